@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+#   scripts/test.sh            build in ./build and run all tests
+#   CALYXA_FUZZ_SECONDS=N      also build the fuzz targets with clang and run each for N seconds (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/bootstrap.sh
+
+build=${CALYXA_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2
+
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
+mkdir -p "$build/screenshots"
+status=0
+(cd "$build" && ctest --output-on-failure -j2 --timeout 600) || status=$?
+
+# Fuzz targets: clang with libFuzzer, AddressSanitizer and UBSan, each run for a short while
+# from its seed corpus (fuzz/corpus/<name>/ when present).
+fuzz_seconds=${CALYXA_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" -gt 0 ] && ls fuzz/*.cpp >/dev/null 2>&1; then
+  fbuild="$build-fuzz"
+  CC=clang CXX=clang++ cmake -S . -B "$fbuild" -DCALYXA_FUZZ=ON -DCALYXA_DESKTOP=OFF -DCALYXA_TESTS=OFF \
+    -DCALYXA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$fbuild" -j2
+  for f in "$fbuild"/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f"); name=${name#fuzz_}
+    corpus=$(mktemp -d)
+    if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$corpus/"; fi
+    echo "fuzz: $name for ${fuzz_seconds}s"
+    if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -print_final_stats=0 "$corpus" >"$fbuild/$name.log" 2>&1; then
+      echo "fuzz: $name FAILED"; tail -n 60 "$fbuild/$name.log"; status=1
+    fi
+    rm -rf "$corpus"
+  done
+fi
+exit $status

@@ -1,0 +1,89 @@
+#include "host/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+const char* IconvName(int cp)
+{
+    switch (cp) {
+    case kCpAnsi:
+    case kCpGbk: return "GBK";
+    case kCpUtf16Le: return "UTF-16LE";
+    case kCpUtf16Be: return "UTF-16BE";
+    case kCpUtf7: return "UTF-7";
+    case kCpUtf8: return "UTF-8";
+    default: return nullptr;
+    }
+}
+
+bool IsUtf16(int cp) { return cp == kCpUtf16Le || cp == kCpUtf16Be; }
+
+// The input ends at its first NUL, as a zero-terminated string does.
+std::string TrimAtTerminator(const std::string& text, int cp)
+{
+    if (IsUtf16(cp)) {
+        for (size_t i = 0; i + 1 < text.size(); i += 2)
+            if (text[i] == 0 && text[i + 1] == 0) return text.substr(0, i);
+        return text.substr(0, text.size() & ~size_t(1));
+    }
+    const size_t nul = text.find('\0');
+    return nul == std::string::npos ? text : text.substr(0, nul);
+}
+} // namespace
+
+std::string ConvertCodePage(const std::string& text, int from, int to)
+{
+    const char* fromName = IconvName(from);
+    const char* toName = IconvName(to);
+    if (!fromName || !toName) return {};
+    std::string in = TrimAtTerminator(text, from);
+    if (in.empty()) return {};
+    iconv_t cd = iconv_open(toName, fromName);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out;
+    out.resize(in.size() * 4 + 16);
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    size_t done = 0;
+    bool ok = true;
+    while (inLeft > 0) {
+        char* outPtr = out.data() + done;
+        size_t outLeft = out.size() - done;
+        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        done = out.size() - outLeft;
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        // Flush any shift state (UTF-7 closes its base64 run here).
+        for (;;) {
+            char* outPtr = out.data() + done;
+            size_t outLeft = out.size() - done;
+            size_t r = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+            done = out.size() - outLeft;
+            if (r == static_cast<size_t>(-1) && errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok) return {};
+    out.resize(done);
+    return out;
+}
+
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+bool IsDoubleByteChar(unsigned char lead, unsigned char trail)
+{
+    return IsLeadByte(lead) && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}

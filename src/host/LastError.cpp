@@ -1,0 +1,8 @@
+#include "host/LastError.h"
+
+namespace {
+thread_local uint32_t t_lastError = 0;
+}
+
+void SetLastError(uint32_t code) { t_lastError = code; }
+uint32_t GetLastError() { return t_lastError; }
