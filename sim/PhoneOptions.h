@@ -1,0 +1,38 @@
+#pragma once
+// What the virtual phone can be told to do besides behaving well: the faults a test or a demo
+// switches on, the link speed and the OBEX packet size it announces.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct PhoneOptions {
+    // The maximum OBEX packet length announced in the CONNECT response (a T610 announces 0x0400).
+    uint16_t obexMaxPacket = 0x0400;
+
+    // After this many requests (AT command lines and OBEX packets together) the phone stays silent
+    // for the rest of its life; -1 never.
+    long silentAfterRequests = -1;
+    // After this many received bytes the phone stays silent; -1 never.
+    long silentAfterBytes = -1;
+    // Commands answered "ERROR" whatever their arguments, named as after "AT": "+CBC", "*EOBEX", "+CPMS".
+    std::vector<std::string> errorCommands;
+    // The line is dropped (the stream closed, a pseudo-terminal hung up and made anew) after this many
+    // requests on one connection; -1 never.
+    long dropLineAfterRequests = -1;
+    // A slow line: answers trickle out at this many bytes per second (0 is as fast as the host goes),
+    // each after this turnaround delay.
+    uint32_t bytesPerSecond = 0;
+    uint32_t latencyMs = 0;
+    // Every IrMC change log answers with the overflow mark "*" (the phone dropped older changes).
+    bool changeLogOverflow = false;
+    // The first N cards of the whole-store object carry no X-IRMC-LUID.
+    int cardsWithoutLuid = 0;
+    // The IrMC change counters start again from 0 (a phone that was reset), with empty change logs.
+    bool resetChangeCounter = false;
+    // Message storages that report 0 of 0 and cannot be used ("SM" or "ME").
+    std::vector<std::string> unsupportedStorages;
+};
+
+} // namespace sim
