@@ -1,0 +1,38 @@
+#pragma once
+// The comma-separated contact files the phonebook imports and exports: lines, cells, the heading
+// check and the cell writer. Text only; the page does the file and store work.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kCsvFieldCount = 9;
+
+// Lines of a file's text: runs of CR and LF end a line; a LF inside a CR-ended line becomes a
+// space (a spreadsheet's line break inside a cell). A file without any CR ends its lines at LF.
+// Lines are trimmed of spaces; empty lines are dropped. The text ends at its first zero byte.
+std::vector<std::string> SplitCsvLines(std::string_view text);
+
+// Cells of one line: a comma inside double quotes does not end a cell; quotes become spaces and
+// each cell is trimmed.
+std::vector<std::string> SplitCsvCells(std::string_view line);
+
+// The heading line read against the field labels (compared without regard to Latin case).
+struct CsvHeading {
+    std::array<int, kCsvFieldCount> columns; // CSV column of each field, -1 when absent
+    int matched = 0;                         // cells that named a field
+    int bad = 0;                             // cells that named none
+    std::string badList;                     // the question's text: the intro and up to nine bad cells
+};
+CsvHeading ReadCsvHeading(const std::vector<std::string>& cells,
+                          const std::array<const char*, kCsvFieldCount>& labels);
+
+// Appends one cell: "," unless first, then the value trimmed of spaces, in double quotes when
+// something is left.
+void WriteCsvCell(std::string& out, std::string_view value, bool first);
+
+// Removes spaces and tabs at both ends.
+std::string TrimSpaces(std::string_view text);
+
+// Compares as _mbsicmp does for GBK: Latin letters without case, double-byte characters whole.
+int CompareNoCaseMb(std::string_view a, std::string_view b);
