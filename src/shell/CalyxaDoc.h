@@ -1,6 +1,7 @@
 #pragma once
 // The one document: owns the seven page modules and routes app:// requests to them.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,12 +20,14 @@ void SetStatusText(const char* format, ...) __attribute__((format(printf, 1, 2))
 class CCalyxaDoc {
 public:
     CCalyxaDoc();  // creates the modules in index order, then resets each
+    // The same with another source of modules (tests put their own modules in).
+    explicit CCalyxaDoc(const std::function<std::unique_ptr<CPageModule>(int)>& createModule);
     ~CCalyxaDoc(); // deletes them in index order
 
     void DispatchLink(const std::string& request, const FormData& form);
     void GetValue(int group, int item, Variant& result);
     int OnImageContextMenu(const ImageElement& element);
-    int PlayMidi(const std::string& url);
+    int PlayMidi(const std::string& url); // 1: the link was taken (the navigation is cancelled)
 
     CPageModule* Module(int index) const { return m_modules[static_cast<size_t>(index)].get(); }
     int CurrentIndex() const { return m_current; }

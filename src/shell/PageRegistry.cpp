@@ -1,0 +1,19 @@
+#include <memory>
+
+#include "shell/CalyxaDoc.h"
+#include "shell/KeyOnlyPage.h"
+
+// The seven modules in index order: the order of creation, of ResetData and of the key search.
+std::unique_ptr<CPageModule> CreatePageModule(int index)
+{
+    switch (index) {
+    case kModuleInfo: return std::make_unique<CKeyOnlyPage>("info");
+    case kModuleHelp: return std::make_unique<CKeyOnlyPage>("help");
+    case kModuleLogo: return std::make_unique<CKeyOnlyPage>("logo");
+    case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
+    case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
+    case kModuleCard: return std::make_unique<CKeyOnlyPage>("card");
+    case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+#include "shell/ProgressDialog.h"
+#include "shell/ProgressSink.h"
+
+// The larger progress dialog: five lines, two bars; as the progress sink of OBEX transfers it shows
+// the transfer's speed (line 3), its remaining time (line 2) and its bytes (bar 0).
+class CProgressDlg : public CProgressDialog, public CProgressSink {
+public:
+    CProgressDlg() : CProgressDialog(false) {}
+
+    void SetBar(int index, uint32_t total, uint32_t done);
+    void ShowBar(int index, bool show);
+    // Answers 0 (cancel the transfer) once the stop flag is set.
+    int OnProgress(uint32_t done, uint32_t total) override;
+
+    std::function<void(CProgressDlg&)> m_task; // set before DoModal
+    uint32_t m_startTime = 0;                   // tick count at the transfer's first report
+    uint32_t m_lastUpdate = 0;                  // tick count of the last speed and time texts
+
+protected:
+    bool HasTask() const override { return static_cast<bool>(m_task); }
+    void RunTask() override { m_task(*this); }
+};
