@@ -1,0 +1,79 @@
+#pragma once
+// One short message in PDU form (service-centre field, then an SMS-DELIVER or SMS-SUBMIT TPDU),
+// with the fields decoded from it. Texts are in the ANSI code page.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/SystemTime.h"
+#include "shell/PageModule.h"
+
+// One information element of a user-data header; what the values mean depends on the identifier:
+// 0x00/0x08 concatenation: value reference, second total parts, third part number;
+// 0x0A text formatting: the first four data octets; sounds, animations, pictures: value position.
+struct SmsHeaderElement {
+    uint32_t id = 0;
+    uint32_t value = 0;
+    uint32_t second = 0;
+    uint32_t third = 0;
+    uint32_t fourth = 0;
+};
+
+class CSmsPdu : public CListItem {
+public:
+    static constexpr size_t kMaxPdu = 180;
+    // Destination numbers hold at most 20 digits (ten octets of semi-octets).
+    static constexpr size_t kMaxNumberDigits = 20;
+
+    CSmsPdu() = default;
+    ~CSmsPdu() override = default;
+
+    // Hexadecimal text as the phone lists it: pairs of hex digits up to the first pair that is not.
+    bool LoadHex(const std::string& hex, int32_t index, int32_t status);
+    bool LoadOctets(const uint8_t* octets, size_t count, int32_t index, int32_t status);
+
+    // Builds one SMS-SUBMIT part for the text (the rest of the message from this part on);
+    // answers the number of text bytes this part carries. A number that cannot be sent builds no
+    // PDU (length 0) and answers 0.
+    size_t EncodeSubmit(const std::string& number, const std::string& text, bool statusReport, bool class0,
+                        int validityIndex, unsigned partCount, unsigned partNumber);
+
+    // Parts the text needs; partSize and length (bytes for 7-bit, characters for UCS2) as outputs.
+    static unsigned CountParts(const std::string& text, unsigned* partSize = nullptr, unsigned* length = nullptr);
+
+    // Digits of a destination number as it would be sent: the "+" or "00" prefix taken off,
+    // spaces, dashes, dots and brackets dropped. False when anything else is left, when there are
+    // no digits or more than kMaxNumberDigits.
+    static bool ParseNumber(const std::string& number, std::string& digits, bool& international);
+
+    void ListHeaderElements(std::vector<SmsHeaderElement>& elements) const;
+
+    // Two uppercase hexadecimal digits per octet, as the phone takes it.
+    std::string ToHex() const;
+
+    int32_t GetIndex() const { return m_index; }
+    void SetIndex(int32_t index) { m_index = index; }
+    int32_t GetStatus() const { return m_status; }
+    const uint8_t* GetPdu() const { return m_pdu.data(); }
+    size_t GetLength() const { return m_pdu.size(); }
+    uint8_t GetReference() const { return m_reference; }
+    const SystemTime& GetTime() const { return m_time; }
+    void SetTime(const SystemTime& time) { m_time = time; }
+    const std::string& GetAddress() const { return m_address; }
+    const std::string& GetText() const { return m_text; }
+    bool HasHeader() const { return m_header >= 0; }
+
+private:
+    void Clear();
+    bool Decode();
+
+    int32_t m_index = -1;
+    std::vector<uint8_t> m_pdu;
+    int32_t m_status = -1;
+    uint8_t m_reference = 0;
+    SystemTime m_time;
+    std::string m_address;
+    int m_header = -1; // position of the header length octet in m_pdu
+    std::string m_text;
+};
