@@ -1,0 +1,26 @@
+#include "phoneinfo/InternetTime.h"
+
+#include "host/Host.h"
+#include "phoneinfo/DaytimeReply.h"
+#include "phoneinfo/ZoneTime.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/MessageBoxes.h"
+
+bool FetchInternetTime(const DaytimeServer& server, InfoClocks& clocks)
+{
+    clocks.internetTick = 0;
+    if (!TheHost().IsInternetConnected()) return false;
+    SetStatusText("连接Internet时间服务器...");
+    const DaytimeAnswer answer = FetchDaytimeText(server);
+    DaytimeReply reply;
+    // A text that is no time must not set a clock: it fails as a silent server does.
+    if (answer.text.empty() || !ParseDaytimeReply(answer.text.data(), answer.text.size(), reply)) {
+        ShowWarning("连接Internet时间服务器失败。");
+        SetStatusText(nullptr);
+        return false;
+    }
+    SetStatusText(nullptr);
+    clocks.internetTime = UniversalToLocalTime(reply.universal);
+    clocks.internetTick = answer.arrivalTick != 0 ? answer.arrivalTick : 1;
+    return true;
+}

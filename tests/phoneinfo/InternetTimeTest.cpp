@@ -1,0 +1,104 @@
+// The daytime client and the internet time against a server on the loopback interface.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "LoopbackDaytimeServer.h"
+#include "TestHost.h"
+#include "phoneinfo/InternetTime.h"
+
+namespace {
+class InternetTimeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "CST-8", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        unsetenv("TZ");
+        tzset();
+    }
+
+    static DaytimeServer Loopback(int port)
+    {
+        DaytimeServer s;
+        s.host = "127.0.0.1";
+        s.port = port;
+        s.resolveTimeoutMs = 2000;
+        s.connectTimeoutMs = 2000;
+        s.receiveTimeoutMs = 300;
+        return s;
+    }
+
+    ScopedTestHost t;
+    InfoClocks clocks;
+};
+
+TEST_F(InternetTimeTest, ReplyBecomesLocalTimeWithItsArrivalTick)
+{
+    LoopbackDaytimeServer server(LoopbackDaytimeServer::Mode::Answer, NistDaytimeText(2004, 5, 20, 12, 0, 0));
+    t.host.fixedTick = 4242;
+    ASSERT_TRUE(FetchInternetTime(Loopback(server.Port()), clocks));
+    EXPECT_EQ(clocks.internetTick, 4242u);
+    EXPECT_EQ(clocks.internetTime.wYear, 2004);
+    EXPECT_EQ(clocks.internetTime.wMonth, 5);
+    EXPECT_EQ(clocks.internetTime.wDay, 20);
+    EXPECT_EQ(clocks.internetTime.wHour, 20); // UTC+8
+    EXPECT_TRUE(t.host.boxes.empty());
+    ASSERT_GE(t.host.statusTexts.size(), 2u);
+    EXPECT_EQ(t.host.statusTexts.front(), "连接Internet时间服务器...");
+    EXPECT_EQ(t.host.LastStatus(), "");
+}
+
+struct FailureCase {
+    const char* name;
+    LoopbackDaytimeServer::Mode mode;
+    const char* text;
+};
+
+TEST_F(InternetTimeTest, SilentGarbageEmptyAndRefusedServersFail)
+{
+    const FailureCase cases[] = {
+        {"silent", LoopbackDaytimeServer::Mode::Silent, ""},
+        {"garbage", LoopbackDaytimeServer::Mode::Answer, "Thu May 20 12:00:00 2004\r\n"},
+        {"closes without a word", LoopbackDaytimeServer::Mode::Answer, ""},
+    };
+    for (const auto& c : cases) {
+        t.host.boxes.clear();
+        LoopbackDaytimeServer server(c.mode, c.text);
+        clocks.internetTick = 77;
+        EXPECT_FALSE(FetchInternetTime(Loopback(server.Port()), clocks)) << c.name;
+        EXPECT_EQ(clocks.internetTick, 0u) << c.name;
+        ASSERT_EQ(t.host.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(t.host.boxes[0].text, "连接Internet时间服务器失败。");
+        EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Warning);
+    }
+    t.host.boxes.clear();
+    EXPECT_FALSE(FetchInternetTime(Loopback(LoopbackDaytimeServer::ClosedPort()), clocks));
+    EXPECT_EQ(t.host.boxes.size(), 1u);
+}
+
+TEST_F(InternetTimeTest, NoInternetConnectionFailsWithoutAWord)
+{
+    LoopbackDaytimeServer server(LoopbackDaytimeServer::Mode::Answer, NistDaytimeText(2004, 5, 20, 12, 0, 0));
+    t.host.internetConnected = false;
+    clocks.internetTick = 5;
+    EXPECT_FALSE(FetchInternetTime(Loopback(server.Port()), clocks));
+    EXPECT_EQ(clocks.internetTick, 0u);
+    EXPECT_TRUE(t.host.boxes.empty());
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST_F(InternetTimeTest, ServerComesFromTheProfile)
+{
+    EXPECT_EQ(ConfiguredDaytimeServer().host, "time.nist.gov");
+    EXPECT_EQ(ConfiguredDaytimeServer().port, 13);
+    t.host.WriteProfileString("Settings", "TimeServer", "127.0.0.1");
+    t.host.WriteProfileInt("Settings", "TimePort", 1313);
+    EXPECT_EQ(ConfiguredDaytimeServer().host, "127.0.0.1");
+    EXPECT_EQ(ConfiguredDaytimeServer().port, 1313);
+}
+} // namespace
