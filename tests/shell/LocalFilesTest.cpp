@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "TestHost.h"
+#include "shell/DataFolder.h"
+#include "shell/MapFile.h"
+#include "shell/TempFileName.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class LocalFilesTest : public ::testing::Test {
+protected:
+    ScopedTestHost scoped;
+    TestHost& host = scoped.host;
+};
+
+TEST_F(LocalFilesTest, DataFolderTwiceGivesTheSamePath)
+{
+    const std::string expected = *host.documentsFolder + "/Calyxa for T610/Sounds/";
+    EXPECT_EQ(GetDataFolder("Sounds", true), expected);
+    EXPECT_EQ(GetDataFolder("Sounds", true), expected);
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(GetDataFolder(), *host.documentsFolder + "/Calyxa for T610/");
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(LocalFilesTest, DataFolderWithoutCreateMakesNothing)
+{
+    host.documentsFolder = *host.documentsFolder + "/";
+    const std::string path = GetDataFolder("Pictures", false);
+    EXPECT_EQ(path, *host.documentsFolder + "Calyxa for T610/Pictures/");
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(LocalFilesTest, MissingDocumentsFolderEndsTheProgram)
+{
+    host.documentsFolder.reset();
+    try {
+        GetDataFolder("Sounds", true);
+        FAIL() << "no exit";
+    } catch (const TestHostExit& exit) {
+        EXPECT_EQ(exit.code, 3);
+    }
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "程序碰到异常错误！");
+    EXPECT_EQ(host.boxes[0].icon, BoxIcon::Warning);
+}
+
+TEST_F(LocalFilesTest, TempFileNamesAreNewEmptyFiles)
+{
+    const std::string a = MakeTempFileName();
+    const std::string b = MakeTempFileName();
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(fs::path(a).parent_path(), fs::path(host.tempFolder));
+    EXPECT_EQ(fs::path(a).filename().string().rfind("clx", 0), 0u);
+    EXPECT_TRUE(fs::is_regular_file(a));
+    EXPECT_EQ(fs::file_size(a), 0u);
+
+    host.tempFolder = host.tempFolder + "/missing";
+    EXPECT_EQ(MakeTempFileName(), "");
+}
+
+TEST_F(LocalFilesTest, MapFileWritesAndReadsBack)
+{
+    const std::string path = host.tempFolder + "/mapped.bin";
+    size_t size = 10;
+    void* out = MapFile(path, false, size);
+    ASSERT_NE(out, nullptr);
+    std::memcpy(out, "0123456789", 10);
+    UnmapFile(out, size);
+
+    size_t readSize = 0;
+    void* in = MapFile(path, true, readSize);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(readSize, 10u);
+    EXPECT_EQ(std::string(static_cast<const char*>(in), readSize), "0123456789");
+    UnmapFile(in, readSize);
+}
+
+TEST_F(LocalFilesTest, MapFileRefusesMissingAndEmptyFiles)
+{
+    size_t size = 0;
+    EXPECT_EQ(MapFile(host.tempFolder + "/none", true, size), nullptr);
+    const std::string empty = host.tempFolder + "/empty";
+    std::ofstream(empty).close();
+    EXPECT_EQ(MapFile(empty, true, size), nullptr);
+    size = 0;
+    EXPECT_EQ(MapFile(host.tempFolder + "/zero", false, size), nullptr);
+}
+} // namespace

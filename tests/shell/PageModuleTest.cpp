@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "TestHost.h"
+#include "shell/PageModule.h"
+#include "shell/PageTask.h"
+
+namespace {
+struct KeyItem : CListItem {
+    KeyItem(int k, bool s = true) : key(k), shown(s) {}
+    int key;
+    bool shown;
+};
+
+// A page with every default.
+class PlainPage : public CPageModule {
+public:
+    const char* GetKey() const override { return "plain"; }
+};
+
+// A sorted, filtered list page as the list modules build one.
+class ListPage : public CPageModule {
+public:
+    const char* GetKey() const override { return "list"; }
+    int ComesBefore(int i, int j) override
+    {
+        const int a = Item(m_items[static_cast<size_t>(i)]).key;
+        const int b = Item(m_listed[static_cast<size_t>(j)]).key;
+        return m_sortAscending ? a < b : a > b; // 0 for equal keys keeps m_items order
+    }
+    int IsListed(int i) override { return Item(m_items[static_cast<size_t>(i)]).shown; }
+    int DeleteItems(const std::vector<int32_t>& ids) override
+    {
+        deleteThread = std::this_thread::get_id();
+        deleted = ids;
+        return deleteResult;
+    }
+    static const KeyItem& Item(const CListItem* item) { return *static_cast<const KeyItem*>(item); }
+
+    std::vector<int32_t> deleted;
+    int deleteResult = 1;
+    std::thread::id deleteThread;
+};
+
+std::vector<std::unique_ptr<KeyItem>> Fill(CPageModule& page, std::initializer_list<KeyItem> items)
+{
+    std::vector<std::unique_ptr<KeyItem>> owned;
+    for (const auto& item : items) {
+        owned.push_back(std::make_unique<KeyItem>(item));
+        page.m_items.push_back(owned.back().get());
+    }
+    return owned;
+}
+
+std::vector<const CListItem*> Listed(const CPageModule& page) { return {page.m_listed.begin(), page.m_listed.end()}; }
+
+class PageModuleTest : public ::testing::Test {
+protected:
+    ScopedTestHost scoped;
+    TestHost& host = scoped.host;
+};
+
+TEST_F(PageModuleTest, DefaultsListInReverseOrder)
+{
+    PlainPage page;
+    auto items = Fill(page, {{1}, {2}, {3}});
+    page.RebuildList();
+    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[2].get(), items[1].get(), items[0].get()}));
+}
+
+TEST_F(PageModuleTest, EqualKeysKeepTheirOrderAndFilterApplies)
+{
+    ListPage page;
+    auto items = Fill(page, {{5}, {2}, {5}, {9, false}, {2}});
+    page.RebuildList();
+    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1].get(), items[4].get(), items[0].get(),
+                                                           items[2].get()}));
+    Variant count;
+    page.GetValue(kGroupListedCount, 0, count);
+    EXPECT_EQ(count.AsInt(), 4);
+}
+
+TEST_F(PageModuleTest, SortLinksToggleDirectionOnTheSameColumn)
+{
+    ListPage page;
+    auto items = Fill(page, {{1}, {3}, {2}});
+    page.m_sortColumn = 3;
+    EXPECT_EQ(page.HandleLink("sort=3", ""), 1);
+    EXPECT_EQ(page.m_sortAscending, 0);
+    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1].get(), items[2].get(), items[0].get()}));
+    page.HandleLink("sort=3", "");
+    EXPECT_EQ(page.m_sortAscending, 1);
+    page.HandleLink("sort=3", "");
+    page.HandleLink("sort=2", "");
+    EXPECT_EQ(page.m_sortColumn, 2);
+    EXPECT_EQ(page.m_sortAscending, 0);
+
+    Variant column, direction;
+    page.GetValue(kGroupSortColumn, 0, column);
+    page.GetValue(kGroupSortDirection, 0, direction);
+    EXPECT_EQ(column.AsInt(), 2);
+    EXPECT_EQ(direction.AsInt(), 0);
+}
+
+TEST_F(PageModuleTest, DefaultLinkHandling)
+{
+    PlainPage page;
+    EXPECT_EQ(page.HandleLink("index=2", ""), 1);
+    EXPECT_EQ(page.m_index, 2u);
+    Variant index;
+    page.GetValue(kGroupViewIndex, 0, index);
+    EXPECT_EQ(index.AsInt(), 2);
+    page.HandleLink("index=", "");
+    EXPECT_EQ(page.m_index, 0u);
+    EXPECT_EQ(page.HandleLink("whatever", ""), 1);
+    EXPECT_EQ(page.HandleLink("Sort=1", ""), 1); // prefixes are case-sensitive
+    EXPECT_EQ(page.m_sortColumn, 0);
+    Variant none;
+    page.GetValue(0, 0, none);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST_F(PageModuleTest, ParseSelection)
+{
+    struct Case {
+        const char* form;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        {"12=on&abc=on&=x&7=on", {12, 7}},
+        {"3x=on", {3}},
+        {"", {}},
+        {"&&", {}},
+        {"5", {5}},
+        {"search=12&42=on&", {42}},
+        {"99999999999=on", {INT32_MAX}},
+        {"007=on&0=on", {7, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::vector<int32_t> ids{-1};
+        EXPECT_EQ(CPageModule::ParseSelection(c.form, ids), static_cast<int>(c.ids.size()));
+        std::vector<int32_t> expected{-1};
+        expected.insert(expected.end(), c.ids.begin(), c.ids.end());
+        EXPECT_EQ(ids, expected); // appended, not replaced
+    }
+}
+
+TEST_F(PageModuleTest, DeleteSelectedWithoutSelectionAsksForOne)
+{
+    ListPage page;
+    EXPECT_EQ(page.DeleteSelected("abc=on"), 0);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "请选中需要删除的项目。");
+    EXPECT_EQ(host.boxes[0].icon, BoxIcon::Information);
+    EXPECT_TRUE(page.deleted.empty());
+}
+
+TEST_F(PageModuleTest, DeleteSelectedAnsweredNoChangesNothing)
+{
+    ListPage page;
+    host.boxAnswers.push_back(IDNO);
+    EXPECT_EQ(page.DeleteSelected("1=on&2=on&3=on"), 0);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "是否删除选中的3个项目？");
+    EXPECT_EQ(host.boxes[0].icon, BoxIcon::Question);
+    EXPECT_EQ(host.boxes[0].buttons, BoxButtons::YesNo);
+    EXPECT_TRUE(page.deleted.empty());
+    EXPECT_TRUE(host.scriptCalls.empty());
+}
+
+TEST_F(PageModuleTest, DeleteSelectedFailureRerendersThePage)
+{
+    ListPage page;
+    page.deleteResult = 0;
+    EXPECT_EQ(page.DeleteSelected("4=on&9=on"), 1);
+    EXPECT_EQ(page.deleted, (std::vector<int32_t>{4, 9}));
+    EXPECT_NE(page.deleteThread, std::this_thread::get_id());
+    EXPECT_TRUE(host.scriptCalls.empty());
+}
+
+TEST_F(PageModuleTest, DeleteSelectedSuccessRemovesRowsInPlace)
+{
+    ListPage page;
+    EXPECT_EQ(page.DeleteSelected("4=on&9=on"), 0);
+    ASSERT_EQ(host.scriptCalls.size(), 3u);
+    const char* functions[] = {"dR", "dR", "sS"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.scriptCalls[i].view, PageView::Main);
+        EXPECT_EQ(host.scriptCalls[i].function, functions[i]);
+    }
+    ASSERT_EQ(host.scriptCalls[0].args.size(), 1u);
+    EXPECT_EQ(host.scriptCalls[0].args[0].kind, ScriptArg::Kind::Int);
+    EXPECT_EQ(host.scriptCalls[0].args[0].number, 4);
+    EXPECT_EQ(host.scriptCalls[1].args[0].number, 9);
+    EXPECT_TRUE(host.scriptCalls[2].args.empty());
+}
+
+TEST_F(PageModuleTest, RemoveItemTakesTheFirstOccurrenceOnly)
+{
+    KeyItem a{1}, b{2};
+    std::vector<CListItem*> array{&a, &b, &a};
+    CPageModule::RemoveItem<CListItem>(array, &a);
+    EXPECT_EQ(array, (std::vector<CListItem*>{&b, &a}));
+    KeyItem c{3};
+    CPageModule::RemoveItem<CListItem>(array, &c);
+    EXPECT_EQ(array.size(), 2u);
+}
+
+TEST(AtoL, ReadsAsAtolDoes)
+{
+    struct Case {
+        const char* text;
+        long value;
+    } cases[] = {{"", 0}, {"abc", 0}, {"12ab", 12}, {" -7", -7}, {"+3", 3}, {"5.50.4807", 5},
+                 {"99999999999999999999999", LONG_MAX}, {"-99999999999999999999999", LONG_MIN}};
+    for (const auto& c : cases) EXPECT_EQ(AtoL(c.text), c.value) << c.text;
+}
+
+// ---- the page task ----
+
+class TaskPage : public PlainPage {
+public:
+    int DoTask(intptr_t argument) override
+    {
+        thread = std::this_thread::get_id();
+        running = IsPageTaskRunning();
+        return static_cast<int>(argument) * 2;
+    }
+    std::thread::id thread;
+    bool running = false;
+};
+
+TEST_F(PageModuleTest, PageTaskRunsOnAnotherThreadAndReturnsItsValue)
+{
+    TaskPage page;
+    EXPECT_FALSE(IsPageTaskRunning());
+    EXPECT_EQ(page.RunTask(21), 42);
+    EXPECT_NE(page.thread, std::this_thread::get_id());
+    EXPECT_TRUE(page.running);
+    EXPECT_FALSE(IsPageTaskRunning());
+
+    std::thread::id lambdaThread;
+    EXPECT_EQ(page.RunPageTask([&] {
+        lambdaThread = std::this_thread::get_id();
+        // a step run as a task from the task thread runs in place
+        return page.RunPageTask([] { return 5; }) + 1;
+    }), 6);
+    EXPECT_NE(lambdaThread, std::this_thread::get_id());
+}
+
+TEST_F(PageModuleTest, PageTaskThatThrowsAnswersZero)
+{
+    PlainPage page;
+    EXPECT_EQ(page.RunPageTask([]() -> int { throw std::runtime_error("lost"); }), 0);
+    EXPECT_FALSE(IsPageTaskRunning());
+}
+
+TEST_F(PageModuleTest, AbandonedPageTaskReturns255)
+{
+    PlainPage page;
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    std::thread abandoner([] {
+        while (!IsPageTaskRunning()) std::this_thread::yield();
+        AbandonPageTask();
+    });
+    EXPECT_EQ(page.RunPageTask([release] {
+        while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }), 255);
+    abandoner.join();
+    EXPECT_FALSE(IsPageTaskRunning());
+    *release = true; // the left thread ends on its own
+}
+} // namespace
