@@ -1,0 +1,9 @@
+# Agreement with an independent codec: python3-gammu decodes the PDUs we encode, and we decode
+# the DELIVER PDUs it encodes. Skipped (77) when python3-gammu is missing.
+add_executable(sms_pdu_peer ${CMAKE_CURRENT_LIST_DIR}/peer/SmsPduPeer.cpp)
+target_link_libraries(sms_pdu_peer PRIVATE calyxa_core)
+calyxa_gbk(sms_pdu_peer)
+add_dependencies(test_messaging sms_pdu_peer)
+add_test(NAME messaging.gammu_agreement
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/gammu_agreement.py $<TARGET_FILE:sms_pdu_peer>)
+set_tests_properties(messaging.gammu_agreement PROPERTIES SKIP_RETURN_CODE 77 LABELS messaging TIMEOUT 120)
