@@ -1,0 +1,156 @@
+#include "contacts/IrmcAccess.h"
+
+#include <cstdio>
+
+#include "link/ObexPacket.h"
+#include "link/PhoneLink.h"
+#include "shell/PageModule.h"
+
+namespace {
+struct StoreName {
+    int index;
+    const char* name;
+    const char* extension;
+};
+constexpr StoreName kStores[] = {
+    {kIrmcPhonebook, "pb", ".vcf"},
+    {kIrmcCalendar, "cal", ".vcs"},
+    {kIrmcNotes, "nt", ".vnt"},
+};
+
+const StoreName* FindStore(int store)
+{
+    for (const StoreName& s : kStores)
+        if (s.index == store) return &s;
+    return nullptr;
+}
+
+// "telecom/<store><rest>"
+std::string StorePath(int store, const std::string& rest)
+{
+    const StoreName* s = FindStore(store);
+    return s ? std::string("telecom/") + s->name + rest : std::string();
+}
+
+std::string Extension(int store)
+{
+    const StoreName* s = FindStore(store);
+    return s ? s->extension : "";
+}
+
+bool GetObjectText(CPhoneLink& link, const std::string& name, std::string& text)
+{
+    text.clear();
+    return !name.empty() && link.GetText(name, text);
+}
+
+// A PUT of a record object with application parameters; data null and length 0 for a delete.
+bool PutWithParameters(CPhoneLink& link, const std::string& name, const std::vector<uint8_t>& parameters,
+                       const uint8_t* data, uint32_t length, bool withLength)
+{
+    CPhoneChannel* channel = link.Channel();
+    if (name.empty() || !channel) return false;
+    CObexPacket request(kObexPut);
+    if (!request.AddName(name.c_str())) return false;
+    if (withLength && !request.AddHeader(kHeaderLength, nullptr, length)) return false;
+    if (!request.AddHeader(kHeaderAppParameters, parameters.data(), static_cast<uint32_t>(parameters.size())))
+        return false;
+    return channel->ObexPut(request, data, length, nullptr);
+}
+} // namespace
+
+bool IsUsableLuid(const std::string& luid)
+{
+    if (luid.empty() || luid.size() > 64 || luid == "." || luid == "..") return false;
+    for (unsigned char c : luid)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+    return true;
+}
+
+std::string IrmcInfoName(int store) { return StorePath(store, "/info.log"); }
+std::string IrmcCounterName(int store) { return StorePath(store, "/luid/cc.log"); }
+
+std::string IrmcChangeLogName(int store, uint32_t since)
+{
+    return StorePath(store, "/luid/" + std::to_string(since) + ".log");
+}
+
+std::string IrmcRecordName(int store, const std::string& luid)
+{
+    if (!IsUsableLuid(luid)) return {};
+    return StorePath(store, "/luid/" + luid + Extension(store));
+}
+
+std::string IrmcNewRecordName(int store) { return StorePath(store, "/luid/" + Extension(store)); }
+std::string IrmcWholeStoreName(int store) { return StorePath(store, Extension(store)); }
+
+std::vector<uint8_t> IrmcAppParameters(uint32_t expectedCounter, bool hardDelete)
+{
+    const std::string digits = std::to_string(expectedCounter);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(digits.size() + 4);
+    bytes.push_back(0x11);
+    bytes.push_back(static_cast<uint8_t>(digits.size()));
+    for (char d : digits)
+        bytes.push_back(static_cast<uint8_t>(d));
+    if (hardDelete) {
+        bytes.push_back(0x12);
+        bytes.push_back(0x00);
+    }
+    return bytes;
+}
+
+bool ReadStoreInfo(CPhoneLink& link, int store, int& used, int& capacity, int& free)
+{
+    used = 0;
+    free = 0;
+    capacity = store == kIrmcPhonebook ? 512 : store == kIrmcCalendar ? 380 : 0;
+    std::string text;
+    if (!GetObjectText(link, IrmcInfoName(store), text)) return false;
+    std::string value;
+    if (link.FindKeyValue(text, "Free-Records", value)) free = static_cast<int>(AtoL(value));
+    if (link.FindKeyValue(text, "Total-Records", value)) used = static_cast<int>(AtoL(value));
+    return true;
+}
+
+bool ReadChangeCounter(CPhoneLink& link, int store, uint32_t& counter)
+{
+    std::string text;
+    const bool ok = GetObjectText(link, IrmcCounterName(store), text);
+    counter = ParseChangeCounter(text);
+    return ok;
+}
+
+bool ReadChangeLog(CPhoneLink& link, int store, uint32_t since, ChangeLogInfo& info, std::vector<ChangeEntry>* entries)
+{
+    info = ChangeLogInfo{};
+    if (entries) entries->clear();
+    std::string text;
+    if (!GetObjectText(link, IrmcChangeLogName(store, since), text)) return false;
+    ParseChangeLog(text, info, entries);
+    return true;
+}
+
+bool ReadRecords(CPhoneLink& link, int store, const char* luid, std::string& text)
+{
+    return GetObjectText(link, luid ? IrmcRecordName(store, luid) : IrmcWholeStoreName(store), text);
+}
+
+bool CreateRecord(CPhoneLink& link, int store, const uint8_t* data, uint32_t length)
+{
+    const std::string name = IrmcNewRecordName(store);
+    return !name.empty() && link.PutData(name, data, length);
+}
+
+bool UpdateRecord(CPhoneLink& link, int store, const std::string& luid, const uint8_t* data, uint32_t length,
+                  uint32_t expectedCounter)
+{
+    return PutWithParameters(link, IrmcRecordName(store, luid), IrmcAppParameters(expectedCounter, false), data,
+                             length, true);
+}
+
+bool DeleteRecord(CPhoneLink& link, int store, const std::string& luid, uint32_t expectedCounter)
+{
+    return PutWithParameters(link, IrmcRecordName(store, luid), IrmcAppParameters(expectedCounter, true), nullptr, 0,
+                             false);
+}

@@ -1,0 +1,46 @@
+#include "contacts/NoteDlg.h"
+
+#include "contacts/IrmcAccess.h"
+#include "host/CodePage.h"
+#include "link/EnsureConnected.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/MessageBoxes.h"
+
+void CNoteDlg::SetText(const std::string& text)
+{
+    std::string body;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size() && characters < kMaxCharacters; ++characters) {
+        const bool pair = i + 1 < text.size() &&
+                          IsDoubleByteChar(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
+        const size_t width = pair ? 2 : 1;
+        body.append(text, i, width);
+        i += width;
+    }
+    m_note->Body = body;
+}
+
+bool CNoteDlg::OnOk()
+{
+    if (!m_note->Body.empty()) return true;
+    TheHost().Beep();
+    return false;
+}
+
+void AddNoteCommand()
+{
+    CNoteDlg dialog;
+    if (!TheHost().RunDialog(dialog)) return;
+    if (EnsureConnected()) {
+        CPhoneLink& link = TheLink();
+        // The phone's default OBEX server takes the IrMC new-record object of the notes store.
+        if (link.OpenObex(kObexDefault)) {
+            const std::string text = dialog.Note().ToText();
+            if (!CreateRecord(link, kIrmcNotes, reinterpret_cast<const uint8_t*>(text.data()),
+                              static_cast<uint32_t>(text.size())))
+                ShowWarning("添加便签失败。");
+            link.CloseObex();
+        }
+    }
+    SetStatusText(nullptr);
+}

@@ -1,0 +1,344 @@
+#include "contacts/SyncListPage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "contacts/IrmcAccess.h"
+#include "contacts/RecordFile.h"
+#include "host/Host.h"
+#include "link/EnsureConnected.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/MessageBoxes.h"
+
+namespace {
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+constexpr const char* kMenuNormal = "添加\n删除\n\n同步";
+constexpr const char* kMenuSyncing = "退出同步\n\n删除\n\n同步到本地\n同步到手机";
+constexpr const char* kHeadingsSyncing = "checkbox\n本地\n手机";
+constexpr int kWidthsSyncing[] = {20, 200, 200};
+
+std::string Format(const char* format, auto... args)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+void ReplaceCrWithBreak(std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') out += "<br>";
+        else out += c;
+    }
+    text.swap(out);
+}
+} // namespace
+
+CSyncListPage::~CSyncListPage()
+{
+    ClearPairs();
+    for (CListItem* item : m_items)
+        delete item;
+    m_items.clear();
+    m_listed.clear();
+}
+
+void CSyncListPage::ClearPairs()
+{
+    for (SyncPair* pair : m_pairs)
+        delete pair;
+    m_pairs.clear();
+}
+
+int32_t CSyncListPage::ItemId(const CListItem* item)
+{
+    auto [it, added] = m_ids.try_emplace(item, m_nextId);
+    if (added) ++m_nextId;
+    return it->second;
+}
+
+CVObject* CSyncListPage::FindItem(int32_t id)
+{
+    for (CListItem* item : m_items) {
+        auto it = m_ids.find(item);
+        if (it != m_ids.end() && it->second == id) return static_cast<CVObject*>(item);
+    }
+    return nullptr;
+}
+
+SyncPair* CSyncListPage::FindPair(int32_t id)
+{
+    for (SyncPair* pair : m_pairs)
+        if (pair->id == id) return pair;
+    return nullptr;
+}
+
+void CSyncListPage::DeleteItem(CVObject* item)
+{
+    RemoveItem(m_items, static_cast<CListItem*>(item));
+    RemoveItem(m_listed, static_cast<CListItem*>(item));
+    m_ids.erase(item);
+    delete item;
+}
+
+// ---- items and the local store ----
+
+bool CSyncListPage::ReadStoreObjects(CRecordFile& store, std::vector<std::unique_ptr<CVObject>>& objects)
+{
+    std::vector<uint8_t> record(store.Header().DataSize);
+    int32_t cursor = 0;
+    while (store.ReadNext(cursor, record)) {
+        std::unique_ptr<CVObject> object = NewObject();
+        if (!object->Load(record.data(), record.size())) continue;
+        object->Slot = cursor - 1;
+        objects.push_back(std::move(object));
+    }
+    return true;
+}
+
+void CSyncListPage::ResetData()
+{
+    CRecordFile store;
+    if (OpenStore(store, false, true)) {
+        std::vector<std::unique_ptr<CVObject>> objects;
+        ReadStoreObjects(store, objects);
+        for (auto& object : objects)
+            m_items.push_back(object.release());
+    }
+    RebuildList();
+}
+
+bool CSyncListPage::AppendObject(CRecordFile& store, CVObject& object)
+{
+    size_t size = 0;
+    if (!object.Store(nullptr, size)) return false;
+    std::vector<uint8_t> record(size);
+    if (!object.Store(record.data(), size)) return false;
+    int32_t slot = -1;
+    if (!store.Append(record, slot)) return false;
+    object.Slot = slot;
+    return true;
+}
+
+bool CSyncListPage::ReplaceObject(CRecordFile& store, CVObject& object)
+{
+    size_t size = 0;
+    if (!object.Store(nullptr, size)) return false;
+    std::vector<uint8_t> record(size);
+    if (!object.Store(record.data(), size)) return false;
+    return store.Replace(object.Slot, record);
+}
+
+// ---- slots of the page ----
+
+int CSyncListPage::OnProgress(uint32_t done, uint32_t)
+{
+    std::string text = "读取" + GetKindName() + "中";
+    text.append((done / 500) % 6, '.');
+    SetStatusText("%s", text.c_str());
+    return 1;
+}
+
+int CSyncListPage::HandleLink(const std::string& params, const FormData& form)
+{
+    if (params == "menu=0") return m_syncing ? ExitSync() : AddRecord();
+    if (params == "menu=1") return DeleteSelected(form);
+    if (params == "menu=2") return m_syncing ? SyncToLocal(form) : RunPageTask([this] { return CheckSync(); });
+    if (params == "menu=3" && m_syncing) return SyncToPhone(form);
+    if (StartsWith(params, "edit=")) return ModifyRecord(static_cast<int32_t>(AtoL(params.c_str() + 5)));
+    return CPageModule::HandleLink(params, form);
+}
+
+void CSyncListPage::GetValue(int group, int item, Variant& result)
+{
+    if (group >= 0) {
+        std::string text;
+        GetCellText(group, item, text);
+        result.SetText(text);
+        return;
+    }
+    switch (group) {
+    case kGroupStatusText:
+        if (m_syncing)
+            result.SetText(Format("共有%u个%s需要同步", static_cast<unsigned>(m_pairs.size()), GetKindName().c_str()));
+        else if (!m_listed.empty())
+            result.SetText(Format("共%u个%s", static_cast<unsigned>(m_listed.size()), GetKindName().c_str()));
+        else
+            result.SetText("无" + GetKindName());
+        return;
+    case kGroupColumnWidth:
+        if (!m_syncing) break;
+        if (item >= 0 && item < 3) result.SetInt(kWidthsSyncing[item]);
+        return;
+    case kGroupHeadings:
+        if (!m_syncing) break;
+        result.SetText(kHeadingsSyncing);
+        return;
+    case kGroupCommands:
+        result.SetText(m_syncing ? kMenuSyncing : kMenuNormal);
+        return;
+    case kGroupSortColumn:
+        if (!m_syncing) break;
+        result.SetInt(-1);
+        return;
+    case kGroupListedCount:
+        if (!m_syncing) break;
+        result.SetInt(static_cast<int32_t>(m_pairs.size()));
+        return;
+    default: break;
+    }
+    CPageModule::GetValue(group, item, result);
+}
+
+int CSyncListPage::SelectIndex(unsigned index) { return m_syncing ? 0 : CPageModule::SelectIndex(index); }
+
+int CSyncListPage::SortBy(int column) { return m_syncing ? 0 : CPageModule::SortBy(column); }
+
+void CSyncListPage::GetFieldText(const CVObject&, int, bool, std::string&) {}
+
+int CSyncListPage::GetFieldCount() { return 0; }
+
+std::string CSyncListPage::GetFieldLabel(int) { return {}; }
+
+void CSyncListPage::GetCellText(int row, int column, std::string& text)
+{
+    text.clear();
+    if (m_syncing) {
+        if (row < 0 || static_cast<size_t>(row) >= m_pairs.size()) return;
+        const SyncPair& pair = *m_pairs[static_cast<size_t>(row)];
+        switch (column) {
+        case 0: text = "checkbox"; break;
+        case 1:
+            if (pair.local) GetDetailText(*pair.local, true, text, pair.phone.get());
+            ReplaceCrWithBreak(text);
+            break;
+        case 2:
+            if (pair.phone) GetDetailText(*pair.phone, true, text, pair.local);
+            ReplaceCrWithBreak(text);
+            break;
+        case -2: text = std::to_string(pair.id); break;
+        default: break;
+        }
+        return;
+    }
+    if (row < 0 || static_cast<size_t>(row) >= m_listed.size()) return;
+    CVObject& item = *Listed(static_cast<size_t>(row));
+    switch (column) {
+    case -3: GetDetailText(item, false, text, nullptr); break;
+    case -2: text = std::to_string(ItemId(&item)); break;
+    case -1: GetDetailText(item, true, text, nullptr); break;
+    default: break;
+    }
+}
+
+void CSyncListPage::GetDetailText(const CVObject& object, bool escape, std::string& text, const CVObject* other)
+{
+    const int count = GetFieldCount();
+    for (int i = 0; i < count; ++i) {
+        std::string value, otherValue;
+        GetFieldText(object, i + 1, escape, value);
+        if (other) GetFieldText(*other, i + 1, escape, otherValue);
+        if (value.empty()) continue;
+        if (!text.empty()) text += '\r';
+        if (other) text += "<font color=#E0E0E0>";
+        text += GetFieldLabel(i) + ": ";
+        if (other && value != otherValue) text += "</font><font color=#FF2020>";
+        text += value;
+        if (other) text += "</font>";
+    }
+}
+
+// ---- the local list: add, edit, delete ----
+
+int CSyncListPage::AddRecord()
+{
+    std::unique_ptr<CVObject> object = EditObject(nullptr);
+    if (!object) return 0;
+    CRecordFile store;
+    if (!OpenStore(store, false, false) || !AppendObject(store, *object)) {
+        ShowWarning("添加记录失败。");
+        return 0;
+    }
+    CVObject* item = object.release();
+    m_items.insert(m_items.begin(), item);
+    m_listed.insert(m_listed.begin(), item);
+    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Int(ItemId(item))});
+    TheHost().CallPageScript(PageView::Main, "sS", {});
+    return 0;
+}
+
+int CSyncListPage::ModifyRecord(int32_t id)
+{
+    CVObject* item = FindItem(id);
+    if (!item) return 0;
+    std::unique_ptr<CVObject> copy = EditObject(item);
+    if (!copy || item->Compare(*copy) == 0) return 0;
+    copy->Slot = item->Slot;
+    CRecordFile store;
+    if (!OpenStore(store, false, false) || !ReplaceObject(store, *copy)) {
+        ShowWarning("修改记录失败。");
+        return 0;
+    }
+    item->CopyFrom(*copy);
+    TheHost().CallPageScript(PageView::Main, "uR", {ScriptArg::Int(id)});
+    return 0;
+}
+
+int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
+{
+    CRecordFile store;
+    bool ok = OpenStore(store, false, false);
+    bool obexOpen = false;
+    bool phoneReached = false;
+    uint32_t counter = 0;
+    CPhoneLink& link = TheLink();
+    const int n = static_cast<int>(ids.size());
+    for (int k = 1; ok && k <= n; ++k) {
+        SetStatusText("正在删除%i/%i...", k, n);
+        const int32_t id = ids[static_cast<size_t>(k - 1)];
+        if (!m_syncing) {
+            CVObject* item = FindItem(id);
+            if (!item) continue;
+            if (!(ok = store.Erase(item->Slot))) break;
+            DeleteItem(item);
+            continue;
+        }
+        SyncPair* pair = FindPair(id);
+        if (!pair) continue;
+        if (pair->local) {
+            if (!(ok = store.Erase(pair->local->Slot))) break;
+            DeleteItem(pair->local);
+            pair->local = nullptr;
+        }
+        if (pair->phone) {
+            if (!phoneReached) {
+                phoneReached = true;
+                if (!EnsureConnected()) {
+                    SetStatusText(nullptr);
+                    return 0;
+                }
+                if (!(ok = obexOpen = link.OpenObex(kObexIrmcSync))) break;
+                if (!(ok = ReadChangeCounter(link, GetStoreIndex(), counter))) break;
+            }
+            ++counter;
+            if (!(ok = DeleteRecord(link, GetStoreIndex(), pair->phone->Luid, counter))) break;
+            pair->phone.reset();
+        }
+        RemoveItem(m_pairs, pair);
+        delete pair;
+    }
+    if (obexOpen) link.CloseObex();
+    SetStatusText(nullptr);
+    if (!ok) {
+        ShowWarning("删除记录失败。");
+        return 0;
+    }
+    if (!m_syncing) store.TrimFreeTail();
+    return 1;
+}
