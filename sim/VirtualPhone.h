@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim/PhoneOptions.h"
+#include "sim/PhoneSession.h"
 #include "sim/PhoneState.h"
 #include "sim/RequestLog.h"
 
@@ -73,10 +74,10 @@ private:
     mutable std::mutex m_mutex; // guards m_state and m_log
     std::unique_ptr<PhoneState> m_state;
     RequestLog m_log;
+    FaultCounters m_counters;
     std::mutex m_serversMutex;
     std::vector<std::unique_ptr<StreamServer>> m_servers;
     std::unique_ptr<IrdaTransport> m_irda;
-    bool m_stopped = false;
 };
 
 } // namespace sim

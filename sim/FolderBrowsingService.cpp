@@ -1,0 +1,82 @@
+#include <ctime>
+
+#include "sim/FolderListing.h"
+#include "sim/ObexServices.h"
+
+namespace sim {
+namespace {
+
+// "20031120T101500" (local time; a trailing "Z" means universal time) to a time_t, 0 when malformed.
+time_t ParseObexTime(const std::string& text)
+{
+    std::tm tm{};
+    if (text.size() < 15 || text[8] != 'T') return 0;
+    for (size_t i = 0; i < 15; ++i)
+        if (i != 8 && (text[i] < '0' || text[i] > '9')) return 0;
+    auto num = [&](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };
+    tm.tm_year = num(0, 4) - 1900;
+    tm.tm_mon = num(4, 2) - 1;
+    tm.tm_mday = num(6, 2);
+    tm.tm_hour = num(9, 2);
+    tm.tm_min = num(11, 2);
+    tm.tm_sec = num(13, 2);
+    tm.tm_isdst = -1;
+    return text.size() > 15 && text[15] == 'Z' ? timegm(&tm) : mktime(&tm);
+}
+
+} // namespace
+
+uint8_t BrowseGet(ObexContext& ctx, const std::string& folder, const ObexHeaders& h, std::string& object)
+{
+    PhoneFileSystem& fs = ctx.state.Files();
+    if (h.type == "x-obex/folder-listing") {
+        const std::string path = h.name.empty() ? folder : PhoneFileSystem::Join(folder, h.name);
+        std::vector<PhoneFileEntry> entries;
+        if (!PhoneFileSystem::IsSafePath(path) || !fs.List(path, entries)) return obex::kNotFound;
+        object = FolderListing(entries, !path.empty());
+        return obex::kSuccess;
+    }
+    if (h.hasType && !h.type.empty() && !h.hasName) return obex::kNotFound; // capability objects and the like
+    const std::string path = PhoneFileSystem::Join(folder, h.name);
+    if (h.name.empty() || !PhoneFileSystem::IsSafePath(path)) return obex::kBadRequest;
+    return fs.ReadFile(path, object) ? obex::kSuccess : obex::kNotFound;
+}
+
+uint8_t BrowsePut(ObexContext& ctx, const std::string& folder, const ObexHeaders& h)
+{
+    PhoneFileSystem& fs = ctx.state.Files();
+    if (!PhoneFileSystem::IsSafeName(h.name)) return obex::kBadRequest;
+    const std::string path = PhoneFileSystem::Join(folder, h.name);
+    if (!h.hasBody) {
+        // A PUT without a body deletes the object (a folder only when it is empty).
+        if (!fs.IsFile(path) && !fs.IsFolder(path)) return obex::kNotFound;
+        return fs.Remove(path) ? obex::kSuccess : obex::kForbidden;
+    }
+    if (fs.IsFolder(path)) return obex::kForbidden;
+    return fs.WriteFile(path, h.body, ParseObexTime(h.time)) ? obex::kSuccess : obex::kForbidden;
+}
+
+uint8_t BrowseSetPath(ObexContext& ctx, std::string& folder, uint8_t flags, const ObexHeaders& h)
+{
+    // Flags: bit 0 back up a level first, bit 1 do not create a missing folder.
+    PhoneFileSystem& fs = ctx.state.Files();
+    std::string target = folder;
+    if (flags & 1) {
+        if (target.empty()) return obex::kNotFound;
+        const size_t slash = target.rfind('/');
+        target = slash == std::string::npos ? "" : target.substr(0, slash);
+    }
+    if (h.name.empty()) {
+        if (!(flags & 1)) target.clear(); // an empty or missing name without backing up: the root
+    } else {
+        if (!PhoneFileSystem::IsSafeName(h.name)) return obex::kNotFound;
+        target = PhoneFileSystem::Join(target, h.name);
+        if (!fs.IsFolder(target)) {
+            if ((flags & 2) || fs.IsFile(target) || !fs.MakeFolder(target)) return obex::kNotFound;
+        }
+    }
+    folder = target;
+    return obex::kSuccess;
+}
+
+} // namespace sim
