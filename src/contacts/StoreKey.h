@@ -1,0 +1,20 @@
+#pragma once
+// The AES-128 key of the record stores. Every store file uses the same key: the built-in one,
+// unless the profile entry Settings/StoreKey holds 32 hexadecimal digits of another.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+using StoreKey = std::array<uint8_t, 16>;
+
+constexpr const char* kStoreKeySection = "Settings";
+constexpr const char* kStoreKeyEntry = "StoreKey";
+// The built-in key as the profile writes it.
+constexpr const char* kDefaultStoreKeyHex = "7A3C9E51D20B46F88C1E5A9037D4B26F";
+
+// 32 hex digits (either case) -> key; anything else -> nothing.
+std::optional<StoreKey> ParseStoreKey(std::string_view hex);
+
+// The key from the profile; a missing or malformed entry gives the built-in key.
+StoreKey LoadStoreKey();
