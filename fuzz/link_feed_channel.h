@@ -1,0 +1,49 @@
+#pragma once
+// A channel without a line for the fuzz targets: every read takes the next piece of the answer
+// the target set up; when the answer is used up the phone has fallen silent.
+#include <algorithm>
+#include <string>
+
+#include "host/LastError.h"
+#include "link/PhoneChannel.h"
+
+class FeedChannel : public CPhoneChannel {
+public:
+    FeedChannel() { m_at = 0; }
+    ~FeedChannel() override { m_at = -1; }
+
+    std::string answer; // what the next reads take
+    size_t piece = 512; // largest piece per read
+    std::string written;
+
+    bool ReadStream(int, void* buffer, size_t size, int, bool waitAll, size_t& count) override
+    {
+        count = 0;
+        while (count < size) {
+            if (m_pos >= answer.size()) {
+                SetLastError(kErrorTimeout);
+                return false;
+            }
+            const size_t n = std::min({size - count, piece, answer.size() - m_pos});
+            answer.copy(static_cast<char*>(buffer) + count, n, m_pos);
+            m_pos += n;
+            count += n;
+            if (!waitAll) break;
+        }
+        return true;
+    }
+    bool WriteStream(int, const void* data, size_t length) override
+    {
+        written.append(static_cast<const char*>(data), length);
+        return true;
+    }
+    bool ReadObex(void* buffer, size_t size, int timeoutMs, bool waitAll, size_t& count) override
+    {
+        return ReadStream(0, buffer, size, timeoutMs, waitAll, count);
+    }
+    bool WriteObex(const void* data, size_t length) override { return WriteStream(0, data, length); }
+    void Rewind() { m_pos = 0; }
+
+private:
+    size_t m_pos = 0;
+};

@@ -1,0 +1,89 @@
+// The AT request/response exchange of CPhoneChannel.
+#include <algorithm>
+#include <cstdarg>
+#include <string_view>
+
+#include "host/LastError.h"
+#include "link/LinkErrors.h"
+#include "link/PhoneChannel.h"
+
+namespace {
+constexpr size_t kAtReadSize = 512;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+} // namespace
+
+// "AT+CBC\r" -> "\r\n+CBC: 0,80\r\n\r\nOK\r\n". The answer is complete once the expected token
+// occurs anywhere in the text collected so far; "ERROR" (also in "+CME ERROR: 10") ends it as a
+// failure. The time-out bounds each silence, not the whole answer.
+bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeoutMs)
+{
+    const std::string_view token = expected ? expected : "OK";
+    m_fill = 0;
+    m_response[0] = '\0';
+    m_cursor = 0;
+    if (!WriteStream(m_at, command, std::char_traits<char>::length(command))) return false;
+    for (;;) {
+        // The text and its closing NUL must stay inside the buffer.
+        const size_t room = kResponseBufferSize - 1 - m_fill;
+        if (room == 0) {
+            SetLastError(kErrorInsufficientBuffer);
+            return false;
+        }
+        size_t got = 0;
+        if (!ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), timeoutMs, false, got))
+            return false;
+        if (got == 0) continue;
+        m_fill += got;
+        m_response[m_fill] = '\0';
+        const std::string_view text(m_response.data(), m_fill);
+        if (text.find(token) != std::string_view::npos) return true;
+        if (text.find("ERROR") != std::string_view::npos) return false;
+    }
+}
+
+bool CPhoneChannel::SendAtFormat(const char* format, const char* expected, ...)
+{
+    va_list args;
+    va_start(args, expected);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string command(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(command.data(), command.size() + 1, format, args);
+    va_end(args);
+    return SendAt(command.c_str(), expected, kAtTimeout);
+}
+
+// Takes the next line from the cursor (after the prefix when one is given), trimmed.
+bool CPhoneChannel::NextResponseLine(const char* prefix, std::string& out)
+{
+    const std::string_view text(m_response.data(), m_fill);
+    if (m_cursor > text.size()) m_cursor = text.size();
+    if (prefix) {
+        const size_t at = text.find(prefix, m_cursor);
+        if (at == std::string_view::npos) {
+            out.clear();
+            m_cursor = text.size();
+            return false;
+        }
+        m_cursor = at + std::char_traits<char>::length(prefix);
+    }
+    const size_t end = text.find("\r\n", m_cursor);
+    const size_t lineEnd = end == std::string_view::npos ? text.size() : end;
+    std::string_view line = text.substr(m_cursor, lineEnd - m_cursor);
+    m_cursor = end == std::string_view::npos ? text.size() : end + 2;
+    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsSpace(line.back())) line.remove_suffix(1);
+    out.assign(line);
+    return true;
+}
+
+// With echo off the answer is "\r\n<value>\r\n\r\nOK\r\n": the first line is the empty one.
+bool CPhoneChannel::QueryAtLine(const char* command, std::string& out)
+{
+    if (!SendAt(command, "OK", kAtTimeout)) return false;
+    NextResponseLine(nullptr, out);
+    return NextResponseLine(nullptr, out);
+}

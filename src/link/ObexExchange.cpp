@@ -1,0 +1,70 @@
+// One OBEX request/response exchange of CPhoneChannel, and the session requests built on it.
+#include "host/LastError.h"
+#include "link/LinkErrors.h"
+#include "link/ObexPacket.h"
+#include "link/PhoneChannel.h"
+
+// The response packet lands in the response buffer: A0 00 03, or code, length, fields, headers.
+bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs)
+{
+    responseLength = 0;
+    if (!WriteObex(packet.Data(), packet.Size())) return false;
+    size_t got = 0;
+    if (!ReadObex(m_response.data(), 3, timeoutMs, true, got)) return false;
+    const auto* r = reinterpret_cast<const uint8_t*>(m_response.data());
+    const size_t length = static_cast<size_t>(r[1]) << 8 | r[2];
+    if (length > kResponseBufferSize) {
+        SetLastError(kErrorInsufficientBuffer);
+        return false;
+    }
+    size_t rest = 0;
+    if (length > 3 && !ReadObex(m_response.data() + 3, length - 3, timeoutMs, true, rest)) return false;
+    responseLength = 3 + rest;
+    return true;
+}
+
+// The peer's largest packet, its low byte ignored, less 128 bytes kept for headers:
+// A0 00 07 10 00 20 00 -> 0x2000 -> 8064.
+bool CPhoneChannel::ObexConnect(int target)
+{
+    size_t length = 0;
+    if (!ObexRequest(CObexPacket::Connect(target), length, kObexShortTimeout)) return false;
+    const auto* r = ObexResponse();
+    if (length >= 7) {
+        const uint32_t chunk = 256u * r[5];
+        m_chunkSize = chunk > 128 ? chunk - 128 : 0;
+    }
+    if (r[0] != kObexSuccess) return false;
+    if (m_chunkSize == 0) {
+        // A peer that allows no body at all (or never said how much) cannot carry a transfer.
+        SetLastError(kErrorInvalidData);
+        return false;
+    }
+    return true;
+}
+
+bool CPhoneChannel::ObexDisconnect()
+{
+    size_t length = 0;
+    return ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && length >= 3 &&
+           ObexResponse()[0] == kObexSuccess;
+}
+
+bool CPhoneChannel::ObexAbort()
+{
+    size_t length = 0;
+    return ObexRequest(CObexPacket(kObexAbort), length, kObexShortTimeout) && length >= 3 &&
+           ObexResponse()[0] == kObexSuccess;
+}
+
+// 85 00 0A 02 00 01 00 05 00 00 -> "go to the root, create nothing"; flags 0 allow creating.
+bool CPhoneChannel::ObexSetPath(const char* name, bool create)
+{
+    CObexPacket p = CObexPacket::SetPath(create ? 0x00 : 0x02);
+    if (!p.AddName(name)) {
+        SetLastError(kErrorInvalidData);
+        return false;
+    }
+    size_t length = 0;
+    return ObexRequest(p, length, kObexTimeout) && length >= 3 && ObexResponse()[0] == kObexSuccess;
+}

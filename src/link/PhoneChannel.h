@@ -1,0 +1,93 @@
+#pragma once
+// The connection to the phone: the byte streams, the one response buffer and the timing rules.
+// A transport (serial port, infrared sockets) only decides how bytes move; the AT and OBEX
+// exchanges are written once on top of the stream operations.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "link/ObexResponseWalk.h"
+
+class CProgressSink;
+class CObexPacket;
+class CPagedBuffer;
+
+// Every AT response and every OBEX response packet must fit here (AT text with its closing NUL).
+constexpr size_t kResponseBufferSize = 51200;
+
+// Time-outs per read, in milliseconds.
+constexpr int kProbeTimeout = 500;
+constexpr int kAtTimeout = 5000;
+constexpr int kAtLongTimeout = 30000;     // message body of AT+CMGS, and AT+CMSS
+constexpr int kObexShortTimeout = 1000;   // CONNECT, DISCONNECT, ABORT
+constexpr int kObexTimeout = 120000;      // every other OBEX request
+
+// Targets of an OBEX connection.
+enum ObexTarget { kObexDefault = 0, kObexFolderBrowsing = 1, kObexIrmcSync = 2 };
+
+// Where ObexGet writes and ObexPut reads when no memory is given: an open binary file.
+using ObexFile = std::FILE;
+
+class CPhoneChannel {
+public:
+    CPhoneChannel();
+    CPhoneChannel(const CPhoneChannel&) = delete;
+    CPhoneChannel& operator=(const CPhoneChannel&) = delete;
+
+    // Slots in their order.
+    virtual ~CPhoneChannel();                                                          // 0
+    virtual bool EnterObex(int target);                                                // 1
+    virtual bool LeaveObex();                                                          // 2
+    virtual bool ReadStream(int fd, void* buffer, size_t size, int timeoutMs, bool waitAll,
+                            size_t& count);                                            // 3
+    virtual bool WriteStream(int fd, const void* data, size_t length);                 // 4
+    virtual bool ReadObex(void* buffer, size_t size, int timeoutMs, bool waitAll, size_t& count) = 0; // 5
+    virtual bool WriteObex(const void* data, size_t length) = 0;                       // 6
+
+    bool IsOpen() const { return m_at >= 0; }
+
+    // AT exchange (AtExchange.cpp).
+    bool SendAt(const char* command, const char* expected, int timeoutMs);
+    bool SendAtFormat(const char* format, const char* expected, ...) __attribute__((format(printf, 2, 4)));
+    bool NextResponseLine(const char* prefix, std::string& out);
+    bool QueryAtLine(const char* command, std::string& out);
+    // The text of the last AT response (valid until the next request).
+    std::string ResponseText() const { return std::string(m_response.data(), m_fill); }
+
+    // OBEX exchange (ObexExchange.cpp, ObexGet.cpp, ObexPut.cpp). ObexGet writes to memory (at
+    // most memorySize bytes; more fails the transfer) or, when memory is null, to the file.
+    bool ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs);
+    bool ObexConnect(int target);
+    bool ObexDisconnect();
+    bool ObexAbort();
+    bool ObexSetPath(const char* name, bool create);
+    bool ObexGet(const CObexPacket& request, uint8_t* memory, size_t memorySize, uint32_t& received,
+                 ObexFile* file);
+    bool ObexGetToMemory(const CObexPacket& request, CPagedBuffer& buffer, uint32_t& received);
+    bool ObexPut(CObexPacket& request, const uint8_t* data, uint32_t length, ObexFile* file);
+    const uint8_t* ObexResponse() const { return reinterpret_cast<const uint8_t*>(m_response.data()); }
+
+    uint32_t ChunkSize() const { return m_chunkSize; }
+    void SetProgressSink(CProgressSink* sink) { m_sink = sink; }
+    CProgressSink* ProgressSink() const { return m_sink; }
+
+protected:
+    // The AT stream (and the OBEX stream of a single-stream transport); -1 when not open.
+    int m_at = -1;
+    // Writes on a serial line are bounded (2 ms a byte plus 100 ms), as the port's write time-outs are.
+    bool m_boundedWrites = false;
+
+private:
+    std::vector<char> m_response; // kResponseBufferSize bytes
+    size_t m_fill = 0;            // AT text length in m_response
+    size_t m_cursor = 0;          // NextResponseLine's position
+    uint32_t m_chunkSize = 0;
+    CProgressSink* m_sink = nullptr;
+
+    bool ObexGetInto(const CObexPacket& request, const ObexDataSink& sink, uint32_t& received);
+    // Asks the progress sink whether to go on; on a cancel sends ABORT (unless nothing was sent
+    // yet) and leaves last error 1223.
+    bool GoOn(uint32_t done, uint32_t total, bool abort);
+};

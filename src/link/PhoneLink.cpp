@@ -1,0 +1,55 @@
+#include "link/PhoneLink.h"
+
+#include "link/IrdaSocket.h"
+#include "link/SerialPort.h"
+
+namespace {
+constexpr int kProbeTries = 4;
+constexpr int kAliveTries = 2;
+} // namespace
+
+CPhoneLink::~CPhoneLink() { Disconnect(); }
+
+bool CPhoneLink::Connect(int type, int port, int baud)
+{
+    if (type == kTransportSerial) return Connect(std::make_unique<CSerialPort>(port, baud));
+    if (type == kTransportInfrared) return Connect(std::make_unique<CIrdaSocket>());
+    return false;
+}
+
+// A line that answers the probe gets echo switched off; the transport's last error stays for
+// the caller's message when it does not.
+bool CPhoneLink::Connect(std::unique_ptr<CPhoneChannel> channel)
+{
+    if (m_channel) return false;
+    m_channel = std::move(channel);
+    if (m_channel && m_channel->IsOpen() && Probe()) {
+        m_channel->SendAt("ATE0\r", "OK", kAtTimeout);
+        return true;
+    }
+    Disconnect();
+    return false;
+}
+
+bool CPhoneLink::Disconnect()
+{
+    m_channel.reset();
+    return true;
+}
+
+bool CPhoneLink::Probe()
+{
+    if (!m_channel) return false;
+    for (int i = 0; i < kProbeTries; ++i)
+        if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
+    return false;
+}
+
+bool CPhoneLink::IsAlive()
+{
+    if (!m_channel) return false;
+    for (int i = 0; i < kAliveTries; ++i)
+        if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
+    Disconnect();
+    return false;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The one application-wide link to the phone: owns the channel while connected and brings a fresh
+// line into a known AT state. Every phone service is an operation of this class.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/SystemTime.h"
+#include "link/PhoneChannel.h"
+#include "link/PhoneFileEntry.h"
+
+class CPagedBuffer;
+
+// Transport types of Connect.
+enum LinkTransport { kTransportSerial = 0, kTransportInfrared = 1 };
+
+// Message storages: 0 phone memory ("ME"), 1 SIM card ("SM").
+enum MessageStorage { kStoragePhone = 0, kStorageSim = 1 };
+
+constexpr size_t kBatteryDetailCount = 27;
+using BatteryDetails = std::array<uint32_t, kBatteryDetailCount>;
+
+class CPhoneLink {
+public:
+    CPhoneLink() = default;
+    CPhoneLink(const CPhoneLink&) = delete;
+    CPhoneLink& operator=(const CPhoneLink&) = delete;
+    virtual ~CPhoneLink();
+
+    // Type 0: serial port COM<port> at the rate; type 1: infrared. Only while not connected.
+    bool Connect(int type, int port, int baud);
+    // The same steps over a channel made elsewhere (a line to a phone that is already open).
+    bool Connect(std::unique_ptr<CPhoneChannel> channel);
+    bool Disconnect();
+    bool Probe();
+    bool IsAlive();
+    bool IsConnected() const { return m_channel != nullptr; }
+    CPhoneChannel* Channel() const { return m_channel.get(); }
+
+    // AT phone services (Battery.cpp, Signal.cpp, MessageStore.cpp, MessageSend.cpp, Clock.cpp, Imsi.cpp).
+    bool GetBatteryCharge(int& status, int& level);
+    bool GetSignalQuality(int& rssi, int& ber);
+    bool SelectMessageStorage(int storage);
+    bool GetMessageStorageUse(int& used, int& total);
+    bool GetServiceCentre(std::string& number);
+    bool ListMessages(unsigned status);
+    bool NextListedMessage(unsigned& index, unsigned& status, std::string& pdu);
+    bool SendMessagePdu(const uint8_t* pdu, size_t count, long& reference);
+    bool SendStoredMessage(unsigned index, long& reference);
+    bool WriteMessagePdu(const uint8_t* pdu, size_t count, int status, long& index);
+    bool DeleteMessage(unsigned index);
+    bool GetDateFormat(int& mode, int& auxMode);
+    bool GetClock(SystemTime& time, int& zone);
+    bool SetClock(const SystemTime& time, int yearFormat, int zone);
+    bool GetImsi(std::string& text);
+    bool GetBatteryDetails(BatteryDetails& values);
+
+    // Phone files over OBEX (PhoneFiles.cpp, PhoneFileTransfer.cpp). A user action opens its own
+    // connection with OpenObex and closes it with CloseObex; everything between needs it open.
+    bool OpenObex(int target);
+    bool CloseObex();
+    bool SetFolder(const std::string& path, bool create);
+    bool ListFolder(std::vector<CPhoneFileEntry>& entries);
+    bool PutData(const std::string& name, const uint8_t* data, uint32_t length);
+    bool PutFile(const std::string& localPath);
+    bool DeletePhoneFile(const std::string& name);
+    bool GetFile(const std::string& name, const std::string& localPath);
+    bool GetToMemory(const std::string& name, CPagedBuffer& buffer, uint32_t& length);
+    bool GetText(const std::string& name, std::string& text);
+    // The value of "key:value" in lines of text (no phone exchange).
+    static bool FindKeyValue(const std::string& text, const std::string& key, std::string& value);
+
+private:
+    std::unique_ptr<CPhoneChannel> m_channel;
+};

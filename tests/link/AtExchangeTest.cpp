@@ -1,0 +1,163 @@
+// The AT exchange of the channel against a scripted phone on a socket pair.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "ScriptedPhone.h"
+#include "host/LastError.h"
+#include "link/LinkErrors.h"
+#include "link/SerialPort.h"
+
+namespace {
+
+struct SendAtCase {
+    const char* name;
+    const char* expected;     // token, null for "OK"
+    ScriptReply reply;
+    bool result;
+    uint32_t lastError;       // checked when result is false and this is not 0
+    const char* responseHas;  // a text the collected response must hold, or null
+};
+
+class SendAtTest : public ::testing::TestWithParam<SendAtCase> {};
+
+TEST_P(SendAtTest, EndsAsTheTokensSay)
+{
+    const SendAtCase& c = GetParam();
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [&](const std::string&) { return c.reply; });
+    CSerialPort port(pair.pc);
+    SetLastError(0);
+    // A generous time-out: the cases that end at once must not wait for it; the silent one uses less.
+    const int timeout = c.reply.chunks.empty() ? 100 : 20000;
+    EXPECT_EQ(port.SendAt("AT+TEST\r", c.expected, timeout), c.result);
+    if (!c.result && c.lastError) {
+        EXPECT_EQ(GetLastError(), c.lastError);
+    }
+    if (c.responseHas) {
+        EXPECT_NE(port.ResponseText().find(c.responseHas), std::string::npos);
+    }
+}
+
+const SendAtCase kSendAtCases[] = {
+    {"Ok", nullptr, AtOk(), true, 0, "OK"},
+    {"TokenSplitOverTwoReads", nullptr, ScriptReply::Split({"\r\nO", "K\r\n"}, 30), true, 0, "OK"},
+    {"OneByteAtATime", nullptr, ScriptReply::Split({"\r", "\n", "+", "X", "\r", "\n", "O", "K"}, 5), true, 0, "+X"},
+    {"Error", nullptr, ScriptReply("\r\nERROR\r\n"), false, 0, nullptr},
+    {"ExtendedErrorEndsAtOnce", nullptr, ScriptReply("\r\n+CME ERROR: 10\r\n"), false, 0, "+CME ERROR: 10"},
+    {"PromptWithoutOk", ">", ScriptReply("\r\n> "), true, 0, ">"},
+    {"ConnectWithoutOk", "CONNECT", ScriptReply("\r\nCONNECT\r\n"), true, 0, nullptr},
+    {"TokenWinsOverError", "CONNECT", ScriptReply("\r\nERROR CONNECT\r\n"), true, 0, nullptr},
+    {"KeepsWaitingAfterALine", nullptr, ScriptReply::Split({"\r\n+CBC: 0,80\r\n", "\r\nOK\r\n"}, 30), true, 0,
+     "+CBC: 0,80"},
+    {"SilentPhoneTimesOut", nullptr, ScriptReply::Silent(), false, kErrorTimeout, nullptr},
+    {"ResponseBeyondTheBuffer", nullptr, ScriptReply(std::string(60000, 'x') + "\r\nOK\r\n"), false,
+     kErrorInsufficientBuffer, nullptr},
+    {"ResponseFillingTheBufferExactly", nullptr, ScriptReply(std::string(kResponseBufferSize - 3, 'x') + "OK"), true,
+     0, nullptr},
+    {"ResponseOneByteTooLong", nullptr, ScriptReply(std::string(kResponseBufferSize - 2, 'x') + "OK"), false,
+     kErrorInsufficientBuffer, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(AtExchange, SendAtTest, ::testing::ValuesIn(kSendAtCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A channel whose last response is a given text (the phone answers whatever it is asked with it).
+class ResponseFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<ScriptedPhone> phone;
+    std::unique_ptr<CSerialPort> port;
+    void Answer(const std::string& text)
+    {
+        StreamPair pair;
+        phone = std::make_unique<ScriptedPhone>(pair.phone, [text](const std::string&) { return ScriptReply(text); });
+        port = std::make_unique<CSerialPort>(pair.pc);
+        ASSERT_TRUE(port->SendAt("AT\r", "OK", 5000));
+    }
+};
+
+TEST_F(ResponseFixture, NextResponseLineTakesTheValueAfterThePrefix)
+{
+    Answer("\r\n+CBC: 0,80\r\n\r\nOK\r\n");
+    std::string line;
+    ASSERT_TRUE(port->NextResponseLine("+CBC:", line));
+    EXPECT_EQ(line, "0,80");
+    ASSERT_TRUE(port->NextResponseLine(nullptr, line));
+    EXPECT_EQ(line, ""); // the cursor stood on the empty line before OK
+    ASSERT_TRUE(port->NextResponseLine(nullptr, line));
+    EXPECT_EQ(line, "OK");
+}
+
+TEST_F(ResponseFixture, NextResponseLineWalksRepeatedLinesAndFailsAfterTheLast)
+{
+    Answer("\r\n+CMGL: 1,1\r\nAA\r\n+CMGL: 2,0\r\nBB\r\n\r\nOK\r\n");
+    std::string line;
+    ASSERT_TRUE(port->NextResponseLine("+CMGL:", line));
+    EXPECT_EQ(line, "1,1");
+    ASSERT_TRUE(port->NextResponseLine("+CMGL:", line));
+    EXPECT_EQ(line, "2,0");
+    EXPECT_FALSE(port->NextResponseLine("+CMGL:", line));
+    EXPECT_EQ(line, "");
+    EXPECT_FALSE(port->NextResponseLine("+CMGL:", line));
+}
+
+TEST_F(ResponseFixture, LastLineWithoutSeparatorIsReturnedAndTheCursorEnds)
+{
+    Answer("\r\nA\r\n  tail OK ");
+    std::string line;
+    ASSERT_TRUE(port->NextResponseLine("A", line));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(port->NextResponseLine(nullptr, line));
+    EXPECT_EQ(line, "tail OK");
+    ASSERT_TRUE(port->NextResponseLine(nullptr, line)); // at the end: an empty line
+    EXPECT_EQ(line, "");
+}
+
+TEST(QueryAtLine, TakesTheSecondLine)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return AtAnswer("12345"); });
+    CSerialPort port(pair.pc);
+    std::string value;
+    ASSERT_TRUE(port.QueryAtLine("AT+CIMI\r", value));
+    EXPECT_EQ(value, "12345");
+    EXPECT_EQ(phone.AtLines(), std::vector<std::string>{"AT+CIMI\r"});
+}
+
+TEST(SendAtFormat, FormatsTheCommand)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return AtOk(); });
+    CSerialPort port(pair.pc);
+    ASSERT_TRUE(port.SendAtFormat("AT+CPMS=\"%s\",\"%s\"\r", nullptr, "SM", "SM"));
+    EXPECT_EQ(phone.AtLines(), std::vector<std::string>{"AT+CPMS=\"SM\",\"SM\"\r"});
+}
+
+TEST(ReadStream, PartOfAWaitAllReadThenSilenceTimesOut)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply("abc"); });
+    CSerialPort port(pair.pc);
+    ASSERT_TRUE(port.WriteObex("x\r", 2));
+    char buffer[8];
+    size_t count = 0;
+    SetLastError(0);
+    EXPECT_FALSE(port.ReadObex(buffer, sizeof buffer, 100, true, count));
+    EXPECT_EQ(GetLastError(), kErrorTimeout);
+    EXPECT_EQ(count, 3u);
+}
+
+TEST(ReadStream, ClosedLineFails)
+{
+    StreamPair pair;
+    CSerialPort port(pair.pc);
+    close(pair.phone);
+    char buffer[8];
+    size_t count = 0;
+    EXPECT_FALSE(port.ReadObex(buffer, sizeof buffer, 1000, false, count));
+    EXPECT_EQ(GetLastError(), kErrorBrokenPipe);
+}
+
+} // namespace

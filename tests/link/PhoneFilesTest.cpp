@@ -1,0 +1,176 @@
+// File operations of the link: folder walks, stored files, listings and key lookup.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "ObexScript.h"
+#include "link/FolderListing.h"
+
+namespace {
+
+const std::string kRootSetPath = ObexBytes(kObexSetPath, std::string("\x02\x00\x01\x00\x03", 5));
+
+std::string SetPathTo(const std::string& utf16, char flags)
+{
+    return ObexBytes(kObexSetPath, std::string{flags, 0} + ObexHeader(kHeaderName, utf16 + std::string(2, '\0')));
+}
+
+TEST_F(ObexScriptTest, SetFolderWalksFromTheRoot)
+{
+    Open();
+    ASSERT_TRUE(link.SetFolder("/Pictures/Holiday", false));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{kRootSetPath, SetPathTo(std::string("\0P\0i\0c\0t\0u\0r\0e\0s", 16), 2),
+                                                SetPathTo(std::string("\0H\0o\0l\0i\0d\0a\0y", 14), 2)}));
+}
+
+TEST_F(ObexScriptTest, SetFolderRootAloneAndEmptyComponents)
+{
+    Open();
+    ASSERT_TRUE(link.SetFolder("/", false));
+    EXPECT_EQ(Sent(), std::vector<std::string>{kRootSetPath});
+    ASSERT_TRUE(link.SetFolder("//a/", true));
+    EXPECT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent()[2], SetPathTo(std::string("\0a", 2), 0));
+    ASSERT_TRUE(link.SetFolder("", false));
+    EXPECT_EQ(Sent().size(), 3u);
+}
+
+TEST_F(ObexScriptTest, SetFolderStopsAtTheFirstFailure)
+{
+    rule = [](const std::string& p) {
+        return ObexBytes(p.find(std::string("\0b", 2)) != std::string::npos ? 0xC4 : kObexSuccess);
+    };
+    Open();
+    EXPECT_FALSE(link.SetFolder("/a/b/c", false));
+    EXPECT_EQ(Sent().size(), 3u);
+}
+
+TEST_F(ObexScriptTest, PutFileSendsNameSizeAndLocalTime)
+{
+    char dir[] = "/tmp/calyxa-putfile-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/photo.jpg";
+    std::ofstream(path) << "12345";
+    std::tm tm{};
+    tm.tm_year = 104;
+    tm.tm_mon = 4;
+    tm.tm_mday = 6;
+    tm.tm_hour = 12;
+    tm.tm_min = 34;
+    tm.tm_sec = 56;
+    tm.tm_isdst = -1;
+    const timespec times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    Open();
+    ASSERT_TRUE(link.PutFile(path));
+    const std::string name = std::string("\0p\0h\0o\0t\0o\0.\0j\0p\0g\0\0", 20);
+    EXPECT_EQ(Sent(), std::vector<std::string>{ObexBytes(kObexPutFinal, ObexHeader(kHeaderName, name) + ObexLengthHeader(5) +
+                                                                             ObexHeader(kHeaderTime, "20040506T123456") +
+                                                                             ObexHeader(kHeaderEndOfBody, "12345"))});
+    unlink(path.c_str());
+    rmdir(dir);
+}
+
+TEST_F(ObexScriptTest, ChineseNameTravelsAsUtf16)
+{
+    Open();
+    ASSERT_TRUE(link.DeletePhoneFile("图片"));
+    EXPECT_EQ(Sent()[0].substr(3), ObexHeader(kHeaderName, std::string("\x56\xFE\x72\x47\x00\x00", 6)));
+}
+
+TEST_F(ObexScriptTest, GetTextAndDeviceInformation)
+{
+    rule = [](const std::string& p) {
+        if (p.find(std::string("\0t\0e\0l\0e\0c\0o\0m\0/", 16)) == std::string::npos) return ObexBytes(0xC4);
+        return ObexBytes(kObexSuccess, ObexHeader(kHeaderEndOfBody, "MANU:Sony Ericsson\r\nSN:123\r\n"));
+    };
+    Open(kObexDefault);
+    std::string text, value;
+    ASSERT_TRUE(link.GetText("telecom/devinfo.txt", text));
+    EXPECT_TRUE(CPhoneLink::FindKeyValue(text, "SN", value));
+    EXPECT_EQ(value, "123");
+    EXPECT_FALSE(link.GetText("other.txt", text));
+}
+
+TEST_F(ObexScriptTest, ListFolderAsksForTheListingType)
+{
+    rule = [](const std::string&) {
+        return ObexBytes(kObexSuccess, ObexHeader(kHeaderEndOfBody, "<folder name=\"Sounds\"/>\r\n<file name=\"a.jpg\" size=\"9\"/>"));
+    };
+    Open();
+    std::vector<CPhoneFileEntry> entries(3);
+    ASSERT_TRUE(link.ListFolder(entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(Sent()[0], ObexBytes(kObexGet, ObexHeader(kHeaderType, std::string("x-obex/folder-listing", 22))));
+}
+
+struct ListingCase {
+    const char* line;
+    bool listed;
+    const char* name;
+    int folder;
+    int32_t size;
+};
+
+TEST(FolderListing, LinesToEntries)
+{
+    const ListingCase cases[] = {
+        {"<folder name=\"Sounds\"/>", true, "Sounds", 1, 0},
+        {"\n<file name=\"a.jpg\" size=\"1234\" modified=\"20040506T123456\"/>", true, "a.jpg", 0, 1234},
+        {"<file name=\"b.txt\"/>", true, "b.txt", 0, 0},
+        {"<file name=\"&amp;.txt\" size=\"1\"/>", true, "&amp;.txt", 0, 1},
+        {"<file name=\"\xE5\x9B\xBE\xE7\x89\x87.jpg\" size=\"2\"/>", true, "图片.jpg", 0, 2},
+        {"<file name=a.jpg size=1/>", false, "", 0, 0}, // no quotes: no value, no entry
+        {"<file name=\"unclosed/>", false, "", 0, 0},
+        {"<parent-folder/>", false, "", 0, 0},
+        {"<?xml version=\"1.0\"?>", false, "", 0, 0},
+        {"<file name=\"\" size=\"3\"/>", true, "", 0, 3},
+    };
+    for (const auto& c : cases) {
+        const auto entries = ParseFolderListing(c.line);
+        ASSERT_EQ(entries.size(), c.listed ? 1u : 0u) << c.line;
+        if (!c.listed) continue;
+        EXPECT_EQ(entries[0].name, c.name) << c.line;
+        EXPECT_EQ(entries[0].folder, c.folder) << c.line;
+        EXPECT_EQ(entries[0].size, c.size) << c.line;
+    }
+}
+
+TEST(FolderListing, WholeListingInOrder)
+{
+    std::ifstream in(std::string(CALYXA_SOURCE_DIR) + "/tests/data/link/listing-pictures.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto entries = ParseFolderListing(text);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "Holiday");
+    EXPECT_EQ(entries[1].name, "sun.jpg");
+    EXPECT_EQ(entries[2].size, 20480);
+}
+
+struct KeyCase {
+    const char* key;
+    bool found;
+    const char* value;
+};
+
+TEST(FindKeyValue, KeysAndValues)
+{
+    const std::string text = "MANU:Sony Ericsson\r\nSN:123\r\nSW-DATE:2004:05\r\nKEYONLY\r\nSP: x \r\n";
+    const KeyCase cases[] = {
+        {"SN", true, "123"},        {"MANU", true, "Sony Ericsson"}, {"SW-DATE", true, "2004"},
+        {"sn", false, ""},          {"MOD", false, ""},              {"KEYONLY", true, ""},
+        {"SP", true, " x "},
+    };
+    for (const auto& c : cases) {
+        std::string value = "old";
+        EXPECT_EQ(CPhoneLink::FindKeyValue(text, c.key, value), c.found) << c.key;
+        EXPECT_EQ(value, c.value) << c.key;
+    }
+}
+
+} // namespace

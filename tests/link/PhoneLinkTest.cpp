@@ -1,0 +1,188 @@
+// Connecting, probing and keeping the link; the connect-on-demand step with its messages.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+
+#include "PtyPair.h"
+#include "ScriptedPhone.h"
+#include "TestHost.h"
+#include "host/LastError.h"
+#include "link/EnsureConnected.h"
+#include "link/SerialDevicePath.h"
+#include "link/SerialPort.h"
+
+namespace {
+
+// Answers "AT\r" only from the given try on, everything else with OK.
+ScriptedPhone::AtHandler AnswersProbeFrom(int firstAnswered)
+{
+    auto tries = std::make_shared<std::atomic<int>>(0);
+    return [=](const std::string& line) {
+        if (line == "AT\r" && ++*tries < firstAnswered) return ScriptReply::Silent();
+        return AtOk();
+    };
+}
+
+TEST(PhoneLink, PhoneAnsweringTheFourthProbeConnectsAndEchoGoesOff)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, AnswersProbeFrom(4));
+    CPhoneLink link;
+    ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
+    EXPECT_TRUE(link.IsConnected());
+    EXPECT_EQ(phone.AtLines(), (std::vector<std::string>{"AT\r", "AT\r", "AT\r", "AT\r", "ATE0\r"}));
+}
+
+TEST(PhoneLink, SilentPhoneIsProbedExactlyFourTimes)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply::Silent(); });
+    CPhoneLink link;
+    EXPECT_FALSE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
+    EXPECT_EQ(GetLastError(), kErrorTimeout);
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_EQ(phone.Count("AT\r"), 4);
+}
+
+TEST(PhoneLink, UnknownTransportTypeFails)
+{
+    CPhoneLink link;
+    EXPECT_FALSE(link.Connect(2, 3, 1200));
+}
+
+TEST(PhoneLink, IsAliveDisconnectsAPhoneThatDroppedTheLine)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string& line) {
+        ScriptReply r = AtOk();
+        r.hangUp = line == "AT+CBC\r";
+        return r;
+    });
+    CPhoneLink link;
+    ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
+    EXPECT_TRUE(link.IsAlive());
+    link.Channel()->SendAt("AT+CBC\r", "OK", 1000);
+    EXPECT_FALSE(link.IsAlive());
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_FALSE(link.IsAlive()); // no channel: no request
+}
+
+TEST(PhoneLink, IsAliveTriesTwiceBeforeGivingUp)
+{
+    StreamPair pair;
+    auto silent = std::make_shared<std::atomic<bool>>(false);
+    ScriptedPhone phone(pair.phone, [silent](const std::string&) { return *silent ? ScriptReply::Silent() : AtOk(); });
+    CPhoneLink link;
+    ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
+    *silent = true;
+    const int before = phone.Count("AT\r");
+    EXPECT_FALSE(link.IsAlive());
+    EXPECT_EQ(phone.Count("AT\r") - before, 2);
+    EXPECT_FALSE(link.IsConnected());
+}
+
+TEST(SerialDevicePath, DefaultsAndProfileEntries)
+{
+    ScopedTestHost t;
+    EXPECT_EQ(SerialDevicePath(3), "/dev/rfcomm0");
+    EXPECT_EQ(SerialDevicePath(4), "/dev/ttyACM0");
+    EXPECT_EQ(SerialDevicePath(5), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialDevicePath(10), "/dev/ttyS1");
+    EXPECT_EQ(SerialDevicePath(2), "");
+    t.host.profile["Ports"]["COM7"] = "/dev/pts/9";
+    EXPECT_EQ(SerialDevicePath(7), "/dev/pts/9");
+}
+
+TEST(SerialPort, PlainFileIsNoPort)
+{
+    char path[] = "/tmp/calyxa-link-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    CSerialPort port(std::string(path), 1200);
+    EXPECT_FALSE(port.IsOpen());
+    unlink(path);
+}
+
+TEST(SerialPort, SecondOpenerGetsInUse)
+{
+    PtyPair pty;
+    CSerialPort first(pty.slavePath, 1200);
+    ASSERT_TRUE(first.IsOpen());
+    CSerialPort second(pty.slavePath, 1200);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(GetLastError(), kErrorInUse);
+}
+
+class EnsureConnectedTest : public ::testing::Test {
+protected:
+    ScopedTestHost t;
+    void TearDown() override { TheLink().Disconnect(); }
+    void UseSerial(int device, const std::string& path)
+    {
+        t.host.profile["Settings"]["Device"] = std::to_string(device);
+        t.host.profile["Ports"]["COM" + std::to_string(device)] = path;
+    }
+};
+
+TEST_F(EnsureConnectedTest, ConnectsOverTheMappedPortAndKeepsTheLink)
+{
+    PtyPair pty;
+    ScriptedPhone phone(pty.master, [](const std::string&) { return AtOk(); });
+    pty.master = -1; // the phone owns it now
+    UseSerial(3, pty.slavePath);
+    ASSERT_TRUE(EnsureConnected());
+    EXPECT_TRUE(t.host.boxes.empty());
+    EXPECT_EQ(t.host.LastStatus(), "连接手机...");
+    EXPECT_EQ(g_connecting.load(), 0);
+    EXPECT_EQ(g_connectedDevice.load(), 3);
+    const size_t statuses = t.host.statusTexts.size();
+    ASSERT_TRUE(EnsureConnected()); // alive: no new connection
+    EXPECT_EQ(t.host.statusTexts.size(), statuses);
+    EXPECT_EQ(phone.Count("ATE0\r"), 1);
+}
+
+TEST_F(EnsureConnectedTest, PortHeldByAnotherProgramNamesTheCause)
+{
+    PtyPair pty;
+    const int holder = open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    UseSerial(5, pty.slavePath);
+    EXPECT_FALSE(EnsureConnected());
+    ASSERT_EQ(t.host.boxes.size(), 1u);
+    EXPECT_EQ(t.host.boxes[0].text, "设备被占用无法打开，请关闭其它正在连接手机的应用程序再试。");
+    EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Information);
+    EXPECT_EQ(g_connecting.load(), 0);
+    close(holder);
+}
+
+TEST_F(EnsureConnectedTest, MissingPortAsksToCheckThePhone)
+{
+    UseSerial(4, "/dev/calyxa-no-such-port");
+    EXPECT_FALSE(EnsureConnected());
+    ASSERT_EQ(t.host.boxes.size(), 1u);
+    EXPECT_EQ(t.host.boxes[0].text, "无法连接手机，请确认手机是否已连接。");
+}
+
+TEST_F(EnsureConnectedTest, DeviceOutsideThreeToTenChoosesInfrared)
+{
+    for (int device : {0, 2, 11}) {
+        t.host.boxes.clear();
+        t.host.profile["Settings"]["Device"] = std::to_string(device);
+        setenv("CALYXA_IRDA_DIR", "/tmp/calyxa-no-infrared-here", 1);
+        EXPECT_FALSE(EnsureConnected());
+        EXPECT_EQ(GetLastError(), kErrorNoSocket) << device;
+        ASSERT_EQ(t.host.boxes.size(), 1u);
+        EXPECT_EQ(t.host.boxes[0].text, "无法连接手机，请确认手机是否已连接。");
+        unsetenv("CALYXA_IRDA_DIR");
+    }
+}
+
+} // namespace
