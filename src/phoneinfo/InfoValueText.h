@@ -1,12 +1,9 @@
 #pragma once
 // The texts of the information page's values: battery and signal with their bar pictures, store
 // fill levels and the battery report. Pure functions of the values the phone gave.
-#include <array>
-#include <cstdint>
 #include <string>
 
-constexpr size_t kBatteryDetailCount = 27;
-using BatteryDetails = std::array<uint32_t, kBatteryDetailCount>;
+#include "link/PhoneLink.h" // BatteryDetails: the 27 values of AT*EBCA
 
 // Pictures among the page resources: battery bars 383 (empty) to 388 (full), signal bars 390 to 393.
 constexpr int kBatteryPictureFirst = 383;

@@ -1,0 +1,29 @@
+// Body of the information page, sub-page 3: the connection device. Group 3: item 0 the chosen
+// device (3 to 10 a serial port, else infrared, -1 none yet), item n the state of COM<n> (0 free,
+// 1 in use, -1 absent), 100 + n its device path, 200 + n what is behind it. The form sends
+// "device", "COM" and the edited paths "port<n>" with the link "settings".
+(function () {
+  var ask = [[3, 0]];
+  for (var p = 3; p <= 10; p++) ask.push([3, p], [3, 100 + p], [3, 200 + p]);
+  var v = qB(ask);
+  var device = v[0];
+  var serial = device >= 3 && device <= 10;
+  var states = { "0": "可用", "1": "被占用", "-1": "不存在" };
+  var h = '<style>div.info{padding:14px 18px}table.info{border-collapse:collapse;margin:6px 0 10px}table.info th{text-align:left;font-weight:normal;color:#4a5a6c;padding:3px 18px 3px 0;white-space:nowrap}table.info td{padding:3px 12px 3px 0;white-space:nowrap}table.info td img{vertical-align:middle}tr.gap td{height:8px}td.clock{font-family:monospace;font-size:10pt}input.path{width:190px;font:9pt monospace}td.s1{color:#b05a00}td.s-1{color:#98a2ad}a.button{display:inline-block;padding:3px 12px;border:1px solid #9fb2c9;border-radius:2px;background:linear-gradient(#fff,#e7edf5);color:#1a3d66}label.mode{line-height:1.9}</style>' + '<div class="info">';
+  h += '<label class="mode"><input type="radio" name="device" value="0"' + (serial ? '' : ' checked') +
+    '>红外线</label><br>';
+  h += '<label class="mode"><input type="radio" name="device" value="1"' + (serial ? ' checked' : '') +
+    '>串口 (蓝牙串口或数据线)</label>';
+  h += '<table class="info" id="info3" cellspacing="0" cellpadding="0">';
+  h += '<tr><th></th><th>端口</th><th>设备</th><th>状态</th></tr>';
+  for (var n = 3, k = 1; n <= 10; n++, k += 3) {
+    var state = v[k], kind = qS(v[k + 2]);
+    h += '<tr><td><input type="radio" name="COM" id="com' + n + '" value="COM' + n + '"' +
+      (device == n ? ' checked' : '') + '></td><td>COM' + n + '</td><td><input class="path" name="port' + n +
+      '" value="' + esc(v[k + 1]) + '"></td><td class="s' + state + '">' + (states[String(state)] || '') +
+      (kind ? ' (' + esc(kind) + ')' : '') + '</td></tr>';
+  }
+  h += '</table><p><a class="button" id="save" href="app://info/settings">保存设置</a>' +
+    '&nbsp;&nbsp;<a class="button" id="connect" href="app://info/connect">连接手机</a></p></div>';
+  document.write(h);
+})();

@@ -1,0 +1,16 @@
+#pragma once
+// Clock synchronisation of the time sub-page: 1 the phone's clock from the internet time, 2 the
+// PC's clock from the internet time, 3 the phone's clock from the PC's.
+#include "phoneinfo/DaytimeClient.h"
+#include "phoneinfo/InfoPageData.h"
+#include "shell/PageModule.h"
+
+enum SyncMode { kSyncPhoneFromInternet = 1, kSyncPcFromInternet = 2, kSyncPhoneFromPc = 3 };
+
+// The mode is the value of the form's first field ("mode=3&..." gives 3); 0 when there is none or
+// it is outside 1 to 3.
+int ParseSyncMode(const FormData& form);
+
+// Runs on the page task thread. Answers 1 when the operation ran to its end (a refused final write
+// is reported and still answers 1), 0 when it stopped earlier: bad mode, no phone, no internet time.
+int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks);

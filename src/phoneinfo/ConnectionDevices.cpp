@@ -1,0 +1,68 @@
+#include "phoneinfo/ConnectionDevices.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "host/Host.h"
+#include "host/LastError.h"
+#include "link/SerialDevicePath.h"
+#include "link/SerialPort.h"
+#include "shell/UrlDecode.h"
+
+namespace {
+constexpr int kProbeBaud = 1200;
+}
+
+std::string SerialPortKind(int port)
+{
+    char resolved[PATH_MAX];
+    const std::string path = SerialDevicePath(port);
+    if (path.empty() || !realpath(path.c_str(), resolved)) return {};
+    // The virtual phone serves a pseudo-terminal; a real port is a tty, rfcomm or USB device.
+    return std::strncmp(resolved, "/dev/pts/", 9) == 0 ? "虚拟手机" : "";
+}
+
+int SerialPortState(int port)
+{
+    const CSerialPort probe(port, kProbeBaud);
+    if (probe.IsOpen()) return 0;
+    return GetLastError() == kErrorInUse ? 1 : -1;
+}
+
+bool IsDevicePath(const std::string& path)
+{
+    if (path.size() < 2 || path[0] != '/') return false;
+    if (path.find("/../") != std::string::npos || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
+        return false;
+    for (unsigned char c : path)
+        if (c < 0x21 || c >= 0x7F) return false;
+    return true;
+}
+
+int StorePortPaths(const FormData& form)
+{
+    int stored = 0;
+    size_t start = 0;
+    while (start < form.size()) {
+        size_t end = form.find('&', start);
+        if (end == std::string::npos) end = form.size();
+        const std::string field = form.substr(start, end - start);
+        start = end + 1;
+        const size_t eq = field.find('=');
+        if (eq == std::string::npos || strncasecmp(field.c_str(), "port", 4) != 0) continue;
+        const long port = AtoL(field.substr(4, eq - 4));
+        if (port < kFirstSerialPort || port > kLastSerialPort) continue;
+        // A browser posts spaces as "+"; a device path has none, so "+" stays what it is.
+        std::string path = UrlDecode(field.substr(eq + 1));
+        if (path.empty()) path = DefaultSerialDevicePath(static_cast<int>(port));
+        if (!IsDevicePath(path)) continue;
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "COM%ld", port);
+        TheHost().WriteProfileString("Ports", entry, path);
+        ++stored;
+    }
+    return stored;
+}
