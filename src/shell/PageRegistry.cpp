@@ -2,12 +2,13 @@
 
 #include "shell/CalyxaDoc.h"
 #include "shell/KeyOnlyPage.h"
+#include "phoneinfo/InfoPage.h"
 
 // The seven modules in index order: the order of creation, of ResetData and of the key search.
 std::unique_ptr<CPageModule> CreatePageModule(int index)
 {
     switch (index) {
-    case kModuleInfo: return std::make_unique<CKeyOnlyPage>("info");
+    case kModuleInfo: return std::make_unique<CInfoPage>();
     case kModuleHelp: return std::make_unique<CKeyOnlyPage>("help");
     case kModuleLogo: return std::make_unique<CKeyOnlyPage>("logo");
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
