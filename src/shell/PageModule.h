@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/Variant.h"
@@ -72,8 +73,9 @@ public:
     int RunPageTask(int (CPageModule::*task)(intptr_t), intptr_t argument);
     void RebuildList();
     static int ParseSelection(const FormData& form, std::vector<int32_t>& ids);
+    // The item may be of a derived type (a module's own item in m_items).
     template <class T>
-    static void RemoveItem(std::vector<T*>& array, const T* item)
+    static void RemoveItem(std::vector<T*>& array, const std::type_identity_t<T>* item)
     {
         for (auto it = array.begin(); it != array.end(); ++it)
             if (*it == item) {

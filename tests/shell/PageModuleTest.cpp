@@ -201,10 +201,10 @@ TEST_F(PageModuleTest, RemoveItemTakesTheFirstOccurrenceOnly)
 {
     KeyItem a{1}, b{2};
     std::vector<CListItem*> array{&a, &b, &a};
-    CPageModule::RemoveItem<CListItem>(array, &a);
+    CPageModule::RemoveItem(array, &a); // a KeyItem* against an array of CListItem*
     EXPECT_EQ(array, (std::vector<CListItem*>{&b, &a}));
     KeyItem c{3};
-    CPageModule::RemoveItem<CListItem>(array, &c);
+    CPageModule::RemoveItem(array, &c);
     EXPECT_EQ(array.size(), 2u);
 }
 
