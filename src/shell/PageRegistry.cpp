@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "shell/CalyxaDoc.h"
+#include "media/HelpPage.h"
 #include "shell/KeyOnlyPage.h"
 #include "phoneinfo/InfoPage.h"
 
@@ -9,7 +10,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
 {
     switch (index) {
     case kModuleInfo: return std::make_unique<CInfoPage>();
-    case kModuleHelp: return std::make_unique<CKeyOnlyPage>("help");
+    case kModuleHelp: return std::make_unique<CHelpPage>();
     case kModuleLogo: return std::make_unique<CKeyOnlyPage>("logo");
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
     case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");

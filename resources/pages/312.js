@@ -1,0 +1,58 @@
+// The navigation bar's script: the page entries, the tune player cell, and link posting.
+var V = 'nav';
+
+// Key, text and picture of every entry, in the bar's order.
+var ENTRIES = [
+  ['info', '手机信息', 320],
+  ['sms', '短消息', 324],
+  ['card', '通讯录', 325],
+  ['logo', '图片', 322],
+  ['ringtone', '铃声', 323],
+  ['book', '电子书', 326],
+  ['help', '帮助', 321]
+];
+
+function nE() {
+  var h = '';
+  for (var k = 0; k < ENTRIES.length; k++) {
+    var e = ENTRIES[k];
+    h += '<a class="entry" id="e' + e[0] + '" href="app://' + e[0] + '/"><img src="' + e[2] + '" alt="">' + e[1] + '</a>';
+  }
+  document.write(h);
+}
+
+function mark(key) {
+  for (var k = 0; k < ENTRIES.length; k++) {
+    var a = document.getElementById('e' + ENTRIES[k][0]);
+    if (a) a.className = 'entry' + (ENTRIES[k][0] === key ? ' sel' : '');
+  }
+}
+
+function postLink(url) {
+  var x = new XMLHttpRequest();
+  x.open('GET', 'link?v=' + V + '&u=' + encodeURIComponent(url) + '&f=', true);
+  x.send(null);
+}
+
+document.addEventListener('click', function (ev) {
+  var a = ev.target;
+  while (a && a.nodeName !== 'A') a = a.parentNode;
+  if (!a || !a.getAttribute('href')) return;
+  var href = a.getAttribute('href');
+  var scheme = href.split(':')[0].toLowerCase();
+  if (scheme !== 'app' && scheme !== 'upload') return;
+  ev.preventDefault();
+  if (scheme === 'app') mark(href.substring(6).split('/')[0]);
+  postLink(href);
+}, true);
+
+// Shows the tune being played (address, name) in the cell at the bottom of the bar.
+function pS(url, name) {
+  var c = document.getElementById('i0');
+  if (!c) return;
+  c.innerHTML = '';
+  if (!url) return;
+  var s = document.createElement('div');
+  s.textContent = '\u266B ' + name;
+  c.appendChild(s);
+}

@@ -1,0 +1,251 @@
+// The content page's script: asks the page module for everything it shows (the value query) and
+// sends the page's links back with the form.
+//
+// Value query, answered by the application through a synchronous request to the page's own address:
+//   external(group, item)         one value (a number, a text, a boolean, a Date or null)
+//   qB([[g, i], [g, i], ...])     many values in one request, in order
+//   qR(g0, g1, i0, i1)            rows g0..g1 of items i0..i1, as arrays of values
+// The functions that the application calls while it answers run before the answer returns.
+// Links: app:// and ie:// anchors are sent through "link" with the form's fields.
+
+var V = 'main';
+
+function qDate(v) {
+  return (v && typeof v === 'object' && !(v instanceof Array) && v.d) ? new Date(v.d) : v;
+}
+
+function qAsk(params) {
+  var x = new XMLHttpRequest();
+  try {
+    x.open('GET', 'q?v=' + V + '&' + params, false);
+    x.send(null);
+  } catch (e) { return null; }
+  if (x.status !== 200 && x.status !== 0) return null;
+  var a;
+  try { a = JSON.parse(x.responseText); } catch (e) { return null; }
+  if (a.c) {
+    for (var k = 0; k < a.c.length; k++) {
+      var f = window[a.c[k][0]];
+      if (typeof f === 'function') f.apply(window, a.c[k].slice(1));
+    }
+  }
+  return a.v;
+}
+
+window.external = function (g, i) {
+  if (arguments.length !== 2) return undefined;
+  return qDate(qAsk('g=' + (g | 0) + '&i=' + (i | 0)));
+};
+
+function qB(pairs) {
+  var s = [];
+  for (var k = 0; k < pairs.length; k++) s.push((pairs[k][0] | 0) + ',' + (pairs[k][1] | 0));
+  var v = qAsk('b=' + s.join(';')) || [];
+  for (var j = 0; j < v.length; j++) v[j] = qDate(v[j]);
+  return v;
+}
+
+function qR(g0, g1, i0, i1) {
+  if (g1 < g0) return [];
+  var rows = qAsk('r=' + g0 + ',' + g1 + ',' + i0 + ',' + i1) || [];
+  for (var r = 0; r < rows.length; r++)
+    for (var c = 0; c < rows[r].length; c++) rows[r][c] = qDate(rows[r][c]);
+  return rows;
+}
+
+function qS(v) { return v === null || v === undefined ? '' : String(v); }
+
+function esc(s) {
+  return qS(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+}
+
+// ---- links ----
+
+// The form's fields as a browser sends them: name=value joined by "&" (ticked check boxes only).
+function formData(form) {
+  var out = [];
+  if (!form) return '';
+  for (var k = 0; k < form.elements.length; k++) {
+    var e = form.elements[k];
+    if (!e.name || e.disabled) continue;
+    if ((e.type === 'checkbox' || e.type === 'radio') && !e.checked) continue;
+    if (e.type === 'button' || e.type === 'submit') continue;
+    out.push(encodeURIComponent(e.name) + '=' + encodeURIComponent(e.type === 'checkbox' && !e.getAttribute('value') ? 'on' : e.value));
+  }
+  return out.join('&');
+}
+
+function postLink(url, form) {
+  var x = new XMLHttpRequest();
+  x.open('GET', 'link?v=' + V + '&u=' + encodeURIComponent(url) + '&f=' + encodeURIComponent(form), true);
+  x.send(null);
+}
+
+document.addEventListener('click', function (ev) {
+  var a = ev.target;
+  while (a && a.nodeName !== 'A') a = a.parentNode;
+  if (!a || !a.getAttribute('href')) return;
+  var href = a.getAttribute('href');
+  var scheme = href.split(':')[0].toLowerCase();
+  if (scheme !== 'app' && scheme !== 'ie') return;
+  ev.preventDefault();
+  postLink(href, scheme === 'app' ? formData(document.getElementById('i2')) : '');
+}, true);
+
+function search() {
+  var s = document.getElementById('s0');
+  postLink('app://' + K + '/search', 's=' + encodeURIComponent(s ? s.value : ''));
+  return false;
+}
+
+// ---- the page ----
+
+var K = '';        // key of the current module
+var H = [];        // column headings
+var W = [];        // column widths
+var ids = [];      // item identifier of every listed row, in display order
+
+function gT() {
+  K = qS(external(-3, 0));
+  var t = qS(external(-10, 0)).split('\n');
+  document.write(esc(t[0]));
+  document.title = t[0];
+}
+
+function cP() {
+  var t = qS(external(-10, 0)).split('\n');
+  var cur = external(-2, 0) | 0;
+  var h = '';
+  for (var k = 1; k < t.length; k++)
+    h += '<a class="tab' + (k - 1 === cur ? ' sel' : '') + '" href="app://' + K + '/index=' + (k - 1) + '">' + esc(t[k]) + '</a>';
+  document.write(h);
+}
+
+function cM() {
+  var m = qS(external(-11, 0));
+  if (!m) return;
+  var items = m.split('\n');
+  var h = '', n = 0;
+  for (var k = 0; k < items.length; k++) {
+    var e = items[k];
+    if (e === '') { h += '<span class="sep"></span>'; continue; }
+    if (e === 'search') {
+      h += '<input class="search" id="s0" onkeydown="if(event.keyCode==13){return search();}" value="' +
+           esc(external(-18, 0)) + '"> <a class="cmd" href="javascript:void(0)" onclick="return search()">查找</a>';
+      continue;
+    }
+    // A command's text is the module's HTML: the help page closes this link at once to open its own.
+    h += '<a class="cmd" href="app://' + K + '/menu=' + n + '">' + e + '</a>';
+    n++;
+  }
+  document.write(h);
+}
+
+function cT() {
+  var body = external(-15, 0);
+  if (body) {
+    document.write('<script src="' + (body | 0) + '"><\/script>');
+    return;
+  }
+  var heads = qS(external(-12, 0));
+  if (!heads) return;
+  H = heads.split('\n');
+  var pairs = [];
+  for (var k = 0; k < H.length; k++) pairs.push([-13, k]);
+  pairs.push([-4, 0], [-5, 0], [-1, 0]);
+  var v = qB(pairs);
+  W = v.slice(0, H.length);
+  var sortCol = v[H.length] | 0, asc = v[H.length + 1] | 0, count = v[H.length + 2] | 0;
+  var h = '<table class="list" id="l0" cellspacing="0"><colgroup>';
+  for (var c = 0; c < H.length; c++) h += W[c] ? '<col style="width:' + (W[c] | 0) + 'px">' : '<col>';
+  h += '</colgroup><tr class="h">';
+  for (var c2 = 0; c2 < H.length; c2++) {
+    if (H[c2] === 'checkbox') h += '<th><input type="checkbox" onclick="cA(this.checked)"></th>';
+    else if (H[c2] === 'collapse') h += '<th><a href="app://' + K + '/collapses">&#9662;</a></th>';
+    else h += '<th><a href="app://' + K + '/sort=' + c2 + '">' + esc(H[c2]) +
+              (c2 === sortCol ? (asc ? ' &#9650;' : ' &#9660;') : '') + '</a></th>';
+  }
+  h += '</tr>';
+  var rows = qR(0, count - 1, -2, H.length - 1);
+  ids = [];
+  for (var r = 0; r < rows.length; r++) {
+    ids.push(rowId(rows[r], r));
+    h += rowHtml(rows[r], ids[r], r);
+  }
+  document.write(h + '</table>');
+}
+
+// A row's identifier: the module's column -2, else the number of its edit= link, else its position.
+function rowId(row, r) {
+  if (row[0] !== null && row[0] !== undefined && row[0] !== '') return row[0] | 0;
+  for (var c = 2; c < row.length; c++) {
+    var m = /edit=(\d+)/.exec(qS(row[c]));
+    if (m) return m[1] | 0;
+  }
+  return r;
+}
+
+function rowHtml(row, id, r) {
+  var h = '<tr class="' + (r % 2 ? 'c' : 'n') + '" id="r' + id + '">';
+  for (var c = 0; c < H.length; c++) {
+    var cell = row[c + 2];
+    if (H[c] === 'checkbox' || cell === 'checkbox') h += '<td><input type="checkbox" name="' + id + '"></td>';
+    else h += '<td>' + qS(cell) + '</td>';
+  }
+  return h + '</tr>';
+}
+
+// Ticks or clears every row.
+function cA(on) {
+  var f = document.getElementById('i2');
+  for (var k = 0; k < f.elements.length; k++) {
+    var e = f.elements[k];
+    if (e.type === 'checkbox' && /^\d/.test(e.name)) e.checked = on;
+  }
+}
+
+function sS() {
+  var c = document.getElementById('i1');
+  var t = qS(external(-14, 0));
+  if (c && c.innerHTML !== undefined && document.readyState === 'complete') c.innerHTML = t;
+  else document.write(t);
+}
+
+function listTable() { return document.getElementById('l0'); }
+
+// Removes the row of an item.
+function dR(id) {
+  var tr = document.getElementById('r' + id);
+  if (tr) tr.parentNode.removeChild(tr);
+  var k = ids.indexOf(id);
+  if (k >= 0) ids.splice(k, 1);
+}
+
+// Adds a row: an item identifier (the item is listed first), or texts for the body scripts' tables.
+function aR() {
+  var t = listTable();
+  if (arguments.length === 1 && typeof arguments[0] === 'number' && t) {
+    var id = arguments[0];
+    var row = qR(0, 0, -2, H.length - 1)[0];
+    if (!row) return;
+    ids.unshift(id);
+    var tmp = document.createElement('tbody');
+    tmp.innerHTML = rowHtml(row, id, 0);
+    var first = t.rows.length > 1 ? t.rows[1] : null;
+    t.rows[0].parentNode.insertBefore(tmp.firstChild, first);
+    return;
+  }
+  if (typeof window.bodyAddRow === 'function') window.bodyAddRow.apply(window, arguments);
+}
+
+// Shows an item's row again from the module's answers.
+function uR(id) {
+  var k = ids.indexOf(id);
+  var tr = document.getElementById('r' + id);
+  if (k < 0 || !tr) return;
+  var row = qR(k, k, -2, H.length - 1)[0];
+  if (!row) return;
+  var tmp = document.createElement('tbody');
+  tmp.innerHTML = rowHtml(row, id, k);
+  tr.parentNode.replaceChild(tmp.firstChild, tr);
+}

@@ -1,0 +1,102 @@
+#include "desktop/CalyxaApp.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QSettings>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "desktop/CalyxaView.h"
+#include "desktop/DemoSession.h"
+#include "desktop/GbkText.h"
+#include "desktop/MainFrame.h"
+#include "desktop/PageBridge.h"
+#include "desktop/QtHost.h"
+#include "desktop/ResourceScheme.h"
+#include "shell/PageModule.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/PageTask.h"
+
+CCalyxaApp::CCalyxaApp() = default;
+
+CCalyxaApp::~CCalyxaApp() { ExitInstance(); }
+
+bool CCalyxaApp::EngineVersionPasses(const std::string& version) { return AtoL(version) > 4; }
+
+std::string CCalyxaApp::EngineVersion() { return QTWEBENGINECORE_VERSION_STR; }
+
+bool CCalyxaApp::InitInstance(const Options& options)
+{
+    QtHost::Options hostOptions{options.profileFile, options.documentsFolder};
+    if (options.demo) {
+        m_demo = std::make_unique<CDemoSession>();
+        hostOptions = {m_demo->ProfileFile(), m_demo->DocumentsFolder()};
+        QString error;
+        if (!m_demo->IsValid() || !m_demo->StartPhone(error)) {
+            std::fprintf(stderr, "calyxa --demo: %s\n", qPrintable(error));
+            return false;
+        }
+    }
+    m_host = std::make_unique<QtHost>(hostOptions);
+    SetHost(m_host.get());
+
+    // The engine's version stands in for the registry value; the rule and the message stay.
+    if (!EngineVersionPasses(EngineVersion())) {
+        m_host->MessageBox(ToGbk(QStringLiteral("本软件需要 Internet Explorer 5.0 或更高版本的支持。")), BoxIcon::Information,
+                           BoxButtons::Ok);
+        return false;
+    }
+
+    m_doc = options.createModule ? std::make_unique<CCalyxaDoc>(options.createModule) : std::make_unique<CCalyxaDoc>();
+    CPageBridge::Instance().SetDocument(m_doc.get());
+    m_frame = std::make_unique<CMainFrame>(m_doc.get());
+    m_host->SetFrame(m_frame.get());
+    m_frame->show();
+    return true;
+}
+
+void CCalyxaApp::StopDemoPhone()
+{
+    if (m_demo) m_demo->StopPhone();
+}
+
+int CCalyxaApp::ExitInstance()
+{
+    // The frame goes first (its views still reach the document), then the document and its modules.
+    m_frame.reset();
+    CPageBridge::Instance().SetDocument(nullptr);
+    m_doc.reset();
+    if (m_demo) m_demo->StopPhone();
+    m_demo.reset();
+    m_host.reset();
+    SetHost(nullptr);
+    return 0;
+}
+
+int CalyxaMain(int argc, char** argv)
+{
+    RegisterResourceScheme();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvelle"));
+    QApplication::setApplicationName(QStringLiteral("Calyxa"));
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+
+    CCalyxaApp::Options options;
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--demo")) options.demo = true;
+
+    CCalyxaApp calyxa;
+    if (!calyxa.InitInstance(options)) return 1;
+    const int code = QApplication::exec();
+    if (calyxa.Frame().ForcedClose()) {
+        // A page task was abandoned and still runs: the document cannot be taken down under it.
+        calyxa.Host().Settings().sync();
+        calyxa.StopDemoPhone();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    calyxa.ExitInstance();
+    return code;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The application object: the start-up sequence (host, engine check, document, frame) and the exit.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CCalyxaDoc;
+class CPageModule;
+class CMainFrame;
+class CDemoSession;
+class QtHost;
+
+class CCalyxaApp {
+public:
+    struct Options {
+        bool demo = false;
+        QString profileFile;     // empty: the user's profile
+        QString documentsFolder; // empty: the system's documents folder
+        // Tests and benchmarks put modules of their own into the document.
+        std::function<std::unique_ptr<CPageModule>(int)> createModule;
+    };
+
+    CCalyxaApp();
+    ~CCalyxaApp();
+
+    // False ends the application (the engine is too old, or the demo phone could not start).
+    bool InitInstance(const Options& options);
+    int ExitInstance();
+    void StopDemoPhone();
+
+    QtHost& Host() { return *m_host; }
+    CCalyxaDoc& Doc() { return *m_doc; }
+    CMainFrame& Frame() { return *m_frame; }
+
+    // The start-up check: the engine's leading version number must be greater than 4.
+    static bool EngineVersionPasses(const std::string& version);
+    static std::string EngineVersion();
+
+private:
+    std::unique_ptr<CDemoSession> m_demo;
+    std::unique_ptr<QtHost> m_host;
+    std::unique_ptr<CCalyxaDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+// The whole program: QApplication, start-up, the event loop and the exit; "--demo" is the one option.
+int CalyxaMain(int argc, char** argv);

@@ -1,0 +1,62 @@
+#include "desktop/CalyxaView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <memory>
+
+#include "shell/CalyxaDoc.h"
+
+CCalyxaView::CCalyxaView(QWidget* parent) : CHtmlView(PageView::Main, parent)
+{
+    QAction* back = pageAction(QWebEnginePage::Back);
+    QAction* forward = pageAction(QWebEnginePage::Forward);
+    connect(back, &QAction::changed, this, [this, back] { m_back = back->isEnabled(); });
+    connect(forward, &QAction::changed, this, [this, forward] { m_forward = forward->isEnabled(); });
+}
+
+void CCalyxaView::InitialUpdate() { Update(); }
+
+void CCalyxaView::Update()
+{
+    if (url().scheme().compare(QLatin1String("res"), Qt::CaseInsensitive) == 0) NavigateToResource(340, QStringLiteral("view"));
+    else NavigateToResource(300);
+}
+
+CHtmlView::LinkAction CCalyxaView::Classify(const QString& url) const
+{
+    const QString scheme = SchemeOf(url);
+    if (scheme == QLatin1String("app")) return LinkAction::Dispatch;
+    if (scheme == QLatin1String("ie")) return LinkAction::Browser;
+    QString path = url.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+    path = path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const QString ext = path.contains(QLatin1Char('.')) ? path.section(QLatin1Char('.'), -1).toLower() : QString();
+    if (ext == QLatin1String("mid") || ext == QLatin1String("midi")) return LinkAction::Midi;
+    return LinkAction::Navigate;
+}
+
+void CCalyxaView::Copy()
+{
+    // The engine puts HTML and other formats on the clipboard; keep only the plain text.
+    QClipboard* clipboard = QApplication::clipboard();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(clipboard, &QClipboard::dataChanged, this, [clipboard, connection] {
+        QObject::disconnect(*connection);
+        const QString text = clipboard->mimeData() ? clipboard->mimeData()->text() : QString();
+        clipboard->clear();
+        if (!text.isEmpty()) clipboard->setText(text);
+    });
+    triggerPageAction(QWebEnginePage::Copy);
+}
+
+void CCalyxaView::resizeEvent(QResizeEvent* event)
+{
+    CHtmlView::resizeEvent(event);
+    CCalyxaDoc* doc = Doc();
+    if (g_busy || !doc) return;
+    g_busy = 1;
+    if (doc->Current()->OnViewResize()) NavigateToResource(300);
+    g_busy = 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// "calyxa --demo": a temporary profile and documents folder, and the virtual phone started beside
+// the application over a pseudo-terminal and selected as the connection device (COM3).
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class CDemoSession {
+public:
+    CDemoSession();
+    ~CDemoSession(); // stops the virtual phone
+
+    bool IsValid() const { return m_root.isValid(); }
+    QString ProfileFile() const { return m_root.filePath(QStringLiteral("profile.ini")); }
+    QString DocumentsFolder() const { return m_root.filePath(QStringLiteral("Documents")); }
+    QString LinkPath() const { return m_root.filePath(QStringLiteral("phone-link")); }
+    // Starts calyxa-phonesim and writes the profile that selects it; false with a reason.
+    bool StartPhone(QString& error);
+    void StopPhone();
+    // The phone program: beside this executable or in the build tree's sim folder.
+    static QString FindPhoneProgram();
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<QProcess> m_phone;
+};

@@ -1,0 +1,358 @@
+#include "desktop/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QScreen>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "desktop/CalyxaView.h"
+#include "desktop/ComboBoxEx.h"
+#include "desktop/FrameSplitter.h"
+#include "desktop/GbkText.h"
+#include "desktop/NavbarView.h"
+#include "desktop/Pictures.h"
+#include "host/Host.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/PageTask.h"
+#include "shell/TrafficIndicator.h"
+#if __has_include("link/EnsureConnected.h")
+#include "link/EnsureConnected.h"
+#define CALYXA_HAS_LINK 1
+#endif
+
+namespace {
+struct ButtonInfo {
+    int command;
+    const char* label;   // under the picture; empty: the picture alone
+    const char* status;  // fly-by status text
+    const char* tooltip;
+};
+const ButtonInfo kButtons[] = {
+    {CMainFrame::kConnect, "", "连接手机", "连接手机"},
+    {CMainFrame::kDisconnect, "", "断开与手机的连接", "断开连接"},
+    {0, nullptr, nullptr, nullptr},
+    {CMainFrame::kBack, "", "后退", "后退"},
+    {CMainFrame::kForward, "", "前进", "前进"},
+    {0, nullptr, nullptr, nullptr},
+    {CMainFrame::kNewMessage, "新短消息", "写新短消息", "新短消息"},
+    {CMainFrame::kAddNote, "便签", "添加便签", "添加便签"},
+    {0, nullptr, nullptr, nullptr},
+    {CMainFrame::kUpload, "文件上传", "上传文件到手机", "文件上传"},
+    {CMainFrame::kBrowsePhone, "浏览器", "浏览、管理手机中的文件", "文件浏览"},
+};
+
+const char* kFrameStyle =
+    "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f6fa, stop:1 #dde3ee);"
+    " border: none; border-bottom: 1px solid #b8c0cc; spacing: 2px; padding: 1px 3px; }"
+    "QToolBar QToolButton { padding: 2px 4px; border: 1px solid transparent; border-radius: 2px; }"
+    "QToolBar QToolButton:hover { border-color: #7a96c2; background: #e8f0fc; }"
+    "QToolBar QToolButton:checked { border-color: #7a96c2; background: #cfdcf2; }"
+    "QStatusBar { background: #ece9e1; border-top: 1px solid #b0aca0; }"
+    "QStatusBar QLabel#pane { border: 1px solid #b0aca0; padding: 0 3px; }";
+} // namespace
+
+CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
+{
+    setWindowTitle(QStringLiteral("Calyxa for Sony Ericsson"));
+    setStyleSheet(QString::fromUtf8(kFrameStyle));
+    resize(780, 548);
+    CreateToolbar();
+    CreateAddressBar();
+    CreateStatusBar();
+    CreateClient();
+    CreateAccelerators();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    SetTrafficIcon(kTrafficIconIdle);
+    m_indicator = std::make_unique<CTrafficIndicator>();
+    m_indicator->Start();
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    timer->start(200);
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_indicator) m_indicator->Stop();
+}
+
+void CMainFrame::CreateToolbar()
+{
+    m_toolbar = new QToolBar(QStringLiteral("工具栏"), this);
+    m_toolbar->setMovable(false);
+    m_toolbar->setIconSize(QSize(20, 20));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ButtonInfo& b : kButtons) {
+        if (!b.command) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolbar->addAction(PictureIcon(b.command, 20), QString::fromUtf8(b.label));
+        action->setToolTip(QString::fromUtf8(b.tooltip));
+        action->setStatusTip(QString::fromUtf8(b.status));
+        action->setCheckable(b.command == kBrowsePhone);
+        const int command = b.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        m_commands.insert(b.command, action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+}
+
+void CMainFrame::CreateAddressBar()
+{
+    addToolBarBreak();
+    auto* bar = new QToolBar(QStringLiteral("地址"), this);
+    bar->setMovable(false);
+    auto* label = new QLabel(QStringLiteral("地址(&D)"), bar);
+    label->setContentsMargins(4, 0, 4, 0);
+    m_address = new ComboBoxEx(bar);
+    m_address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_address->setMinimumWidth(100);
+    label->setBuddy(m_address);
+    bar->addWidget(label);
+    bar->addWidget(m_address);
+    addToolBar(Qt::TopToolBarArea, bar);
+    m_typed.Load(TheHost());
+    FillAddressBar();
+    connect(m_address, &ComboBoxEx::addressEntered, this, &CMainFrame::OpenAddress);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    m_message = new QLabel(QStringLiteral("就绪"), bar);
+    m_phone = new QLabel(QStringLiteral("移动电话"), bar);
+    m_kind = new QLabel(bar);
+    m_traffic = new QLabel(bar);
+    m_phone->setObjectName(QStringLiteral("pane"));
+    m_kind->setObjectName(QStringLiteral("pane"));
+    m_traffic->setObjectName(QStringLiteral("pane"));
+    m_phone->setFixedWidth(76);
+    m_kind->setFixedWidth(40);
+    m_traffic->setFixedWidth(40);
+    m_traffic->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_message, 1);
+    bar->addPermanentWidget(m_phone);
+    bar->addPermanentWidget(m_kind);
+    bar->addPermanentWidget(m_traffic);
+    // The fly-by texts of the toolbar go to the message pane as the status line's own texts do.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (!text.isEmpty()) m_message->setText(text);
+        else m_message->setText(QStringLiteral("就绪"));
+    });
+}
+
+void CMainFrame::CreateClient()
+{
+    m_outer = new CFrameSplitter(this);
+    m_navbar = new CNavbarView(m_outer);
+    m_mainView = new CCalyxaView(m_outer);
+    auto* inner = new QSplitter(Qt::Horizontal, m_outer);
+    inner->setObjectName(QStringLiteral("fileBrowser"));
+    // The phone's folder tree and file list take these places.
+    auto* folders = new QLabel(inner);
+    auto* files = new QLabel(inner);
+    folders->setObjectName(QStringLiteral("folderPane"));
+    files->setObjectName(QStringLiteral("filePane"));
+    inner->addWidget(folders);
+    inner->addWidget(files);
+    inner->setSizes({150, 100});
+    m_outer->addWidget(m_navbar);
+    m_outer->addWidget(m_mainView);
+    m_outer->addWidget(inner);
+    m_outer->setStretchFactor(0, 0);
+    m_outer->setStretchFactor(1, 1);
+    m_outer->setStretchFactor(2, 1);
+    m_outer->setSizes({154, 600, 600});
+    m_outer->LockSplitter();
+    m_outer->HideColumn(2);
+    setCentralWidget(m_outer);
+
+    connect(m_mainView, &CHtmlView::statusTextChanged, this, [this](const QString& text) {
+        // The addresses of our own links never reach the status line, and a running operation owns it.
+        if (g_busy) return;
+        const QString lower = text.toLower();
+        if (lower.startsWith(QLatin1String("app:")) || lower.startsWith(QLatin1String("ie:")) ||
+            lower.startsWith(QLatin1String("javascript:")) || text.contains(QLatin1String("res:")))
+            return;
+        SetMessageText(text);
+    });
+    connect(m_navbar, &CHtmlView::linkFollowed, this, &CMainFrame::ShowHtmlView);
+    m_navbar->InitialUpdate();
+    m_mainView->InitialUpdate();
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    struct Accel {
+        QKeySequence key;
+        std::function<void()> run;
+    };
+    auto pageAction = [this](QWebEnginePage::WebAction a) { return [this, a] { m_mainView->triggerPageAction(a); }; };
+    const Accel accels[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_A), pageAction(QWebEnginePage::SelectAll)},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_mainView->Copy(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { m_mainView->Copy(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), pageAction(QWebEnginePage::Paste)},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), pageAction(QWebEnginePage::Paste)},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), pageAction(QWebEnginePage::Cut)},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), pageAction(QWebEnginePage::Cut)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), pageAction(QWebEnginePage::Undo)},
+        {QKeySequence(Qt::Key_F6), [this] { focusNextChild(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { focusPreviousChild(); }},
+    };
+    for (const Accel& a : accels) {
+        auto* action = new QAction(this);
+        action->setShortcut(a.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, a.run);
+        addAction(action);
+    }
+}
+
+void CMainFrame::SetMessageText(const QString& text) { m_message->setText(text.isEmpty() ? QStringLiteral("就绪") : text); }
+
+void CMainFrame::SetTrafficIcon(int iconId)
+{
+    m_trafficIcon = iconId;
+    m_traffic->setPixmap(DrawPicture(iconId, 16));
+}
+
+void CMainFrame::UpdateCommands()
+{
+    bool connected = false, connecting = false;
+#ifdef CALYXA_HAS_LINK
+    connected = TheLink().IsConnected();
+    connecting = g_connecting.load() != 0;
+    // The pane stays empty until a connection has been attempted.
+    if (connecting || connected) m_connectAttempted = true;
+    const int device = g_connectedDevice.load();
+    m_kind->setText(!m_connectAttempted ? QString()
+                    : device == 0      ? QStringLiteral("红外线")
+                    : device >= 3      ? QStringLiteral("蓝牙")
+                                       : QString());
+#endif
+    const bool idle = !g_busy;
+    auto enable = [this](int command, bool on) { m_commands[command]->setEnabled(on); };
+    enable(kConnect, idle && !connected && !connecting);
+    enable(kDisconnect, idle && connected && !connecting);
+    enable(kBack, !m_fileBrowserShown && m_mainView->CanGoBack());
+    enable(kForward, !m_fileBrowserShown && m_mainView->CanGoForward());
+    enable(kNewMessage, idle);
+    enable(kAddNote, idle);
+    enable(kUpload, idle);
+    enable(kBrowsePhone, true);
+    m_commands[kBrowsePhone]->setChecked(m_fileBrowserShown);
+}
+
+void CMainFrame::RunCommand(int command)
+{
+    UpdateCommands();
+    if (QAction* a = m_commands.value(command); a && !a->isEnabled()) return;
+    if (g_busy && command != kBrowsePhone) return;
+    switch (command) {
+    case kConnect:
+        m_commands[kConnect]->setEnabled(false);
+        m_connectAttempted = true;
+        ShowHtmlView();
+        m_mainView->DispatchCommand(QStringLiteral("app://info/connect"));
+        break;
+    case kDisconnect:
+#ifdef CALYXA_HAS_LINK
+        TheLink().Disconnect();
+#endif
+        break;
+    case kBack:
+        m_mainView->back();
+        break;
+    case kForward:
+        m_mainView->forward();
+        break;
+    case kNewMessage: {
+        // The message page composes and sends; the help page is the one page that shows nothing of it.
+        g_busy = 1;
+        const int sent = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
+        g_busy = 0;
+        if (sent && m_doc->CurrentIndex() == kModuleHelp) TheHost().RefreshViews();
+        break;
+    }
+    case kAddNote:
+    case kUpload:
+        // The note dialog and the upload of local files come with the phonebook and file manager.
+        break;
+    case kBrowsePhone:
+        if (!g_busy) ToggleFileBrowser();
+        break;
+    default:
+        break;
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::ToggleFileBrowser()
+{
+    m_fileBrowserShown = !m_fileBrowserShown;
+    m_outer->ShowColumn();
+    m_outer->HideColumn(m_fileBrowserShown ? 1 : 2);
+    m_commands[kBrowsePhone]->setChecked(m_fileBrowserShown);
+}
+
+void CMainFrame::ShowHtmlView()
+{
+    if (m_fileBrowserShown) ToggleFileBrowser();
+}
+
+void CMainFrame::FillAddressBar()
+{
+    m_address->clear();
+    const QIcon icon = PictureIcon(32547, 16);
+    int index = 0;
+    for (const std::string& entry : m_typed.Entries())
+        if (!entry.empty()) m_address->InsertItem(index++, FromGbk(entry), icon);
+    m_address->setCurrentIndex(-1);
+}
+
+void CMainFrame::OpenAddress()
+{
+    if (g_busy || m_fileBrowserShown) return;
+    const std::string address = CTypedUrlList::Normalise(ToGbk(m_address->currentText()));
+    if (address.empty()) return;
+    m_typed.Add(address);
+    m_typed.Save(TheHost());
+    FillAddressBar();
+    m_address->setEditText(FromGbk(address));
+    TheHost().NavigateMain(address);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (g_busy) {
+        const int answer = TheHost().MessageBox(
+            ToGbk(QStringLiteral("程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?")), BoxIcon::Question,
+            BoxButtons::YesNo);
+        if (answer != IDYES) {
+            event->ignore();
+            return;
+        }
+        if (IsPageTaskRunning()) {
+            AbandonPageTask();
+            m_forcedClose = true;
+        }
+    }
+#ifdef CALYXA_HAS_LINK
+    // An abandoned task may still hold the link in the middle of an exchange: do not wait on it.
+    if (!IsPageTaskRunning()) TheLink().Disconnect();
+#endif
+    if (m_indicator) m_indicator->Stop();
+    event->accept();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The main window: toolbar and address bar, the navigation bar, the main view and the phone file
+// browser side by side, the status bar with the connection kind and the traffic icon.
+#include <QLabel>
+#include <QMap>
+#include <memory>
+
+#include "desktop/SkinFrame.h"
+#include "desktop/TypedUrlList.h"
+
+class QAction;
+class QToolBar;
+class CCalyxaDoc;
+class CCalyxaView;
+class CNavbarView;
+class CFrameSplitter;
+class ComboBoxEx;
+class CTrafficIndicator;
+
+class CMainFrame : public CSkinFrame {
+    Q_OBJECT
+public:
+    // Toolbar commands.
+    enum Command { kConnect = 500, kDisconnect = 503, kBack = 506, kForward = 509, kNewMessage = 512,
+                   kAddNote = 515, kUpload = 518, kBrowsePhone = 521 };
+
+    explicit CMainFrame(CCalyxaDoc* doc);
+    ~CMainFrame() override;
+
+    CCalyxaView* MainView() const { return m_mainView; }
+    CNavbarView* NavbarView() const { return m_navbar; }
+    CFrameSplitter* Splitter() const { return m_outer; }
+    ComboBoxEx* AddressBar() const { return m_address; }
+    QAction* CommandAction(int command) const { return m_commands.value(command); }
+    const CTypedUrlList& TypedUrls() const { return m_typed; }
+    bool FileBrowserShown() const { return m_fileBrowserShown; }
+    QString MessageText() const { return m_message->text(); }
+    int TrafficIcon() const { return m_trafficIcon; }
+    QString ConnectionKindText() const { return m_kind->text(); }
+    // True when the user closed the window while a task ran and chose to quit anyway.
+    bool ForcedClose() const { return m_forcedClose; }
+
+    void SetMessageText(const QString& text);
+    void SetTrafficIcon(int iconId);
+    void RunCommand(int command);
+    // The address bar's Enter: the text typed or chosen.
+    void OpenAddress();
+    void ToggleFileBrowser();
+    // Enables the commands by their rules (called a few times a second).
+    void UpdateCommands();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateToolbar();
+    void CreateAddressBar();
+    void CreateStatusBar();
+    void CreateClient();
+    void CreateAccelerators();
+    void FillAddressBar();
+    void ShowHtmlView(); // a shown file browser gives way to the main view
+
+    CCalyxaDoc* m_doc;
+    CCalyxaView* m_mainView = nullptr;
+    CNavbarView* m_navbar = nullptr;
+    CFrameSplitter* m_outer = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    ComboBoxEx* m_address = nullptr;
+    QLabel* m_message = nullptr;
+    QLabel* m_phone = nullptr;
+    QLabel* m_kind = nullptr;
+    QLabel* m_traffic = nullptr;
+    int m_trafficIcon = 0;
+    QMap<int, QAction*> m_commands;
+    CTypedUrlList m_typed;
+    bool m_fileBrowserShown = false;
+    bool m_forcedClose = false;
+    bool m_connectAttempted = false;
+    std::unique_ptr<CTrafficIndicator> m_indicator;
+};

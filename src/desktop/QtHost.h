@@ -1,0 +1,81 @@
+#pragma once
+// The host seam on Qt: boxes, the status bar, the pages, the profile (QSettings), folders, web
+// access and the clock. Calls from other threads are carried to the user-interface thread.
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "host/Host.h"
+
+class QSettings;
+class CMainFrame;
+
+// Draws the dialog of one model kind (the rules half lives in the core); true: accepted.
+using DialogDrawer = std::function<bool(DialogModel&)>;
+void RegisterDialogDrawer(const std::string& kind, DialogDrawer drawer);
+
+class QtHost : public Host {
+public:
+    struct Options {
+        QString profileFile;     // empty: the user's profile (organisation Orvelle, application Calyxa)
+        QString documentsFolder; // empty: the system's documents folder
+    };
+    explicit QtHost(const Options& options);
+    ~QtHost() override;
+
+    void SetFrame(CMainFrame* frame);
+    QSettings& Settings() { return *m_settings; }
+
+    // Tests answer message boxes themselves (the real ones would wait for a user).
+    std::function<int(const std::string&, BoxIcon, BoxButtons)> boxHook;
+    // Tests see the addresses given to the system browser instead of opening one.
+    std::function<void(const std::string&)> browserHook;
+
+    int MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons) override;
+    void Beep() override;
+    void SetStatusText(const std::string& text) override;
+    void SetTrafficIcon(int iconId) override;
+    bool CallPageScript(PageView view, const std::string& function, const std::vector<ScriptArg>& args,
+                        Variant* result) override;
+    void NavigateMain(const std::string& url) override;
+    std::string MainViewUrl() override;
+    void MainViewClientSize(int& width, int& height) override;
+    void RefreshViews() override;
+    void ShowPageDialog(int resource, const Variant& argument, Variant* result) override;
+    int PopupMenu(const std::vector<std::string>& items) override;
+    void PumpUntil(const std::function<bool()>& done) override;
+    std::vector<std::string> OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                                            bool multiple) override;
+    std::string SaveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                               const std::string& defaultName, const std::string& defaultExt) override;
+    bool ChooseFolder(const std::string& title, std::string& folder) override;
+    std::unique_ptr<ProgressWindow> CreateProgressWindow(bool simple) override;
+    bool RunDialog(DialogModel& model) override;
+    int GetProfileInt(const std::string& section, const std::string& entry, int def) override;
+    void WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& def) override;
+    void WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;
+    std::optional<std::string> DocumentsFolder() override;
+    std::string TempFolder() override;
+    std::string ExecutablePath() override;
+    bool DownloadToFile(const std::string& url, const std::string& path) override;
+    std::string DownloadToCache(const std::string& url) override;
+    void OpenInBrowser(const std::string& url) override;
+    bool IsInternetConnected() override;
+    bool IsLeftCtrlDown() override;
+    bool LoadHtmlText(const std::string& path, std::string& text) override;
+    bool SetSystemTime(const SystemTime& utc) override;
+
+private:
+    QPointer<CMainFrame> m_frame;
+    std::unique_ptr<QSettings> m_settings;
+    std::mutex m_settingsMutex;
+    QString m_documents;
+};
+
+// Runs f on the user-interface thread and waits for it (directly when already there).
+void RunOnUiThread(const std::function<void()>& f);

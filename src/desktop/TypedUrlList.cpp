@@ -1,0 +1,52 @@
+#include "desktop/TypedUrlList.h"
+
+#include <cctype>
+
+#include "host/Host.h"
+
+namespace {
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+std::string EntryName(int i) { return "url" + std::to_string(i + 1); }
+} // namespace
+
+void CTypedUrlList::Load(Host& host)
+{
+    for (int i = 0; i < kSize; ++i) m_entries[static_cast<size_t>(i)] = host.GetProfileString("TypedURLs", EntryName(i), "");
+}
+
+void CTypedUrlList::Save(Host& host) const
+{
+    for (int i = 0; i < kSize; ++i) {
+        const std::string& e = m_entries[static_cast<size_t>(i)];
+        if (!e.empty()) host.WriteProfileString("TypedURLs", EntryName(i), e);
+    }
+}
+
+void CTypedUrlList::Add(const std::string& address)
+{
+    int i = kSize - 1;
+    for (int k = 0; k < kSize - 1; ++k)
+        if (EqualNoCase(m_entries[static_cast<size_t>(k)], address)) {
+            i = k;
+            break;
+        }
+    for (; i > 0; --i) m_entries[static_cast<size_t>(i)] = m_entries[static_cast<size_t>(i - 1)];
+    m_entries[0] = address;
+}
+
+std::string CTypedUrlList::Normalise(const std::string& text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    std::string t = text.substr(b, e - b);
+    if (t.empty()) return t;
+    if (!EqualNoCase(t.substr(0, 7), "http://")) t = "http://" + t;
+    return t;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The address bar's typed addresses: 25 entries, most recent first, kept in the profile section
+// TypedURLs as url1 ... url25.
+#include <array>
+#include <string>
+
+class Host;
+
+class CTypedUrlList {
+public:
+    static constexpr int kSize = 25;
+    void Load(Host& host);
+    void Save(Host& host) const;
+    // Puts the address first; an entry equal to it in any case moves up instead of being repeated.
+    void Add(const std::string& address);
+    const std::array<std::string, kSize>& Entries() const { return m_entries; }
+
+    // Adds "http://" unless the text already begins with it in any case; trims spaces at both ends.
+    static std::string Normalise(const std::string& text);
+
+private:
+    std::array<std::string, kSize> m_entries;
+};

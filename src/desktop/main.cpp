@@ -1,0 +1,3 @@
+#include "desktop/CalyxaApp.h"
+
+int main(int argc, char** argv) { return CalyxaMain(argc, argv); }
