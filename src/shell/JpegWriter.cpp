@@ -22,7 +22,7 @@ struct ErrorManager {
 void OnJpegMessage(j_common_ptr) {}
 
 // Everything that must be undone whichever way compression ends. Kept outside the frame that calls
-// setjmp, so the longjmp leaves no local in an unspecified state.
+// setjmp, so the longjmp leaves no local of that frame with an indeterminate value.
 struct JpegJob {
     jpeg_compress_struct info{};
     ErrorManager error{};
