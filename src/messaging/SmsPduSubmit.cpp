@@ -117,7 +117,7 @@ size_t CSmsPdu::EncodeSubmit(const std::string& number, const std::string& text,
         pdu[lengthAt] = static_cast<uint8_t>(n + (multi ? 7 : 0));
         carried = n;
     } else {
-        const std::vector<AnsiUcs2Char> chars = AnsiToUcs2(text);
+        const std::vector<AnsiUcs2Char> chars = AnsiToUcs2(text, multi ? kUcs2Part : kUcs2Single);
         const size_t n = std::min<size_t>(chars.size(), multi ? kUcs2Part : kUcs2Single);
         for (size_t i = 0; i < n; ++i) {
             pdu.push_back(static_cast<uint8_t>(chars[i].unit >> 8));

@@ -19,22 +19,24 @@ std::string ToUtf16Be(const std::vector<uint16_t>& units)
 }
 } // namespace
 
-std::vector<AnsiUcs2Char> AnsiToUcs2(const std::string& text)
+std::vector<AnsiUcs2Char> AnsiToUcs2(const std::string& whole, size_t maxChars)
 {
     std::vector<AnsiUcs2Char> chars;
-    for (size_t i = 0; i < text.size();) {
-        const bool pair = i + 1 < text.size() && IsDoubleByteChar(static_cast<unsigned char>(text[i]),
-                                                                   static_cast<unsigned char>(text[i + 1]));
+    size_t end = 0;
+    while (end < whole.size() && chars.size() < maxChars) {
+        const bool pair = end + 1 < whole.size() && IsDoubleByteChar(static_cast<unsigned char>(whole[end]),
+                                                                     static_cast<unsigned char>(whole[end + 1]));
         chars.push_back({0, static_cast<uint8_t>(pair ? 2 : 1)});
-        i += pair ? 2 : 1;
+        end += pair ? 2 : 1;
     }
+    const std::string text = whole.substr(0, end);
     // Usually the whole text converts at once; only a text with bytes the code page does not
     // know (or a NUL) needs the slower character-by-character pass.
-    const std::string whole = ConvertCodePage(text, kCpAnsi, kCpUtf16Be);
-    if (whole.size() == chars.size() * 2) {
+    const std::string units = ConvertCodePage(text, kCpAnsi, kCpUtf16Be);
+    if (units.size() == chars.size() * 2) {
         for (size_t k = 0; k < chars.size(); ++k)
-            chars[k].unit = static_cast<uint16_t>((static_cast<uint8_t>(whole[2 * k]) << 8) |
-                                                  static_cast<uint8_t>(whole[2 * k + 1]));
+            chars[k].unit = static_cast<uint16_t>((static_cast<uint8_t>(units[2 * k]) << 8) |
+                                                  static_cast<uint8_t>(units[2 * k + 1]));
         return chars;
     }
     size_t pos = 0;

@@ -12,7 +12,8 @@ struct AnsiUcs2Char {
     uint8_t bytes;
 };
 
-std::vector<AnsiUcs2Char> AnsiToUcs2(const std::string& text);
+// At most maxChars characters from the start of the text.
+std::vector<AnsiUcs2Char> AnsiToUcs2(const std::string& text, size_t maxChars = SIZE_MAX);
 
 // The text ends at the first zero code unit, as the code-page conversion reads it.
 std::string Ucs2ToAnsi(const std::vector<uint16_t>& units);
