@@ -178,9 +178,11 @@ TEST(SmsPduDecode, AddressForms)
     } cases[] = {
         {"0B813119325476F8", "13912345678"},          // odd count, F filler
         {"0BA13119325476F8", "13912345678"},          // national type: no "+"
-        {"04913119", "+1391"},                        // only exactly 0x91 gets the "+"
+        {"04913119", "+1391"},                        // international, even count
         {"0581F1FFFF", "1"},                          // the first nibble above 9 ends the number
         {"0081", ""},
+        {"1881214365870921436587092143", "123456789012345678901234"},        // 24 digits: all shown
+        {"1981214365870921436587092143F5", "123456789012345678901234..."}, // 25: cut after 24
     };
     for (const Case& c : cases) {
         CSmsPdu pdu;
@@ -188,6 +190,15 @@ TEST(SmsPduDecode, AddressForms)
         EXPECT_EQ(pdu.GetAddress(), c.address) << c.field;
         EXPECT_EQ(pdu.GetText(), "hello") << c.field;
     }
+}
+
+TEST(SmsPduDecode, Ucs2CharactersOutsideTheCodePage)
+{
+    // 中, a pair of surrogates, 文, a Thai letter, a lone low surrogate, then U+0000 and B.
+    const std::string body = "000405810180F6000862213141057000" "10" "4E2D" "D83DDE00" "6587" "0E01" "DC00" "0000" "0042";
+    CSmsPdu pdu;
+    ASSERT_TRUE(pdu.LoadHex(body, -1, -1));
+    EXPECT_EQ(pdu.GetText(), "中?文??");
 }
 
 struct HeaderCase {
