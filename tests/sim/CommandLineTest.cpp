@@ -1,0 +1,72 @@
+// The command line of calyxa-phonesim.
+#include <gtest/gtest.h>
+
+#include "sim/CommandLine.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, sim::CommandLine& cl, std::string& error)
+{
+    args.insert(args.begin(), "calyxa-phonesim");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return sim::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, error);
+}
+
+TEST(CommandLine, EveryOptionReachesThePhone)
+{
+    sim::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--state", "/tmp/s", "--link", "/tmp/l", "--irda", "0x10", "--obex-max-packet", "512",
+                       "--bytes-per-second", "1200", "--latency-ms", "30", "--silent-after-requests", "5",
+                       "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
+                       "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
+                       "--reset-counter", "--unsupported-storage", "SM"},
+                      cl, error))
+        << error;
+    EXPECT_EQ(cl.stateFolder, "/tmp/s");
+    EXPECT_EQ(cl.linkPath, "/tmp/l");
+    EXPECT_TRUE(cl.irda);
+    EXPECT_EQ(cl.irdaId, 16u);
+    const sim::PhoneOptions& o = cl.options;
+    EXPECT_EQ(o.obexMaxPacket, 512);
+    EXPECT_EQ(o.bytesPerSecond, 1200u);
+    EXPECT_EQ(o.latencyMs, 30u);
+    EXPECT_EQ(o.silentAfterRequests, 5);
+    EXPECT_EQ(o.silentAfterBytes, 100);
+    EXPECT_EQ(o.errorCommands, (std::vector<std::string>{"+CBC", "*EOBEX"}));
+    EXPECT_EQ(o.dropLineAfterRequests, 3);
+    EXPECT_TRUE(o.changeLogOverflow);
+    EXPECT_EQ(o.cardsWithoutLuid, 2);
+    EXPECT_TRUE(o.resetChangeCounter);
+    EXPECT_EQ(o.unsupportedStorages, (std::vector<std::string>{"SM"}));
+}
+
+TEST(CommandLine, MistakesAreReported)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--state"},
+        {"--state", "/s", "--bogus"},
+        {"--state", "/s", "--obex-max-packet", "100"},
+        {"--state", "/s", "--latency-ms", "ten"},
+        {"--state", "/s", "--unsupported-storage", "XX"},
+    };
+    for (const auto& args : bad) {
+        sim::CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(Parse(args, cl, error));
+        EXPECT_FALSE(error.empty());
+    }
+    sim::CommandLine cl;
+    std::string error;
+    EXPECT_TRUE(Parse({"--help"}, cl, error));
+    EXPECT_TRUE(cl.help);
+    for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--bytes-per-second", "--latency-ms",
+                               "--silent-after-requests", "--silent-after-bytes", "--error-command", "--drop-line-after",
+                               "--changelog-overflow", "--cards-without-luid", "--reset-counter",
+                               "--unsupported-storage"})
+        EXPECT_NE(sim::CommandLineHelp().find(option), std::string::npos) << option;
+}
+
+} // namespace

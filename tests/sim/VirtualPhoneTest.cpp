@@ -1,0 +1,258 @@
+// The whole phone over its transports: the in-process stream pair, a pseudo-terminal and the
+// emulated infrared layer, with the faults that concern the line.
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "SimTestSupport.h"
+#include "host/EmulatedIrda.h"
+#include "sim/IrdaTransport.h"
+#include "sim/VirtualPhone.h"
+
+using namespace simtest;
+
+namespace {
+
+// An exchange of a PC session: AT set-up, the switch to OBEX, a folder listing, back to AT.
+const std::string kObexListing = Packet(0x83, BytesHeader(0x42, std::string("x-obex/folder-listing", 22)));
+
+struct Step {
+    std::string send;
+    std::string expect; // read until this has come
+    bool continued = false; // a GET answered in several packets: ask on while the phone says "continue"
+};
+
+std::vector<Step> SessionSteps()
+{
+    return {
+        {"AT\r", "AT\r\r\nOK\r\n"},
+        {"ATE0\r", "ATE0\r\r\nOK\r\n"},
+        {"AT+CBC\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
+        {"AT*EOBEX\r", "\r\nCONNECT\r\n"},
+        {ConnectPacket(BrowseTarget()), std::string("\xA0\x00\x1F", 3)},
+        {kObexListing, "</folder-listing>\r\n", true},
+        {Packet(0x81, ""), std::string("\xA0\x00\x03", 3)},
+        {"\r", "\r\nOK\r\n"},
+        {"AT+CSQ\r", "\r\n+CSQ: 19,99\r\n\r\nOK\r\n"},
+    };
+}
+
+// Runs the session over fd, each request written at once or one byte a write.
+void RunSession(int fd, bool byteByByte)
+{
+    for (const auto& step : SessionSteps()) {
+        if (byteByByte) {
+            for (char c : step.send) ASSERT_TRUE(WriteAll(fd, std::string(1, c)));
+        } else {
+            ASSERT_TRUE(WriteAll(fd, step.send));
+        }
+        std::string got = ReadUntil(fd, step.continued ? std::string() : step.expect, 5000, 300);
+        for (int more = 0; step.continued && more < 10 && got.find(step.expect) == std::string::npos; ++more) {
+            WriteAll(fd, Packet(0x83, ""));
+            got += ReadUntil(fd, "", 5000, 300);
+        }
+        EXPECT_NE(got.find(step.expect), std::string::npos) << "after " << Hex(step.send.substr(0, 12)) << " got "
+                                                            << Hex(got.substr(0, 40));
+    }
+}
+
+class VirtualPhoneTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(VirtualPhoneTest, InProcessLineCarriesAtThenObexThenAtAgain)
+{
+    sim::VirtualPhone phone(folder.Path());
+    for (bool byteByByte : {false, true}) {
+        const int fd = phone.OpenInProcess();
+        ASSERT_GE(fd, 0);
+        RunSession(fd, byteByByte);
+        close(fd);
+    }
+    const auto received = phone.Received();
+    ASSERT_GE(received.size(), 9u);
+    EXPECT_EQ(received[3].bytes, "AT*EOBEX\r");
+    EXPECT_EQ(received[4].kind, sim::ReceivedRequest::Kind::Obex);
+    EXPECT_EQ(received[4].bytes, ConnectPacket(BrowseTarget()));
+    EXPECT_EQ(received[5].summary, "OBEX GET-FINAL type=x-obex/folder-listing");
+}
+
+TEST_F(VirtualPhoneTest, PseudoTerminalServesTheSameAndNamesItsSlave)
+{
+    sim::VirtualPhone phone(folder.Path());
+    const std::string link = folder.Path() + "/phone-link";
+    const std::string slave = phone.OpenPty(link);
+    ASSERT_FALSE(slave.empty());
+    char target[256] = {};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(slave, target);
+    const int fd = open(link.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    RunSession(fd, false);
+    close(fd);
+}
+
+TEST_F(VirtualPhoneTest, InfraredDeviceOffersIrcommAndObex)
+{
+    TempFolder irda;
+    setenv("CALYXA_IRDA_DIR", irda.Path().c_str(), 1);
+    sim::VirtualPhone phone(folder.Path());
+    ASSERT_TRUE(phone.PlaceInRange(0x1234ABCD));
+
+    std::vector<IrdaDeviceInfo> devices;
+    ASSERT_TRUE(IrdaEnumDevices(devices, 5));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].id, 0x1234ABCDu);
+    EXPECT_EQ(devices[0].name, "T610");
+    int type = 0;
+    std::string value;
+    ASSERT_TRUE(IrdaIasQuery(0x1234ABCD, "IrDA:IrCOMM", "Parameters", type, value));
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(value, sim::IrdaTransport::IrcommParameters());
+    EXPECT_FALSE(IrdaIasQuery(0x1234ABCD, "IrDA:IrCOMM", "../name", type, value));
+
+    const int at = IrdaSocket();
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(IrdaSetNineWire(at));
+    ASSERT_TRUE(IrdaConnect(at, 0x1234ABCD, "IrDA:IrCOMM"));
+    WriteAll(at, "ATE0\rAT+CIMI\r");
+    EXPECT_NE(ReadUntil(at, "\r\n460001234567890\r\n\r\nOK\r\n").find("460001234567890"), std::string::npos);
+
+    // The OBEX service needs no switch.
+    const int ob = IrdaSocket();
+    ASSERT_TRUE(IrdaConnect(ob, 0x1234ABCD, "OBEX"));
+    WriteAll(ob, ConnectPacket(""));
+    EXPECT_EQ(Hex(ReadUntil(ob, std::string("\xA0\x00\x07\x10\x00\x04\x00", 7))), "A0 00 07 10 00 04 00 ");
+    WriteAll(ob, Packet(0x81, ""));
+    EXPECT_EQ(ReadUntil(ob, std::string("\xA0\x00\x03", 3)), std::string("\xA0\x00\x03", 3));
+    close(at);
+    close(ob);
+
+    phone.Stop();
+    EXPECT_FALSE(IrdaEnumDevices(devices, 5));
+    unsetenv("CALYXA_IRDA_DIR");
+}
+
+TEST_F(VirtualPhoneTest, SilenceAfterRequestsLastsForTheRestOfItsLife)
+{
+    sim::PhoneOptions options;
+    options.silentAfterRequests = 2;
+    sim::VirtualPhone phone(folder.Path(), options);
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "AT\r");
+    EXPECT_EQ(ReadUntil(fd, "OK\r\n"), "AT\r\r\nOK\r\n");
+    WriteAll(fd, "ATE0\r");
+    EXPECT_EQ(ReadUntil(fd, "OK\r\n"), "ATE0\r\r\nOK\r\n");
+    WriteAll(fd, "AT\r");
+    EXPECT_EQ(ReadUntil(fd, "", 1000, 300), "");
+    close(fd);
+    const int again = phone.OpenInProcess();
+    WriteAll(again, "AT\r");
+    EXPECT_EQ(ReadUntil(again, "", 1000, 300), "");
+    close(again);
+}
+
+TEST_F(VirtualPhoneTest, SilenceAfterBytesCutsAnAnswerOff)
+{
+    sim::PhoneOptions options;
+    options.silentAfterBytes = 5;
+    sim::VirtualPhone phone(folder.Path(), options);
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "ATE0\rAT\r");
+    EXPECT_EQ(ReadUntil(fd, "", 1000, 300), "ATE0\r\r\nOK\r\n");
+    close(fd);
+}
+
+TEST_F(VirtualPhoneTest, DroppedLineClosesTheStream)
+{
+    sim::PhoneOptions options;
+    options.dropLineAfterRequests = 1;
+    sim::VirtualPhone phone(folder.Path(), options);
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "ATE0\r");
+    EXPECT_EQ(ReadUntil(fd, "OK\r\n"), "ATE0\r\r\nOK\r\n");
+    char c;
+    EXPECT_EQ(ReadUntil(fd, "", 2000, 1500), ""); // then the end of the stream
+    EXPECT_LE(read(fd, &c, 1), 0);
+    close(fd);
+}
+
+TEST_F(VirtualPhoneTest, HalfAnObexPacketIsForgottenWhenTheLineFallsQuiet)
+{
+    sim::VirtualPhone phone(folder.Path());
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "ATE0\rAT*EOBEX\r");
+    ReadUntil(fd, "CONNECT\r\n");
+    WriteAll(fd, std::string("\x80\x00\x30\x01", 4)); // a CONNECT that never completes
+    EXPECT_EQ(ReadUntil(fd, "", 4000, 3500), "");
+    WriteAll(fd, ConnectPacket(""));
+    EXPECT_EQ(Hex(ReadUntil(fd, std::string("\xA0\x00\x07", 3))), "A0 00 07 10 00 04 00 ");
+    close(fd);
+}
+
+TEST_F(VirtualPhoneTest, StateSurvivesTheProgramAndSeedsAreChosen)
+{
+    {
+        sim::VirtualPhone phone(folder.Path());
+        phone.WithState([](sim::PhoneState& s) {
+            EXPECT_EQ(s.Phonebook().Records().size(), 32u);
+            EXPECT_EQ(s.PhoneMemory().Used(), 10);
+            s.Settings().batteryLevel = 7;
+            s.SaveSettings();
+            s.Phonebook().Remove("1");
+        });
+    }
+    {
+        sim::VirtualPhone phone(folder.Path());
+        phone.WithState([](sim::PhoneState& s) {
+            EXPECT_EQ(s.Settings().batteryLevel, 7);
+            EXPECT_EQ(s.Phonebook().Records().size(), 31u);
+            EXPECT_EQ(s.Phonebook().ChangeCounter(), 33u);
+            EXPECT_EQ(s.Phonebook().ChangeLog().back().kind, 'D');
+        });
+    }
+    sim::PhoneOptions reset;
+    reset.resetChangeCounter = true;
+    {
+        sim::VirtualPhone phone(folder.Path(), reset);
+        phone.WithState([](sim::PhoneState& s) {
+            EXPECT_EQ(s.Phonebook().ChangeCounter(), 0u);
+            EXPECT_TRUE(s.Phonebook().ChangeLog().empty());
+        });
+    }
+    sim::VirtualPhone empty(folder.Path(), {}, sim::Seed::Empty);
+    empty.WithState([](sim::PhoneState& s) {
+        EXPECT_TRUE(s.Phonebook().Records().empty());
+        EXPECT_EQ(s.PhoneMemory().Used(), 0);
+        EXPECT_EQ(s.Settings().batteryLevel, 80);
+    });
+}
+
+TEST_F(VirtualPhoneTest, ThrottledLineIsAtLeastAsSlowAsConfigured)
+{
+    // 1,200 bytes per second: the 200-odd bytes of a battery report take well over 100 ms.
+    sim::PhoneOptions options;
+    options.bytesPerSecond = 1200;
+    sim::VirtualPhone phone(folder.Path(), options);
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "ATE0\r");
+    ReadUntil(fd, "OK\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    WriteAll(fd, "AT*EBCA=1\r");
+    const std::string got = ReadUntil(fd, "OK\r\n", 10000);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(got.ends_with("OK\r\n"));
+    // Only a lower bound: a busy machine may be slower, never faster.
+    EXPECT_GE(ms.count(), static_cast<long>(got.size() * 1000 / 1200) - 20);
+    close(fd);
+}
+
+} // namespace
