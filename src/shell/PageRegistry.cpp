@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "shell/CalyxaDoc.h"
+#include "contacts/CardPage.h"
 #include "media/HelpPage.h"
 #include "shell/KeyOnlyPage.h"
 #include "phoneinfo/InfoPage.h"
@@ -14,7 +15,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleLogo: return std::make_unique<CKeyOnlyPage>("logo");
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
     case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
-    case kModuleCard: return std::make_unique<CKeyOnlyPage>("card");
+    case kModuleCard: return std::make_unique<CCardPage>();
     case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
     default: return nullptr;
     }
