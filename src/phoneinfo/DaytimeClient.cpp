@@ -118,6 +118,12 @@ DaytimeServer ConfiguredDaytimeServer()
     return server;
 }
 
+bool IsLoopbackServer(const DaytimeServer& server)
+{
+    const std::string& h = server.host;
+    return h == "localhost" || h == "::1" || h.rfind("127.", 0) == 0;
+}
+
 DaytimeAnswer FetchDaytimeText(const DaytimeServer& server)
 {
     DaytimeAnswer answer;

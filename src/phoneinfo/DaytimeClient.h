@@ -22,6 +22,9 @@ constexpr int kDefaultTimePort = 13;
 // The server named by the profile.
 DaytimeServer ConfiguredDaytimeServer();
 
+// True for a server on this machine ("localhost", 127.x.x.x, ::1): it needs no internet connection.
+bool IsLoopbackServer(const DaytimeServer& server);
+
 struct DaytimeAnswer {
     std::string text;      // at most kDaytimeMaxText bytes; empty when nothing came
     uint32_t arrivalTick = 0; // the host's tick count when the first bytes arrived

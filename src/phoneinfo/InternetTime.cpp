@@ -9,7 +9,8 @@
 bool FetchInternetTime(const DaytimeServer& server, InfoClocks& clocks)
 {
     clocks.internetTick = 0;
-    if (!TheHost().IsInternetConnected()) return false;
+    // The connection state only matters for a server out there; one on this machine is always reachable.
+    if (!IsLoopbackServer(server) && !TheHost().IsInternetConnected()) return false;
     SetStatusText("连接Internet时间服务器...");
     const DaytimeAnswer answer = FetchDaytimeText(server);
     DaytimeReply reply;

@@ -70,7 +70,7 @@ def read_phone_conf(state):
 def phone_clock_seconds(state):
     """The phone's clock as naive seconds (its own zone's local time), as the phone computes it."""
     conf = read_phone_conf(state)
-    return int(time.time()) + int(conf.get("timeZone", "0")) * 900 + int(conf.get("clockOffset", "0"))
+    return int(time.time()) + int(conf.get("time-zone", "0")) * 900 + int(conf.get("clock-offset", "0"))
 
 
 class Run:

@@ -83,13 +83,18 @@ TEST_F(InternetTimeTest, SilentGarbageEmptyAndRefusedServersFail)
 
 TEST_F(InternetTimeTest, NoInternetConnectionFailsWithoutAWord)
 {
-    LoopbackDaytimeServer server(LoopbackDaytimeServer::Mode::Answer, NistDaytimeText(2004, 5, 20, 12, 0, 0));
     t.host.internetConnected = false;
     clocks.internetTick = 5;
-    EXPECT_FALSE(FetchInternetTime(Loopback(server.Port()), clocks));
+    DaytimeServer remote = Loopback(13);
+    remote.host = "time.calyxa.invalid";
+    EXPECT_FALSE(FetchInternetTime(remote, clocks));
     EXPECT_EQ(clocks.internetTick, 0u);
     EXPECT_TRUE(t.host.boxes.empty());
-    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_TRUE(t.host.statusTexts.empty()); // not even the attempt
+    // a server on this machine needs no internet connection
+    LoopbackDaytimeServer server(LoopbackDaytimeServer::Mode::Answer, NistDaytimeText(2004, 5, 20, 12, 0, 0));
+    EXPECT_TRUE(FetchInternetTime(Loopback(server.Port()), clocks));
+    EXPECT_EQ(server.Connections(), 1);
 }
 
 TEST_F(InternetTimeTest, ServerComesFromTheProfile)
