@@ -110,7 +110,7 @@ bool CSmsPdu::LoadHex(const std::string& hex, int32_t index, int32_t status)
         const int high = HexValue(hex[i]);
         const int low = HexValue(hex[i + 1]);
         if (high < 0 || low < 0) break;
-        if (octets.size() == kMaxPdu) return LoadOctets(nullptr, kMaxPdu + 1, index, status);
+        if (octets.size() == kMaxPdu) return LoadOctets(nullptr, kMaxPdu + 1, index, status); // over-long
         octets.push_back(static_cast<uint8_t>(high << 4 | low));
     }
     return LoadOctets(octets.data(), octets.size(), index, status);
