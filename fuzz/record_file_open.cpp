@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHost host;
     SetHost(&host);
-    static const std::string path = "/tmp/calyxa-fuzz-record-" + std::to_string(getpid()) + ".dat";
+    static const std::string path = [] {
+        std::string p = "/tmp/calyxa-fuzz-record-" + std::to_string(getpid()) + ".dat";
+        std::atexit([] { std::remove(("/tmp/calyxa-fuzz-record-" + std::to_string(getpid()) + ".dat").c_str()); });
+        return p;
+    }();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
