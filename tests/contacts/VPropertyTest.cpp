@@ -125,4 +125,17 @@ TEST(PropertyRoundTrip, WrittenValueReadsBack)
     }
 }
 
+// Far past the 1023 encoded bytes a fixed buffer would hold: written whole, read back whole.
+TEST(PropertyRoundTrip, LongValueIsWrittenWhole)
+{
+    std::string v;
+    for (int i = 0; i < 400; ++i) v += "记 ";
+    std::string line;
+    WriteProperty("BODY", v, false, line);
+    EXPECT_GT(line.size(), 3000u);
+    std::string back;
+    ASSERT_TRUE(ReadProperty(line, "BODY", 0, back));
+    EXPECT_EQ(back, v);
+}
+
 } // namespace
