@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "sim/FileUtil.h"
@@ -94,10 +95,9 @@ int PhoneState::AddSent(const std::string& pdu)
     const int reference = m_nextReference;
     m_nextReference = m_nextReference % 255 + 1;
     m_sent.push_back({reference, pdu});
-    std::ostringstream out;
-    for (const auto& m : m_sent) out << m.reference << ' ' << ToHex(m.pdu) << "\n";
     MakeFolders(m_folder + "/sms");
-    WriteWholeFile(m_folder + "/sms/sent.txt", out.str());
+    std::ofstream out(m_folder + "/sms/sent.txt", std::ios::app);
+    out << reference << ' ' << ToHex(pdu) << "\n";
     return reference;
 }
 
