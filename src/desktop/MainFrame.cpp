@@ -21,6 +21,7 @@
 #include "host/Host.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
+#include "contacts/NoteDlg.h"
 #include "shell/TrafficIndicator.h"
 #if __has_include("link/EnsureConnected.h")
 #include "link/EnsureConnected.h"
@@ -287,8 +288,12 @@ void CMainFrame::RunCommand(int command)
         break;
     }
     case kAddNote:
+        g_busy = 1;
+        AddNoteCommand();
+        g_busy = 0;
+        break;
     case kUpload:
-        // The note dialog and the upload of local files come with the phonebook and file manager.
+        // The upload of local files comes with the file manager.
         break;
     case kBrowsePhone:
         if (!g_busy) ToggleFileBrowser();

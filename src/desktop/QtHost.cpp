@@ -25,6 +25,9 @@
 #include <thread>
 
 #include "desktop/CalyxaView.h"
+#include "desktop/ContactDialog.h"
+#include "desktop/NoteDialog.h"
+#include "desktop/RecipientsDialog.h"
 #include "desktop/FileDialogEx.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
@@ -82,6 +85,10 @@ QtHost::QtHost(const Options& options) : m_documents(options.documentsFolder)
 {
     if (options.profileFile.isEmpty()) m_settings = std::make_unique<QSettings>(QStringLiteral("Orvelle"), QStringLiteral("Calyxa"));
     else m_settings = std::make_unique<QSettings>(options.profileFile, QSettings::IniFormat);
+    // The drawn halves of the application's own dialogs, by kind.
+    RegisterContactDialog();
+    RegisterRecipientsDialog();
+    RegisterNoteDialog();
 }
 
 QtHost::~QtHost() { m_settings->sync(); }

@@ -1,0 +1,24 @@
+#pragma once
+// The drawn half of the contact dialog (kind "contact"): nine fields, the telephone group, OK
+// and Cancel. The rules are CContactDlg's.
+#include <QDialog>
+#include <map>
+
+class CContactDlg;
+class QLineEdit;
+
+class CContactDialog : public QDialog {
+    Q_OBJECT
+public:
+    CContactDialog(CContactDlg& model, QWidget* parent);
+    QLineEdit* Edit(int control) const { return m_edits.at(control); }
+
+    void accept() override;
+
+private:
+    CContactDlg& m_model;
+    std::map<int, QLineEdit*> m_edits;
+};
+
+// Makes RunDialog show this dialog for the kind "contact".
+void RegisterContactDialog();
