@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -18,6 +19,8 @@ constexpr int kQuietMs = 3000; // a half OBEX packet older than this is forgotte
 StreamServer::StreamServer(int fd, Kind kind, PhoneSession::Mode mode, PhoneCore core, Reopen reopen)
     : m_fd(fd), m_kind(kind), m_mode(mode), m_core(core), m_reopen(std::move(reopen))
 {
+    // Never block in a write: Stop must be able to end the thread while a peer reads nothing.
+    fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     NewSession();
     m_thread = std::thread([this] { Run(); });
 }
@@ -54,7 +57,9 @@ bool StreamServer::WriteAll(const std::string& bytes)
     size_t done = 0;
     while (done < bytes.size() && !m_stop) {
         const size_t n = std::min(slice, bytes.size() - done);
-        const ssize_t w = write(m_fd, bytes.data() + done, n);
+        // A socket whose peer has gone must not raise SIGPIPE in the host program.
+        const ssize_t w = m_kind == Kind::Socket ? send(m_fd, bytes.data() + done, n, MSG_NOSIGNAL)
+                                                 : write(m_fd, bytes.data() + done, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {

@@ -52,11 +52,16 @@ public:
     void Stop();
 
     // The state, read and changed under the phone's lock (the serving threads take the same lock
-    // for each request they answer). Changes are kept in the state folder.
+    // for each request they answer). Changes are kept in the state folder; the settings are
+    // written back when f returns.
     template <class F>
     auto WithState(F&& f)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        struct SaveOnExit {
+            PhoneState& state;
+            ~SaveOnExit() { state.SaveSettings(); }
+        } save{*m_state};
         return f(*m_state);
     }
     // Every AT command line and OBEX request received so far, with its bytes.
