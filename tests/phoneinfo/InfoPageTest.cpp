@@ -115,6 +115,28 @@ TEST_F(InfoPageTest, BasicInformationFromThePhone)
     EXPECT_TRUE(t.host.boxes.empty());
 }
 
+TEST_F(InfoPageTest, BasicInformationOverInfrared)
+{
+    // the emulated infrared layer: the phone in range, OBEX on a service of its own
+    const std::string irda = t.host.tempFolder + "/irda";
+    fs::create_directories(irda);
+    setenv("CALYXA_IRDA_DIR", irda.c_str(), 1);
+    {
+        sim::VirtualPhone phone(m_folder);
+        ASSERT_TRUE(phone.PlaceInRange(0x61));
+        Open();
+        EXPECT_EQ(m_page->HandleLink("settings", "device=0&COM=COM5"), 1);
+        EXPECT_EQ(t.host.GetProfileInt("Settings", "Device", -1), 0);
+        EXPECT_EQ(m_page->HandleLink("connect", ""), 1);
+        EXPECT_TRUE(t.host.boxes.empty());
+        EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON");
+        EXPECT_EQ(Text(0, 8).substr(Text(0, 8).find('/')), "/512");
+        EXPECT_EQ(Text(0, 100), "460001234567890");
+        TheLink().Disconnect();
+    }
+    unsetenv("CALYXA_IRDA_DIR");
+}
+
 TEST_F(InfoPageTest, PhoneAbsentShowsTheConnectMessageAndEmptyValues)
 {
     Open();
