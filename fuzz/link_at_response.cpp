@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "link/AtAnswers.h"
+#include "link/IrdaSocket.h"
 #include "link/PhoneLink.h"
 #include "link_feed_channel.h"
 
@@ -57,5 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParseServiceCentre(answer, text);
     ParseClock(answer, t, a);
     ParseBatteryDetails(answer, details);
+    OffersNineWire(answer); // the IrCOMM "Parameters" attribute a device answers
+
     return 0;
 }

@@ -43,9 +43,10 @@ bool CPhoneChannel::ObexGetInto(const CObexPacket& request, const ObexDataSink& 
             return false;
         }
         if (!WalkObexResponse(ObexResponse(), length, total, count)) {
-            // The destination is full: end the phone's side of the transfer too.
+            // The destination is full (it set the last error): end the phone's side of the transfer too.
+            const uint32_t error = GetLastError();
             if (sinkFull && code == kObexContinue) ObexAbort();
-            SetLastError(kErrorInsufficientBuffer);
+            SetLastError(error);
             return false;
         }
         if (!GoOn(received, total, true)) return false;
@@ -59,12 +60,17 @@ bool CPhoneChannel::ObexGet(const CObexPacket& request, uint8_t* memory, size_t 
     size_t used = 0;
     const ObexDataSink sink = [&](const uint8_t* data, size_t n) {
         if (memory) {
-            if (n > memorySize - used) return false;
+            if (n > memorySize - used) {
+                SetLastError(kErrorInsufficientBuffer);
+                return false;
+            }
             std::memcpy(memory + used, data, n);
             used += n;
             return true;
         }
-        return file && std::fwrite(data, 1, n, file) == n;
+        if (file && std::fwrite(data, 1, n, file) == n) return true;
+        SetLastError(kErrorGenFailure);
+        return false;
     };
     return ObexGetInto(request, sink, received);
 }
@@ -78,7 +84,11 @@ bool CPhoneChannel::ObexGetToMemory(const CObexPacket& request, CPagedBuffer& bu
         SetLastError(kErrorInsufficientBuffer);
         return false;
     }
-    const ObexDataSink sink = [&](const uint8_t* data, size_t n) { return buffer.Append(data, n); };
+    const ObexDataSink sink = [&](const uint8_t* data, size_t n) {
+        if (buffer.Append(data, n)) return true;
+        SetLastError(kErrorInsufficientBuffer);
+        return false;
+    };
     const uint8_t zero = 0;
     if (!ObexGetInto(request, sink, received)) return false;
     if (!buffer.Append(&zero, 1)) {
