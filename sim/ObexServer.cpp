@@ -151,7 +151,9 @@ std::string ObexServer::Connect(const ObexRequest& req)
 std::string ObexServer::Get(const ObexRequest& req)
 {
     if (m_target == Target::None) return ObexPacketBytes(obex::kForbidden, {});
-    if (m_getSending) return NextGetPart(); // a later GET of an object on its way
+    // A bare GET asks for the next part of the object on its way; one with a name or type starts anew.
+    if (m_getSending && !req.headers.hasName && !req.headers.hasType) return NextGetPart();
+    m_getSending = false;
     if (!m_getCollecting) m_getHeaders = ObexHeaders{};
     Merge(m_getHeaders, req.headers);
     if (req.opcode == obex::kGet) { // more request headers follow
