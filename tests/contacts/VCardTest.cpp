@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -200,6 +201,22 @@ TEST(VCardRecord, FullRecordIsByteIdentical)
     size_t size = again.size();
     ASSERT_TRUE(card.Store(again.data(), size));
     EXPECT_EQ(again, record);
+}
+
+TEST(VCardRecord, SixtyByteNameHasNoTerminator)
+{
+    CVCard card;
+    card.Name = std::string(29, 'a') + " " + std::string(30, 'b');
+    card.Email = "e@x";
+    std::array<uint8_t, kContactRecordSize> record{};
+    size_t size = record.size();
+    ASSERT_TRUE(card.Store(record.data(), size));
+    EXPECT_EQ(std::count(record.begin() + 12, record.begin() + 72, 0), 0);
+    EXPECT_EQ(record[72], 'e');
+    CVCard back;
+    ASSERT_TRUE(back.Load(record.data(), record.size()));
+    EXPECT_EQ(back.Name, card.Name);
+    EXPECT_EQ(back.Email, "e@x");
 }
 
 TEST(VCardRecord, LongFieldsAreCutAtCharacterBoundary)
