@@ -75,6 +75,11 @@ const PinnedCase kPinned[] = {
     {"TextModeRefused", "ATE0\rAT+CMEE=1\r", "AT+CMGF=1\r", "\r\n+CMS ERROR: 303\r\n"},
     {"Concatenated", "ATE0\r", "AT+CMGF=0;+CSCS=\"GSM\"\r", "\r\nOK\r\n"},
     {"SendPrompt", "ATE0\r", "AT+CMGS=20\r", "\r\n> "},
+    {"ReadOne", "ATE0\r", "AT+CMGR=7\r",
+     "\r\n+CMGR: 0,,40\r\n0891683108100005F00405810180F60000622121900000231BD9775D0E1287D961F7B80C4ACF4135996B0603E5EB"
+     "61B70B\r\n\r\nOK\r\n"},
+    {"DeleteMissing", "ATE0\rAT+CMEE=1\r", "AT+CMGD=42\r", "\r\n+CMS ERROR: 321\r\n"},
+    {"WriteLengthTooLarge", "ATE0\r", "AT+CMGW=200\r", "\r\nERROR\r\n"},
     // obexftp's probe: an OBEX ABORT with "ATZ" inside. The whole line is echoed, so the answer is
     // not the 10 bytes that would make the client believe the phone already speaks OBEX.
     {"ObexftpProbe", "", std::string("\xFF\x00\x08\xCB" "ATZ\r", 8), std::string("\xFF\x00\x08\xCB" "ATZ\r", 8) + "\r\nOK\r\n"},

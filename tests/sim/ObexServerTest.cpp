@@ -198,6 +198,16 @@ TEST_F(ObexServerTest, GetAndPutMoveLargeObjectsInPacketsThePeerCanTake)
     EXPECT_TRUE(state.Files().IsFile("empty.txt"));
 }
 
+TEST_F(ObexServerTest, NewGetWhileAnotherIsOnItsWayStartsAfresh)
+{
+    state.Files().WriteFile("big.bin", std::string(2000, 'x'));
+    state.Files().WriteFile("small.txt", "small");
+    Ask(ConnectPacket(BrowseTarget(), 0x0100));
+    const std::string first = Ask(Packet(0x83, NameHeader("big.bin")));
+    ASSERT_EQ(static_cast<uint8_t>(first[0]), 0x90);
+    EXPECT_EQ(GetAll(Packet(0x83, NameHeader("small.txt"))), "small");
+}
+
 TEST_F(ObexServerTest, BadRequestsGetFailureCodes)
 {
     struct Case {
