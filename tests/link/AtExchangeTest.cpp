@@ -9,6 +9,7 @@
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/SerialPort.h"
+#include "shell/Traffic.h"
 
 namespace {
 
@@ -158,6 +159,32 @@ TEST(ReadStream, ClosedLineFails)
     size_t count = 0;
     EXPECT_FALSE(port.ReadObex(buffer, sizeof buffer, 1000, false, count));
     EXPECT_EQ(GetLastError(), kErrorBrokenPipe);
+}
+
+} // namespace
+
+namespace {
+
+// Sums what the traffic counter holds: (received, sent).
+std::pair<uint32_t, uint32_t> TakeTraffic()
+{
+    uint32_t received = 0, sent = 0;
+    for (;;) {
+        const TrafficFlash f = TheTrafficCounter().Take();
+        if (f.bytes == 0) return {received, sent};
+        if (f.icon != kTrafficIconSending) received += f.bytes;
+        if (f.icon != kTrafficIconReceiving) sent += f.bytes;
+    }
+}
+
+TEST(Traffic, EveryByteIsCounted)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply::Split({"\r\nO", "K\r\n"}, 20); });
+    CSerialPort port(pair.pc);
+    TakeTraffic();
+    ASSERT_TRUE(port.SendAt("AT+CBC\r", nullptr, 5000));
+    EXPECT_EQ(TakeTraffic(), std::make_pair(6u, 7u));
 }
 
 } // namespace
