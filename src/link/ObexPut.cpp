@@ -28,6 +28,8 @@ bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t 
         if (last) request.SetOpcode(kObexPutFinal);
         const uint8_t* body = data ? data + done : part.data();
         if (file && !data && std::fread(part.data(), 1, n, file) != n) {
+            // The local file ran short: end the phone's half-open object too.
+            if (i > 0) ObexAbort();
             SetLastError(kErrorGenFailure);
             return false;
         }
