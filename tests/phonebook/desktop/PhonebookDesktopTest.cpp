@@ -184,9 +184,18 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     EXPECT_EQ(InView("d.getElementById('l0').rows[1].cells[1].innerText").toString().replace(QChar(0xA0), ' '),
               QStringLiteral("测试 联系人"));
 
+    // A Chinese search text reaches the page as GBK.
+    InView("(d.getElementById('s0').value='测试', w.__stale = 1, w.sF(), true)");
+    ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Status(), QStringLiteral("查找结果: 1/%1").arg(onPhone + 1));
+    InView("(d.getElementById('s0').value='', w.__stale = 1, w.sF(), true)");
+    ASSERT_TRUE(WaitUntil([this, onPhone] { return Rows() == static_cast<int>(onPhone) + 1; }));
+
     // Edited through its link: the row shows the new number.
     AnswerContactDialog({{1022, "13977778888"}}, "phonebook-5-edit-dialog");
-    InView("(d.getElementById('l0').rows[1].cells[1].getElementsByTagName('a')[0].click(), true)");
+    InView("(Array.prototype.find.call(d.getElementById('l0').getElementsByTagName('a'),"
+           "function(a){return a.textContent.indexOf('测试')==0;}).click(), true)");
     ASSERT_TRUE(WaitUntil([this] { return InView("d.getElementById('l0').innerText.indexOf('13977778888') >= 0").toBool(); }));
     Save(&app->Frame(), "phonebook-6-edited");
 
