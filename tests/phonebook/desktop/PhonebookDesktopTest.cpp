@@ -199,11 +199,20 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     ASSERT_TRUE(WaitUntil([this] { return InView("d.getElementById('l0').innerText.indexOf('13977778888') >= 0").toBool(); }));
     Save(&app->Frame(), "phonebook-6-edited");
 
-    // The next check finds only the new contact; copied to the phone, the phone holds it.
+    // A number changed on the phone meanwhile. The next check finds that contact (both sides, the
+    // differing value in red) and the new one; copied to the phone, the phone holds both.
+    phone->WithState([](sim::PhoneState& s) {
+        const sim::IrmcRecord record = s.Phonebook().Records().front();
+        CVCard card;
+        card.ParseText(record.text);
+        card.TelCell = "+8613000000000";
+        s.Phonebook().Update(record.luid, card.ToText());
+    });
     ClickAndReload(ByText(QStringLiteral("同步")));
     ASSERT_TRUE(WaitUntil([this] { return Status().contains(QStringLiteral("需要同步")); }));
-    EXPECT_EQ(Rows(), 1);
-    EXPECT_TRUE(InView("d.getElementById('l0').rows[1].cells[1].innerText.indexOf('13977778888') >= 0").toBool());
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(InView("d.getElementById('l0').innerText.indexOf('13977778888') >= 0").toBool());
+    EXPECT_TRUE(InView("d.getElementById('l0').innerHTML.toUpperCase().indexOf('#FF2020') >= 0").toBool());
     Save(&app->Frame(), "phonebook-7-new-contact-difference");
     InView("(w.cA(true), true)");
     InView("(function(){" + ByText(QStringLiteral("同步到手机")) + ".click();return true;})()");
