@@ -92,7 +92,7 @@ document.addEventListener('click', function (ev) {
   postLink(href, scheme === 'app' ? formData(document.getElementById('i2')) : '');
 }, true);
 
-function search() {
+function sF() {
   var s = document.getElementById('s0');
   postLink('app://' + K + '/search', 's=' + encodeURIComponent(s ? s.value : ''));
   return false;
@@ -130,8 +130,8 @@ function cM() {
     var e = items[k];
     if (e === '') { h += '<span class="sep"></span>'; continue; }
     if (e === 'search') {
-      h += '<input class="search" id="s0" onkeydown="if(event.keyCode==13){return search();}" value="' +
-           esc(external(-18, 0)) + '"> <a class="cmd" href="javascript:void(0)" onclick="return search()">查找</a>';
+      h += '<input class="search" id="s0" onkeydown="if(event.keyCode==13){return sF();}" value="' +
+           esc(external(-18, 0)) + '"> <a class="cmd" href="javascript:void(0)" onclick="return sF()">查找</a>';
       continue;
     }
     // A command's text is the module's HTML: the help page closes this link at once to open its own.

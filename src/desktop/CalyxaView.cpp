@@ -7,7 +7,12 @@
 #include <QResizeEvent>
 #include <memory>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "desktop/GbkText.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/ResourceUrl.h"
 
 CCalyxaView::CCalyxaView(QWidget* parent) : CHtmlView(PageView::Main, parent)
 {
@@ -21,8 +26,17 @@ void CCalyxaView::InitialUpdate() { Update(); }
 
 void CCalyxaView::Update()
 {
-    if (url().scheme().compare(QLatin1String("res"), Qt::CaseInsensitive) == 0) NavigateToResource(340, QStringLiteral("view"));
-    else NavigateToResource(300);
+    if (url().scheme().compare(QLatin1String("res"), Qt::CaseInsensitive) != 0) {
+        NavigateToResource(300);
+        return;
+    }
+    // Only the content frame is loaded again; while the frameset is still coming up (no frame
+    // "view" yet) the frameset is loaded once more, which shows the current module as well.
+    auto quoted = [](int n) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{FromGbk(ResourceUrl(n))}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    page()->runJavaScript(QStringLiteral("(function(){var f=window.frames['view'];if(f)f.location.href=%1;else location.href=%2;})()")
+                              .arg(quoted(340), quoted(300)));
 }
 
 CHtmlView::LinkAction CCalyxaView::Classify(const QString& url) const

@@ -60,7 +60,7 @@ int CFrameSplitter::VisibleColumnCount() const
 void CFrameSplitter::HideColumn(int column)
 {
     if (column < 0 || column >= count() || m_hidden >= 0) return;
-    m_sizes = sizes();
+    QList<int> widths = sizes();
     m_hidden = column;
     QWidget* pane = widget(column);
     QWidget* focus = QApplication::focusWidget();
@@ -73,13 +73,33 @@ void CFrameSplitter::HideColumn(int column)
             }
         }
     }
+    // The hidden column's width goes to its right-hand neighbour (the left one for the last
+    // column); the other columns keep theirs, and the width comes back with ShowColumn.
+    m_receiver = -1;
+    for (int c = column + 1; c < count() && m_receiver < 0; ++c)
+        if (!widget(c)->isHidden()) m_receiver = c;
+    for (int c = column - 1; c >= 0 && m_receiver < 0; --c)
+        if (!widget(c)->isHidden()) m_receiver = c;
+    m_hiddenWidth = widths[column];
     pane->hide();
+    if (m_receiver >= 0) {
+        widths[m_receiver] += m_hiddenWidth;
+        widths[column] = 0;
+        setSizes(widths);
+    }
 }
 
 void CFrameSplitter::ShowColumn()
 {
     if (m_hidden < 0) return;
-    widget(m_hidden)->show();
+    const int column = m_hidden;
+    QList<int> widths = sizes();
+    widget(column)->show();
     m_hidden = -1;
-    if (!m_sizes.isEmpty()) setSizes(m_sizes);
+    if (m_receiver >= 0 && m_receiver < widths.size()) {
+        const int back = std::min(m_hiddenWidth, std::max(0, widths[m_receiver] - 1));
+        widths[m_receiver] -= back;
+        widths[column] = back;
+        setSizes(widths);
+    }
 }

@@ -24,5 +24,6 @@ protected:
 private:
     int m_hidden = -1;
     bool m_locked = false;
-    QList<int> m_sizes;
+    int m_hiddenWidth = 0;
+    int m_receiver = -1; // the column that holds the hidden column's width
 };

@@ -43,8 +43,8 @@ bool CHtmlView::NavigateToResource(int number, const QString& frame)
         load(QUrl(url));
         return true;
     }
-    // The named frame of the page now shown; the whole view when the page has no such frame.
-    const QString js = QStringLiteral("(function(u){var f=window.frames[%1];if(f)f.location.href=u;else location.href=u;})(%2)")
+    // The named frame of the page now shown; nothing when the page has no such frame.
+    const QString js = QStringLiteral("(function(u){var f=window.frames[%1];if(f)f.location.href=u;})(%2)")
                            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{frame}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
                                 QString::fromUtf8(QJsonDocument(QJsonArray{url}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
     page()->runJavaScript(js);

@@ -17,7 +17,7 @@ public:
     CHtmlView(PageView kind, QWidget* parent);
     PageView Kind() const { return m_kind; }
 
-    // Loads page resource n, into the named frame when one is given.
+    // Loads page resource n, into the named frame when one is given (false: no such frame known yet).
     bool NavigateToResource(int number, const QString& frame = QString());
     // Runs the page script function (in the content frame "view" when the page has frames) and
     // returns at once; false when the name is not a script name.

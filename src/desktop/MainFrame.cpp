@@ -157,6 +157,7 @@ void CMainFrame::CreateClient()
 {
     m_outer = new CFrameSplitter(this);
     m_navbar = new CNavbarView(m_outer);
+    m_navbar->setFixedWidth(154); // the bar never changes its width
     m_mainView = new CCalyxaView(m_outer);
     auto* inner = new QSplitter(Qt::Horizontal, m_outer);
     inner->setObjectName(QStringLiteral("fileBrowser"));
@@ -174,7 +175,7 @@ void CMainFrame::CreateClient()
     m_outer->setStretchFactor(0, 0);
     m_outer->setStretchFactor(1, 1);
     m_outer->setStretchFactor(2, 1);
-    m_outer->setSizes({154, 600, 600});
+    m_outer->setSizes({154, 600, 0});
     m_outer->LockSplitter();
     m_outer->HideColumn(2);
     setCentralWidget(m_outer);

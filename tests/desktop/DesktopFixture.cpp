@@ -203,3 +203,29 @@ QString DesktopTest::SaveScreenshot(QWidget* widget, const QString& name)
     shot.save(path);
     return path;
 }
+
+void DesktopTest::ShowFrameset()
+{
+    CCalyxaView* view = Frame().MainView();
+    bool finished = false;
+    auto connection = QObject::connect(view, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
+    view->NavigateToResource(300);
+    WaitUntil([&] { return finished && !ViewTitle().isEmpty(); }, 20000);
+    QObject::disconnect(connection);
+}
+
+bool DesktopTest::OpenPage(const QString& key, const QString& title)
+{
+    RunJs(Frame().MainView(), QStringLiteral("(function(){var f=window.frames['view'];if(f)f.calyxaOld=1;})()"));
+    ClickNavEntry(key);
+    return WaitUntil(
+        [&] {
+            return RunJs(Frame().MainView(),
+                         QStringLiteral("(function(){var f=window.frames['view'];return !!(f&&!f.calyxaOld&&f.document&&"
+                                        "f.document.readyState=='complete');})()"),
+                         3000)
+                       .toBool() &&
+                   ViewTitle() == title;
+        },
+        15000);
+}

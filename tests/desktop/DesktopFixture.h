@@ -74,7 +74,11 @@ public:
     static void ClickNavEntry(const QString& key);
     // Clicks the anchor of the content frame whose text is the given text.
     static void ClickViewLink(const QString& text);
+    // Clicks a navigation bar entry and waits for the content page it loads (a new document).
+    static bool OpenPage(const QString& key, const QString& title);
     // Waits until the content page of the current module is shown.
     static bool WaitForViewTitle(const QString& title);
     static QString SaveScreenshot(QWidget* widget, const QString& name);
+    // Loads the frameset into the main view and waits until its content page is up.
+    static void ShowFrameset();
 };

@@ -1,7 +1,13 @@
 // The main window end to end: start-up, the navigation bar, routing, the busy rule, the status line,
 // the address bar, the file browser column and the close prompt.
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEnginePage>
 
@@ -45,9 +51,233 @@ TEST_F(DesktopTest, EveryNavigationEntryRoutesToItsModule)
                           {"card", kModuleCard, "列表"}, {"help", kModuleHelp, "帮助"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        ClickNavEntry(QString::fromLatin1(c.key));
-        EXPECT_TRUE(WaitUntil([&] { return App().Doc().CurrentIndex() == c.index; }));
-        EXPECT_TRUE(WaitForViewTitle(QString::fromUtf8(c.title)));
+        EXPECT_TRUE(OpenPage(QString::fromLatin1(c.key), QString::fromUtf8(c.title)));
+        EXPECT_EQ(App().Doc().CurrentIndex(), c.index);
     }
     SaveScreenshot(&Frame(), QStringLiteral("navigation-help"));
+}
+
+TEST_F(DesktopTest, LinkClickedWhileBusyDoesNothing)
+{
+    ASSERT_TRUE(OpenPage(QStringLiteral("info"), QStringLiteral("手机信息")));
+    CRecordingPage& info = Page(kModuleInfo);
+    const size_t before = info.links.size();
+
+    g_busy = 1;
+    ClickViewLink(QStringLiteral("刷新"));
+    ClickNavEntry(QStringLiteral("sms"));
+    Pause(500);
+    g_busy = 0;
+    EXPECT_EQ(info.links.size(), before);
+    EXPECT_EQ(App().Doc().CurrentIndex(), kModuleInfo);
+
+    // Once the operation has ended the same click goes through, with the page's form.
+    ClickViewLink(QStringLiteral("刷新"));
+    ASSERT_TRUE(WaitUntil([&] { return info.links.size() == before + 1; }));
+    EXPECT_EQ(info.links.back().params, "menu=0");
+}
+
+TEST_F(DesktopTest, PageTaskKeepsThePageAliveAndTheBusyFlagSet)
+{
+    ASSERT_TRUE(OpenPage(QStringLiteral("book"), QStringLiteral("电子书")));
+    CRecordingPage& book = Page(kModuleBook);
+    bool busyDuring = false, done = false, answeredWhileRunning = false;
+    std::atomic<bool> taskEnded{false};
+    int pageAnswered = 0;
+    book.onLink = [&](const std::string&) {
+        // Looked at from inside the loop that keeps the user interface alive while the task runs.
+        QTimer::singleShot(150, [&] {
+            busyDuring = g_busy == 1;
+            Frame().MainView()->page()->runJavaScript(QStringLiteral("1+1"), [&](const QVariant& v) {
+                pageAnswered = v.toInt();
+                answeredWhileRunning = !taskEnded;
+            });
+        });
+        const int result = book.RunPageTask([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            taskEnded = true;
+            return 0;
+        });
+        done = true;
+        return result;
+    };
+    ClickViewLink(QStringLiteral("刷新"));
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    book.onLink = nullptr;
+    EXPECT_TRUE(busyDuring);
+    EXPECT_EQ(pageAnswered, 2);
+    EXPECT_TRUE(answeredWhileRunning); // the page was not frozen
+    EXPECT_EQ(g_busy, 0);
+}
+
+TEST_F(DesktopTest, StatusLineIgnoresOwnLinksAndShowsWebLinks)
+{
+    CMainFrame& frame = Frame();
+    frame.SetMessageText(QString());
+    struct Case {
+        const char* hovered;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"app://help/menu=1", "就绪"},
+        {"APP://info/", "就绪"},
+        {"ie://www.orvelle.com", "就绪"},
+        {"javascript:void(0)", "就绪"},
+        {"http://example.com/res:thing", "就绪"},
+        {"http://example.com/", "http://example.com/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hovered);
+        frame.SetMessageText(QString());
+        emit frame.MainView()->statusTextChanged(QString::fromUtf8(c.hovered));
+        EXPECT_EQ(frame.MessageText(), QString::fromUtf8(c.shown));
+    }
+    // While busy the running operation owns the status line.
+    frame.SetMessageText(QStringLiteral("正在读取..."));
+    g_busy = 1;
+    emit frame.MainView()->statusTextChanged(QStringLiteral("http://example.com/"));
+    g_busy = 0;
+    EXPECT_EQ(frame.MessageText(), QStringLiteral("正在读取..."));
+    frame.SetMessageText(QString());
+}
+
+TEST_F(DesktopTest, HoveringAnAppLinkWithTheMouseLeavesTheStatusLine)
+{
+    ASSERT_TRUE(OpenPage(QStringLiteral("help"), QStringLiteral("帮助")));
+    CMainFrame& frame = Frame();
+    frame.SetMessageText(QStringLiteral("甲"));
+    // The middle of the "留言版" command, in the view's coordinates.
+    const QVariantList at =
+        RunJs(frame.MainView(),
+              QStringLiteral("(function(){var f=document.getElementsByName('view')[0];var d=window.frames['view'].document;"
+                             "var a=d.getElementsByTagName('a');for(var k=0;k<a.length;k++)if(a[k].textContent=='留言版'){"
+                             "var r=a[k].getBoundingClientRect(),o=f.getBoundingClientRect();"
+                             "return [o.left+r.left+r.width/2,o.top+r.top+r.height/2];}return [];})()"))
+            .toList();
+    ASSERT_EQ(at.size(), 2);
+    QWidget* target = frame.MainView()->focusProxy() ? frame.MainView()->focusProxy() : frame.MainView();
+    QTest::mouseMove(target, QPoint(at[0].toInt(), at[1].toInt()));
+    Pause(400);
+    EXPECT_EQ(frame.MessageText(), QStringLiteral("甲"));
+    frame.SetMessageText(QString());
+}
+
+TEST_F(DesktopTest, AddressBarAddsSchemeKeepsRecentFirstWithoutDuplicates)
+{
+    CMainFrame& frame = Frame();
+    auto enter = [&](const QString& text) {
+        frame.AddressBar()->setEditText(text);
+        frame.OpenAddress();
+    };
+    enter(QStringLiteral("  www.example.com  "));
+    EXPECT_EQ(frame.AddressBar()->currentText(), QStringLiteral("http://www.example.com"));
+    EXPECT_EQ(App().Host().GetProfileString("TypedURLs", "url1", ""), "http://www.example.com");
+    EXPECT_TRUE(WaitUntil([&] { return frame.MainView()->page()->requestedUrl().host() == QLatin1String("www.example.com"); }));
+
+    enter(QStringLiteral("http://b.example"));
+    enter(QStringLiteral("HTTP://WWW.EXAMPLE.COM"));
+    const auto& e = frame.TypedUrls().Entries();
+    EXPECT_EQ(e[0], "HTTP://WWW.EXAMPLE.COM");
+    EXPECT_EQ(e[1], "http://b.example");
+    EXPECT_EQ(e[2], "");
+    EXPECT_EQ(frame.AddressBar()->count(), 2);
+
+    for (int i = 0; i < 30; ++i) enter(QStringLiteral("site%1.example").arg(i));
+    EXPECT_EQ(frame.TypedUrls().Entries()[0], "http://site29.example");
+    EXPECT_EQ(frame.TypedUrls().Entries()[24], "http://site5.example");
+    EXPECT_EQ(frame.AddressBar()->count(), 25);
+    EXPECT_EQ(App().Host().GetProfileString("TypedURLs", "url25", ""), "http://site5.example");
+
+    // An empty address does nothing; the frameset comes back for the other tests.
+    enter(QStringLiteral("   "));
+    EXPECT_EQ(frame.TypedUrls().Entries()[0], "http://site29.example");
+    ShowFrameset();
+}
+
+TEST_F(DesktopTest, FileBrowserCommandSwapsTheMainViewAndBack)
+{
+    CMainFrame& frame = Frame();
+    CFrameSplitter* splitter = frame.Splitter();
+    const QList<int> start = splitter->sizes();
+    EXPECT_EQ(splitter->VisibleColumnCount(), 2);
+    EXPECT_TRUE(splitter->widget(2)->isHidden());
+
+    frame.RunCommand(CMainFrame::kBrowsePhone);
+    EXPECT_TRUE(frame.FileBrowserShown());
+    EXPECT_TRUE(splitter->widget(1)->isHidden());
+    EXPECT_FALSE(splitter->widget(2)->isHidden());
+    EXPECT_FALSE(splitter->widget(0)->isHidden()); // the navigation bar never moves
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kBack)->isEnabled());
+
+    frame.RunCommand(CMainFrame::kBrowsePhone);
+    EXPECT_FALSE(frame.FileBrowserShown());
+    EXPECT_FALSE(splitter->widget(1)->isHidden());
+    EXPECT_TRUE(splitter->widget(2)->isHidden());
+    Pause(50);
+    EXPECT_EQ(splitter->sizes()[0], start[0]) << splitter->sizes()[0] << " " << splitter->sizes()[1] << " " << splitter->sizes()[2] << " start " << start[0] << " " << start[1] << " " << start[2];
+
+    // A link of the navigation bar brings the main view back first.
+    frame.RunCommand(CMainFrame::kBrowsePhone);
+    ClickNavEntry(QStringLiteral("help"));
+    EXPECT_TRUE(WaitUntil([&] { return !frame.FileBrowserShown(); }));
+}
+
+TEST_F(DesktopTest, HideColumnMovesTheFocusAndShowColumnRestoresWidths)
+{
+    CFrameSplitter splitter;
+    QWidget a, b, c;
+    for (QWidget* w : {&a, &b, &c}) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        splitter.addWidget(w);
+    }
+    splitter.resize(600, 200);
+    splitter.setSizes({100, 200, 300});
+    splitter.show();
+    ASSERT_TRUE(WaitUntil([&] { return splitter.isVisible(); }));
+    splitter.activateWindow();
+    b.setFocus();
+    Pause(50);
+    const QList<int> before = splitter.sizes();
+
+    splitter.HideColumn(1);
+    EXPECT_EQ(splitter.HiddenColumn(), 1);
+    EXPECT_EQ(splitter.VisibleColumnCount(), 2);
+    EXPECT_TRUE(c.hasFocus() || QApplication::focusWidget() == &c);
+    splitter.ShowColumn();
+    EXPECT_EQ(splitter.HiddenColumn(), -1);
+    EXPECT_EQ(splitter.VisibleColumnCount(), 3);
+    EXPECT_EQ(splitter.sizes(), before);
+
+    splitter.LockSplitter();
+    EXPECT_EQ(splitter.handleWidth(), 1);
+}
+
+TEST_F(DesktopTest, ClosingWhileBusyAsksFirst)
+{
+    CMainFrame& frame = Frame();
+    Record().boxes.clear();
+    Record().boxAnswers = {IDNO};
+    g_busy = 1;
+    frame.close();
+    g_busy = 0;
+    ASSERT_EQ(Record().boxes.size(), 1u);
+    EXPECT_EQ(Record().boxes[0], "程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?");
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.ForcedClose());
+}
+
+TEST_F(DesktopTest, CommandsFollowTheBusyFlag)
+{
+    CMainFrame& frame = Frame();
+    g_busy = 1;
+    frame.UpdateCommands();
+    for (int command : {CMainFrame::kConnect, CMainFrame::kNewMessage, CMainFrame::kAddNote, CMainFrame::kUpload})
+        EXPECT_FALSE(frame.CommandAction(command)->isEnabled()) << command;
+    EXPECT_TRUE(frame.CommandAction(CMainFrame::kBrowsePhone)->isEnabled());
+    frame.RunCommand(CMainFrame::kBrowsePhone); // does nothing while busy
+    EXPECT_FALSE(frame.FileBrowserShown());
+    g_busy = 0;
+    frame.UpdateCommands();
+    EXPECT_TRUE(frame.CommandAction(CMainFrame::kNewMessage)->isEnabled());
+    EXPECT_TRUE(frame.ConnectionKindText().isEmpty()); // no connection attempted yet
 }

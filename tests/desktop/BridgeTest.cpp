@@ -1,0 +1,217 @@
+// The page bridge: value queries (single, list, grid, with script calls), the GBK form post, list
+// pages built from the query, and the rule that only our own pages reach the modules.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "DesktopFixture.h"
+#include "desktop/CalyxaView.h"
+#include "desktop/GbkText.h"
+#include "desktop/MainFrame.h"
+#include "desktop/PageBridge.h"
+#include "shell/CalyxaDoc.h"
+
+namespace {
+QJsonObject Ask(const QString& query)
+{
+    return QJsonDocument::fromJson(CPageBridge::Instance().AnswerQuery(QUrlQuery(query))).object();
+}
+
+// A web server on the loopback interface that serves one page.
+class OnePageServer {
+public:
+    explicit OnePageServer(QByteArray page) : m_page(std::move(page))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                             QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    QByteArray m_page;
+    QTcpServer m_server;
+};
+} // namespace
+
+TEST_F(DesktopTest, ValueQueryAnswersSingleListAndGrid)
+{
+    App().Doc().DispatchLink("card/", "");
+    const QJsonObject one = Ask(QStringLiteral("v=main&g=-3&i=0"));
+    EXPECT_EQ(one.value(QStringLiteral("v")).toString(), QStringLiteral("card"));
+    EXPECT_TRUE(Ask(QStringLiteral("v=main&g=-10")).value(QStringLiteral("v")).isNull()); // a group alone is not answered
+
+    const QJsonArray list = Ask(QStringLiteral("v=main&b=-1,0;-13,0;-5,0;0,1")).value(QStringLiteral("v")).toArray();
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list[0].toInt(), 25);
+    EXPECT_EQ(list[1].toInt(), 24);
+    EXPECT_EQ(list[2].toInt(), 1);
+    EXPECT_EQ(list[3].toString(), QStringLiteral("行0 列1"));
+
+    const QJsonArray rows = Ask(QStringLiteral("v=main&r=3,4,-2,1")).value(QStringLiteral("v")).toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].toArray()[0].toString(), QStringLiteral("1004"));
+    EXPECT_TRUE(rows[1].toArray()[1].isNull());
+    EXPECT_EQ(rows[1].toArray()[2].toString(), QStringLiteral("checkbox"));
+    EXPECT_EQ(rows[1].toArray()[3].toString(), QStringLiteral("行4 列1"));
+    EXPECT_TRUE(Ask(QStringLiteral("v=main&r=5,1,0,0")).value(QStringLiteral("v")).toArray().isEmpty());
+}
+
+namespace {
+// A module that, like the picture grid, adds rows by calling the page while it answers.
+struct CallingPage : CPageModule {
+    const char* GetKey() const override { return "info"; }
+    void GetValue(int group, int item, Variant& result) override
+    {
+        if (group == 0) {
+            collected = CPageBridge::Instance().CollectScriptCall(
+                PageView::Main, "aP", {ScriptArg::Int(5), ScriptArg::Text(ToGbk(QStringLiteral("图")))});
+            result.SetInt(1);
+            return;
+        }
+        CPageModule::GetValue(group, item, result);
+    }
+    bool collected = false;
+};
+} // namespace
+
+TEST_F(DesktopTest, ScriptCallsMadeWhileAnsweringComeBackWithTheAnswer)
+{
+    App();
+    CPageBridge& bridge = CPageBridge::Instance();
+    // Outside a query a call goes to the page at once.
+    EXPECT_FALSE(bridge.CollectScriptCall(PageView::Main, "aP", {}));
+
+    CallingPage* calling = nullptr;
+    CCalyxaDoc doc([&](int index) -> std::unique_ptr<CPageModule> {
+        if (index == 0) {
+            auto page = std::make_unique<CallingPage>();
+            calling = page.get();
+            return page;
+        }
+        return std::make_unique<CRecordingPage>("x" + std::to_string(index), "x");
+    });
+    CCalyxaDoc* live = bridge.Document();
+    bridge.SetDocument(&doc);
+    const QJsonObject answer = Ask(QStringLiteral("v=main&g=0&i=0"));
+    bridge.SetDocument(live);
+
+    EXPECT_TRUE(calling->collected);
+    EXPECT_EQ(answer.value(QStringLiteral("v")).toInt(), 1);
+    const QJsonArray calls = answer.value(QStringLiteral("c")).toArray();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].toArray()[0].toString(), QStringLiteral("aP"));
+    EXPECT_EQ(calls[0].toArray()[1].toInt(), 5);
+    EXPECT_EQ(calls[0].toArray()[2].toString(), QStringLiteral("图"));
+}
+
+TEST_F(DesktopTest, FormFieldsArePostedAsGbkBytes)
+{
+    struct Case {
+        const char* fields;
+        const char* post;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"1=on&7=on", "1=on&7=on"},
+        {"s=%E5%BC%A0%20%E4%B8%89", "s=%D5%C5+%C8%FD"},
+        {"s=a%2Bb%26c", "s=a%2Bb%26c"},
+        {"q=x.y_z-*~", "q=x.y_z-*%7E"},
+        {"empty=&novalue", "empty=&novalue="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        EXPECT_EQ(CPageBridge::FormToGbkPost(QString::fromUtf8(c.fields)).toStdString(), c.post);
+    }
+}
+
+TEST_F(DesktopTest, ListPageShowsRowsSortsSearchesAndPostsTicks)
+{
+    CTableListPage& list = ListPage();
+    ASSERT_TRUE(OpenPage(QStringLiteral("card"), QStringLiteral("列表")));
+    CHtmlView* view = Frame().MainView();
+    auto js = [&](const QString& body) {
+        return RunJs(view, QStringLiteral("(function(){var d=window.frames['view'].document;var w=window.frames['view'];%1})()").arg(body));
+    };
+    EXPECT_EQ(js(QStringLiteral("return d.getElementById('l0').rows.length;")).toInt(), 26);
+    EXPECT_EQ(js(QStringLiteral("return d.getElementById('i1').innerText;")).toString(), QStringLiteral("共25条"));
+    EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('input[name=\"1003\"]').length;")).toInt(), 1);
+    EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('a.tab').length;")).toInt(), 2);
+    EXPECT_EQ(js(QStringLiteral("return d.querySelector('col').style.width;")).toString(), QStringLiteral("24px"));
+    EXPECT_EQ(js(QStringLiteral("return d.getElementById('l0').rows[0].cells[1].textContent;")).toString(), QStringLiteral("列1"));
+    SaveScreenshot(&Frame(), QStringLiteral("list-page"));
+
+    // Ticked rows travel with the command as name=on fields.
+    list.forms.clear();
+    js(QStringLiteral("d.querySelector('input[name=\"1000\"]').checked=true;d.querySelector('input[name=\"1003\"]').checked=true;"));
+    ClickViewLink(QStringLiteral("删除"));
+    ASSERT_TRUE(WaitUntil([&] { return !list.forms.empty(); }));
+    EXPECT_EQ(list.forms.back(), "1000=on&1003=on");
+
+    // The search box sends its own text, as GBK.
+    list.forms.clear();
+    js(QStringLiteral("d.getElementById('s0').value='张三';"));
+    ClickViewLink(QStringLiteral("查找"));
+    ASSERT_TRUE(WaitUntil([&] { return !list.forms.empty(); }));
+    EXPECT_EQ(list.forms.back(), "s=%D5%C5%C8%FD");
+
+    // A heading sorts: the same column twice turns the direction.
+    auto heading = [&] {
+        return js(QStringLiteral("var t=d.getElementById('l0');return t?t.rows[0].cells[1].textContent:'';")).toString();
+    };
+    ClickViewLink(QStringLiteral("列1"));
+    ASSERT_TRUE(WaitUntil([&] { return list.m_sortColumn == 1 && heading() == QStringLiteral("列1 ▲"); }));
+    ClickViewLink(QStringLiteral("列1 ▲"));
+    ASSERT_TRUE(WaitUntil([&] { return list.m_sortAscending == 0 && heading() == QStringLiteral("列1 ▼"); }));
+
+    // Rows go in place when the module says so.
+    list.RemoveRows({1001, 1002});
+    EXPECT_TRUE(WaitUntil([&] { return js(QStringLiteral("return d.getElementById('l0').rows.length;")).toInt() == 24; }));
+    EXPECT_EQ(js(QStringLiteral("return d.getElementById('r1001');")).toString(), QString());
+}
+
+TEST_F(DesktopTest, RemotePageReachesNeitherTheValueQueryNorTheModules)
+{
+    CMainFrame& frame = Frame();
+    ShowFrameset();
+    ASSERT_TRUE(OpenPage(QStringLiteral("help"), QStringLiteral("帮助")));
+    // Our own address for the value query and the link post, as a remote page would guess it.
+    QUrl base = frame.MainView()->url();
+    const QString dir = base.toString().section(QLatin1Char('/'), 0, -2);
+    const QString query = dir + QStringLiteral("/q?v=main&g=-3&i=0");
+    const QString link = dir + QStringLiteral("/link?v=main&u=app%3A%2F%2Finfo%2Fmenu%3D7&f=");
+    const QByteArray page = QStringLiteral(
+        "<html><head><title>start</title></head><body>remote<script>"
+        "var r='none';try{var x=new XMLHttpRequest();x.open('GET','%1',false);x.send();r='answered:'+x.responseText;}"
+        "catch(e){r='blocked';}"
+        "try{var y=new XMLHttpRequest();y.open('GET','%2',false);y.send();}catch(e){}"
+        "document.title=r;"
+        "setTimeout(function(){location.href='app://info/menu=8';},100);"
+        "</script></body></html>").arg(query, link).toUtf8();
+    OnePageServer server(page);
+    CRecordingPage& info = Page(kModuleInfo);
+    const size_t before = info.links.size();
+    const int current = App().Doc().CurrentIndex();
+
+    frame.MainView()->load(QUrl(server.Url()));
+    ASSERT_TRUE(WaitUntil([&] { return frame.MainView()->title() != QLatin1String("start") &&
+                                       frame.MainView()->url().scheme() == QLatin1String("http") &&
+                                       !frame.MainView()->title().isEmpty() &&
+                                       frame.MainView()->title() != frame.MainView()->url().toString(); }));
+    Pause(800);
+    EXPECT_FALSE(frame.MainView()->title().contains(QLatin1String("help"))) << frame.MainView()->title().toStdString();
+    EXPECT_EQ(info.links.size(), before);
+    EXPECT_EQ(App().Doc().CurrentIndex(), current);
+
+    ShowFrameset();
+}
