@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "contacts/CardPage.h"
+#include "contacts/RecordFile.h"
 #include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/ContactDialog.h"
@@ -223,6 +225,40 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     InView("(function(){" + ByText(QStringLiteral("同步")) + ".click();return true;})()");
     ASSERT_TRUE(WaitUntil([this] { return !boxes.empty(); }, 30000));
     EXPECT_EQ(boxes.back(), QStringLiteral("没有需要同步的通讯录。"));
+}
+
+// Not a timing assertion: prints how long the content page takes to render 1,000 contacts.
+TEST_F(PhonebookDesktop, ListOfAThousandContacts)
+{
+    CCardPage& page = Page();
+    {
+        CRecordFile store;
+        ASSERT_TRUE(page.OpenStore(store, false, false));
+        for (int i = 0; i < 1000; ++i) {
+            auto card = std::make_unique<CVCard>();
+            card->Name = "Contact " + std::to_string((i * 7919) % 1000);
+            card->TelCell = "139" + std::to_string(10000000 + i);
+            card->Email = "p" + std::to_string(i) + "@example.com";
+            ASSERT_TRUE(page.AppendObject(store, *card));
+            page.m_items.push_back(card.release());
+        }
+    }
+    page.RebuildList();
+    RunJs(app->Frame().NavbarView(), "document.getElementById('ecard').click()");
+    ASSERT_TRUE(WaitUntil([this] { return Rows() == 1000; }, 30000));
+    const int ms = InView("w.performance.timing.loadEventEnd - w.performance.timing.navigationStart").toInt();
+    std::printf("content page with 1000 contacts: loaded in %d ms\n", ms);
+    InView("(w.__stale = 1)");
+    const auto start = std::chrono::steady_clock::now();
+    RunJs(app->Frame().NavbarView(), "document.getElementById('ecard').click()");
+    ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && d.getElementById('l0') && "
+                                                 "d.getElementById('l0').rows.length == 1001").toBool(); }, 30000));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("again from the click: %lld ms (page load %d ms)\n", static_cast<long long>(elapsed.count()),
+                InView("w.performance.timing.loadEventEnd - w.performance.timing.navigationStart").toInt());
+    std::printf("of which the value query of all rows: %d ms\n",
+                InView("(function(){var t=w.performance.now();w.qR(0,999,-2,10);return w.performance.now()-t;})()").toInt());
+    Save(&app->Frame(), "phonebook-8-thousand-contacts");
 }
 
 int main(int argc, char** argv)
