@@ -271,3 +271,45 @@ TEST_F(SyncTest, RecordsChangedSeveralTimesBetweenChecks)
     EXPECT_EQ(static_cast<CVCard*>(page->m_pairs[0]->phone.get())->TelCell, "3");
     EXPECT_EQ(ReadStore("pb.cache").size(), 2u);
 }
+
+TEST_F(SyncTest, CopyAndDeleteFailWhenThePhoneRefusesObex)
+{
+    struct Case {
+        const char* link;
+        const char* message;
+    } cases[] = {
+        {"menu=3", "同步记录失败。"},
+        {"menu=1", "删除记录失败。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        StartPhone();
+        PhoneAdd(kA);
+        SeedStore("pb.dat", {});
+        OpenPage();
+        ASSERT_EQ(Check(), 1);
+        sim::PhoneOptions options;
+        options.errorCommands = {"*EOBEX"};
+        StartPhone(options, sim::Seed::DefaultWhenEmpty);
+        t.host.boxes.clear();
+        EXPECT_EQ(page->HandleLink(c.link, TickAll()), 1); // the page is rendered again from its state
+        EXPECT_EQ(t.host.boxes.back().text, c.message);
+        EXPECT_EQ(t.host.boxes.back().icon, BoxIcon::Warning);
+        EXPECT_EQ(page->m_pairs.size(), 1u); // nothing was done
+        EXPECT_EQ(PhoneCards().size(), 1u);
+    }
+}
+
+TEST_F(SyncTest, ProgressAndStatusTexts)
+{
+    StartPhone();
+    for (int i = 0; i < 40; ++i) PhoneAdd({"N" + std::to_string(i), "1390000" + std::to_string(i), "", ""});
+    OpenPage();
+    t.host.statusTexts.clear();
+    ASSERT_EQ(Check(), 1);
+    const auto& texts = t.host.statusTexts;
+    EXPECT_EQ(texts.front(), "检查同步状态...");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "读取通讯录中"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "读取通讯录中."), texts.end()); // a dot per 500 bytes
+    EXPECT_EQ(texts.back(), "");
+}
