@@ -156,24 +156,33 @@ function cT() {
   var v = qB(pairs);
   W = v.slice(0, H.length);
   var sortCol = v[H.length] | 0, asc = v[H.length + 1] | 0, count = v[H.length + 2] | 0;
-  var h = '<table class="list" id="l0" cellspacing="0"><colgroup>';
-  for (var c = 0; c < H.length; c++) h += W[c] ? '<col style="width:' + (W[c] | 0) + 'px">' : '<col>';
-  h += '</colgroup><tr class="h">';
+  // The heading and every block of rows are tables of their own with the same columns, so that
+  // the engine lays out only the blocks in sight (a long list stays quick to show).
+  var cols = '<colgroup>';
+  for (var c = 0; c < H.length; c++) cols += W[c] ? '<col style="width:' + (W[c] | 0) + 'px">' : '<col>';
+  cols += '</colgroup>';
+  var h = '<div id="l0"><table class="list" cellspacing="0">' + cols + '<tr class="h">';
   for (var c2 = 0; c2 < H.length; c2++) {
     if (H[c2] === 'checkbox') h += '<th><input type="checkbox" onclick="cA(this.checked)"></th>';
     else if (H[c2] === 'collapse') h += '<th><a href="app://' + K + '/collapses">&#9662;</a></th>';
     else h += '<th><a href="app://' + K + '/sort=' + c2 + '">' + esc(H[c2]) +
               (c2 === sortCol ? (asc ? ' &#9650;' : ' &#9660;') : '') + '</a></th>';
   }
-  h += '</tr>';
+  h += '</tr></table>';
+  COLS = cols;
   var rows = qR(0, count - 1, -2, H.length - 1);
   ids = [];
   for (var r = 0; r < rows.length; r++) {
+    if (r % BLOCK === 0) h += (r ? '</table></div>' : '') + '<div class="block"><table class="list" cellspacing="0">' + cols;
     ids.push(rowId(rows[r], r));
     h += rowHtml(rows[r], ids[r], r);
   }
-  document.write(h + '</table>');
+  if (rows.length) h += '</table></div>';
+  document.write(h + '</div>');
 }
+
+var BLOCK = 50;    // rows per block
+var COLS = '';     // the column widths every block repeats
 
 // A row's identifier: the module's column -2, else the number of its edit= link, else its position.
 function rowId(row, r) {
@@ -211,7 +220,18 @@ function sS() {
   else document.write(t);
 }
 
-function listTable() { return document.getElementById('l0'); }
+// The table of the first block of rows (made when the list has none).
+function firstBlock() {
+  var l = document.getElementById('l0');
+  if (!l) return null;
+  var b = l.querySelector('div.block table');
+  if (b) return b;
+  var div = document.createElement('div');
+  div.className = 'block';
+  div.innerHTML = '<table class="list" cellspacing="0">' + COLS + '</table>';
+  l.appendChild(div);
+  return div.firstChild;
+}
 
 // Removes the row of an item.
 function dR(id) {
@@ -223,16 +243,16 @@ function dR(id) {
 
 // Adds a row: an item identifier (the item is listed first), or texts for the body scripts' tables.
 function aR() {
-  var t = listTable();
-  if (arguments.length === 1 && typeof arguments[0] === 'number' && t) {
+  var t = arguments.length === 1 && typeof arguments[0] === 'number' ? firstBlock() : null;
+  if (t) {
     var id = arguments[0];
     var row = qR(0, 0, -2, H.length - 1)[0];
     if (!row) return;
     ids.unshift(id);
     var tmp = document.createElement('tbody');
     tmp.innerHTML = rowHtml(row, id, 0);
-    var first = t.rows.length > 1 ? t.rows[1] : null;
-    t.rows[0].parentNode.insertBefore(tmp.firstChild, first);
+    var body = t.tBodies.length ? t.tBodies[0] : t;
+    body.insertBefore(tmp.firstChild, body.firstChild && body.firstChild.nodeName === 'TR' ? body.firstChild : null);
     return;
   }
   if (typeof window.bodyAddRow === 'function') window.bodyAddRow.apply(window, arguments);

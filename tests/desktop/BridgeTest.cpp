@@ -143,12 +143,12 @@ TEST_F(DesktopTest, ListPageShowsRowsSortsSearchesAndPostsTicks)
     auto js = [&](const QString& body) {
         return RunJs(view, QStringLiteral("(function(){var d=window.frames['view'].document;var w=window.frames['view'];%1})()").arg(body));
     };
-    EXPECT_EQ(js(QStringLiteral("return d.getElementById('l0').rows.length;")).toInt(), 26);
+    EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('#l0 tr').length;")).toInt(), 26);
     EXPECT_EQ(js(QStringLiteral("return d.getElementById('i1').innerText;")).toString(), QStringLiteral("共25条"));
     EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('input[name=\"1003\"]').length;")).toInt(), 1);
     EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('a.tab').length;")).toInt(), 2);
     EXPECT_EQ(js(QStringLiteral("return d.querySelector('col').style.width;")).toString(), QStringLiteral("24px"));
-    EXPECT_EQ(js(QStringLiteral("return d.getElementById('l0').rows[0].cells[1].textContent;")).toString(), QStringLiteral("列1"));
+    EXPECT_EQ(js(QStringLiteral("return d.querySelector('#l0 tr').cells[1].textContent;")).toString(), QStringLiteral("列1"));
     SaveScreenshot(&Frame(), QStringLiteral("list-page"));
 
     // Ticked rows travel with the command as name=on fields.
@@ -167,7 +167,7 @@ TEST_F(DesktopTest, ListPageShowsRowsSortsSearchesAndPostsTicks)
 
     // A heading sorts: the same column twice turns the direction.
     auto heading = [&] {
-        return js(QStringLiteral("var t=d.getElementById('l0');return t?t.rows[0].cells[1].textContent:'';")).toString();
+        return js(QStringLiteral("var t=d.querySelector('#l0 tr');return t?t.cells[1].textContent:'';")).toString();
     };
     ClickViewLink(QStringLiteral("列1"));
     ASSERT_TRUE(WaitUntil([&] { return list.m_sortColumn == 1 && heading() == QStringLiteral("列1 ▲"); }));
@@ -176,8 +176,16 @@ TEST_F(DesktopTest, ListPageShowsRowsSortsSearchesAndPostsTicks)
 
     // Rows go in place when the module says so.
     list.RemoveRows({1001, 1002});
-    EXPECT_TRUE(WaitUntil([&] { return js(QStringLiteral("return d.getElementById('l0').rows.length;")).toInt() == 24; }));
+    EXPECT_TRUE(WaitUntil([&] { return js(QStringLiteral("return d.querySelectorAll('#l0 tr').length;")).toInt() == 24; }));
     EXPECT_EQ(js(QStringLiteral("return d.getElementById('r1001');")).toString(), QString());
+
+    // A new item is listed first; an item's row is drawn again from the module's answers.
+    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Int(4242)});
+    TheHost().CallPageScript(PageView::Main, "uR", {ScriptArg::Int(1003)});
+    EXPECT_TRUE(WaitUntil([&] { return js(QStringLiteral("return d.querySelectorAll('#l0 tr').length;")).toInt() == 25; }));
+    EXPECT_EQ(js(QStringLiteral("var r=d.querySelectorAll('#l0 tr')[1];return r.id+':'+r.cells[1].textContent;")).toString(),
+              QStringLiteral("r4242:行0 列1"));
+    EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('#r1003').length;")).toInt(), 1);
 }
 
 TEST_F(DesktopTest, RemotePageReachesNeitherTheValueQueryNorTheModules)

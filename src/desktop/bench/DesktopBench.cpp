@@ -14,6 +14,7 @@
 #include "desktop/CalyxaView.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
+#include "desktop/PageBridge.h"
 #include "desktop/ResourceScheme.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/KeyOnlyPage.h"
@@ -100,17 +101,17 @@ int main(int argc, char** argv)
     if (!calyxa.InitInstance(options)) return 1;
     QWebEnginePage* page = calyxa.Frame().MainView()->page();
     const QString contentReady = QStringLiteral(
-        "(function(){var f=window.frames['view'];return !!(f&&f.document&&f.document.readyState=='complete'&&f.document.title);})()");
+        "(function(){var f=window.frames['view'];return !!(f&&f.document&&f.document.readyState=='complete'&&f.document.getElementById('i1'));})()");
     if (!WaitUntil([&] { return RunJs(page, contentReady).toBool(); }, 60000)) return 2;
     std::printf("start to first rendered page: %lld ms\n", static_cast<long long>(clock.elapsed()));
 
     // The list: from the link to the table of 1,000 rows fully built.
     const QString rowsReady = QStringLiteral(
-        "(function(){var f=window.frames['view'];if(!f||!f.document||f.document.readyState!='complete')return 0;"
-        "var t=f.document.getElementById('l0');return t?t.rows.length:0;})()");
+        "(function(){var f=window.frames['view'];if(!f||f.calyxaOld||!f.document||f.document.readyState!='complete')return 0;"
+        "return f.document.querySelectorAll('#l0 tr').length;})()");
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
-        RunJs(page, QStringLiteral("window.frames['view'].document.title=''"));
+        RunJs(page, QStringLiteral("window.frames['view'].calyxaOld=1"));
         QElapsedTimer t;
         t.start();
         g_busy = 1;
@@ -132,6 +133,14 @@ int main(int argc, char** argv)
     const double perQuery = single / (100.0 * (kColumns - 1));
     std::printf("single value query: %.3f ms each; %d cells one at a time would take about %.0f ms (%.1fx the batch list)\n",
                 perQuery, kRows * kColumns, perQuery * kRows * kColumns, perQuery * kRows * kColumns / list);
+    // Where the time goes: the grid answer alone, in the application.
+    {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray answer = CPageBridge::Instance().AnswerQuery(QUrlQuery(QStringLiteral("v=main&r=0,999,-2,9")));
+        std::printf("grid answer of %d x %d values: %.1f ms, %lld bytes\n", kRows, kColumns + 2,
+                    static_cast<double>(t.nsecsElapsed()) / 1e6, static_cast<long long>(answer.size()));
+    }
     calyxa.ExitInstance();
     return 0;
 }
