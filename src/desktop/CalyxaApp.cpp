@@ -5,6 +5,9 @@
 #include <QFontDatabase>
 #include <QSettings>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,6 +78,11 @@ int CCalyxaApp::ExitInstance()
     return 0;
 }
 
+namespace {
+std::atomic<int> g_stopSignal{0};
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+} // namespace
+
 int CalyxaMain(int argc, char** argv)
 {
     RegisterResourceScheme();
@@ -89,6 +97,14 @@ int CalyxaMain(int argc, char** argv)
 
     CCalyxaApp calyxa;
     if (!calyxa.InitInstance(options)) return 1;
+    // Ctrl+C or SIGTERM closes the window as the user would, so the demo phone is stopped too.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+        if (g_stopSignal.exchange(0)) calyxa.Frame().close();
+    });
+    stopWatch.start(200);
     const int code = QApplication::exec();
     if (calyxa.Frame().ForcedClose()) {
         // A page task was abandoned and still runs: the document cannot be taken down under it.

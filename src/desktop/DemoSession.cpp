@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <csignal>
+#include <sys/prctl.h>
 
 CDemoSession::CDemoSession() : m_root(QDir::tempPath() + QStringLiteral("/calyxa-demo-XXXXXX"))
 {
@@ -44,6 +45,8 @@ bool CDemoSession::StartPhone(QString& error)
     QDir().mkpath(state);
     m_phone = std::make_unique<QProcess>();
     m_phone->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The phone ends with the application even when the application is killed.
+    m_phone->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_phone->start(program, {QStringLiteral("--state"), state, QStringLiteral("--link"), LinkPath()});
     if (!m_phone->waitForStarted(5000)) {
         error = QStringLiteral("calyxa-phonesim did not start: ") + m_phone->errorString();

@@ -1,12 +1,15 @@
 // The small controls and rules: masked edit, skinned frame hit test, typed addresses, the engine
 // check at start-up, the file dialog's filters and the progress window.
+#include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <thread>
 
 #include "DesktopFixture.h"
+#include "desktop/DemoSession.h"
 #include "desktop/FileDialogEx.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
@@ -162,4 +165,25 @@ TEST_F(DesktopTest, ProgressWindowShowsLinesBarsAndCancels)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(window.CancelButton()->isEnabled());
+}
+
+TEST(DemoSession, StartsTheVirtualPhoneSelectsItAndStopsIt)
+{
+    QString link, profileFile;
+    {
+        CDemoSession demo;
+        ASSERT_TRUE(demo.IsValid());
+        QString error;
+        ASSERT_TRUE(demo.StartPhone(error)) << error.toStdString();
+        link = demo.LinkPath();
+        profileFile = demo.ProfileFile();
+        // The link names the phone's pseudo-terminal, and the profile selects it as COM3.
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(link).symLinkTarget().startsWith(QStringLiteral("/dev/pts/")));
+        QSettings profile(profileFile, QSettings::IniFormat);
+        EXPECT_EQ(profile.value(QStringLiteral("Ports/COM3")).toString(), link);
+        EXPECT_EQ(profile.value(QStringLiteral("Settings/Device")).toInt(), 3);
+    }
+    // Gone with the session: the phone and the temporary folder.
+    EXPECT_FALSE(QFileInfo::exists(profileFile));
 }
