@@ -229,3 +229,13 @@ bool DesktopTest::OpenPage(const QString& key, const QString& title)
         },
         15000);
 }
+
+QString DesktopTest::SaveScreenshotOf(QWidget* window, QWidget* part, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    const QPixmap shot = window->screen()->grabWindow(window->winId());
+    const QRect area(part->mapTo(window, QPoint(0, 0)), part->size());
+    shot.copy(area).save(path);
+    return path;
+}

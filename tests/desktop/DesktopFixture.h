@@ -79,6 +79,8 @@ public:
     // Waits until the content page of the current module is shown.
     static bool WaitForViewTitle(const QString& title);
     static QString SaveScreenshot(QWidget* widget, const QString& name);
+    // The part of the window that a child widget covers.
+    static QString SaveScreenshotOf(QWidget* window, QWidget* part, const QString& name);
     // Loads the frameset into the main view and waits until its content page is up.
     static void ShowFrameset();
 };

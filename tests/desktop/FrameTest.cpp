@@ -37,6 +37,8 @@ TEST_F(DesktopTest, StartsWithTheFramesetAndTheNavigationBar)
             .toString();
     EXPECT_EQ(entries, QStringLiteral("手机信息,短消息,通讯录,图片,铃声,电子书,帮助"));
     EXPECT_EQ(frame.MessageText(), QStringLiteral("就绪"));
+    SaveScreenshot(&frame, QStringLiteral("main-window-start"));
+    SaveScreenshotOf(&frame, frame.NavbarView(), QStringLiteral("navigation-bar"));
 }
 
 TEST_F(DesktopTest, EveryNavigationEntryRoutesToItsModule)
