@@ -28,6 +28,17 @@ function mark(key) {
   }
 }
 
+// Marks the entry of the page now shown (the application calls it after every request as well).
+function cK() {
+  var x = new XMLHttpRequest();
+  try {
+    x.open('GET', 'q?v=nav&g=-3&i=0', false);
+    x.send(null);
+    mark(JSON.parse(x.responseText).v);
+  } catch (e) {}
+}
+window.addEventListener('load', cK);
+
 function postLink(url) {
   var x = new XMLHttpRequest();
   x.open('GET', 'link?v=' + V + '&u=' + encodeURIComponent(url) + '&f=', true);
@@ -42,7 +53,6 @@ document.addEventListener('click', function (ev) {
   var scheme = href.split(':')[0].toLowerCase();
   if (scheme !== 'app' && scheme !== 'upload') return;
   ev.preventDefault();
-  if (scheme === 'app') mark(href.substring(6).split('/')[0]);
   postLink(href);
 }, true);
 

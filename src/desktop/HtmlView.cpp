@@ -111,6 +111,9 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         const QString request = url.mid(SchemeOf(url).size() + 3);
         doc->DispatchLink(ToGbk(request), std::string(form.constData(), static_cast<size_t>(form.size())));
         g_busy = 0;
+        // The navigation bar marks the page now shown, whichever view the request came from.
+        if (CHtmlView* nav = CPageBridge::Instance().View(PageView::Navbar))
+            nav->CallScript("mark", {ScriptArg::Text(doc->Current()->GetKey())});
         break;
     }
     case LinkAction::Browser:

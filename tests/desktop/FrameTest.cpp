@@ -55,6 +55,10 @@ TEST_F(DesktopTest, EveryNavigationEntryRoutesToItsModule)
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(OpenPage(QString::fromLatin1(c.key), QString::fromUtf8(c.title)));
         EXPECT_EQ(App().Doc().CurrentIndex(), c.index);
+        EXPECT_TRUE(WaitUntil([&] {
+            return RunJs(Frame().NavbarView(), QStringLiteral("(document.querySelector('a.entry.sel')||{}).id")).toString() ==
+                   QStringLiteral("e") + QString::fromLatin1(c.key);
+        }));
     }
     SaveScreenshot(&Frame(), QStringLiteral("navigation-help"));
 }
