@@ -1,7 +1,9 @@
 // The main window end to end: start-up, the navigation bar, routing, the busy rule, the status line,
 // the address bar, the file browser column and the close prompt.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/Traffic.h"
 
 TEST_F(DesktopTest, StartsWithTheFramesetAndTheNavigationBar)
 {
@@ -286,4 +289,59 @@ TEST_F(DesktopTest, CommandsFollowTheBusyFlag)
     frame.UpdateCommands();
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kNewMessage)->isEnabled());
     EXPECT_TRUE(frame.ConnectionKindText().isEmpty()); // no connection attempted yet
+}
+
+TEST_F(DesktopTest, LinksAreSortedByScheme)
+{
+    using A = CHtmlView::LinkAction;
+    struct Case {
+        const char* url;
+        A main, nav;
+    };
+    const Case cases[] = {
+        {"app://sms/index=2", A::Dispatch, A::Dispatch},
+        {"APP://info/", A::Dispatch, A::Dispatch},
+        {"ie://www.orvelle.com/x", A::Browser, A::Navigate},
+        {"file:///C:/tunes/ring.MID", A::Midi, A::Navigate},
+        {"http://example.com/a/ring.midi?x=1", A::Midi, A::Navigate},
+        {"http://example.com/ring.mp3", A::Navigate, A::Navigate},
+        {"upload:C:/a.mid", A::Midi, A::Upload},
+        {"nocolon", A::Navigate, A::Navigate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(Frame().MainView()->Classify(QString::fromUtf8(c.url)), c.main);
+        EXPECT_EQ(Frame().NavbarView()->Classify(QString::fromUtf8(c.url)), c.nav);
+    }
+    // Everything from a character of code 1 on is ignored.
+    EXPECT_EQ(CHtmlView::CutAtCode1(QStringLiteral("app://info/\x01rest")), QStringLiteral("app://info/"));
+    EXPECT_EQ(CHtmlView::SchemeOf(QStringLiteral("IE://x")), QStringLiteral("ie"));
+}
+
+TEST_F(DesktopTest, TrafficFlashesTheIconOfItsDirection)
+{
+    CMainFrame& frame = Frame();
+    ASSERT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconIdle; }));
+    ReportTraffic(1, 600);
+    EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconReceiving; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconIdle; }, 2000));
+    ReportTraffic(0, 3000);
+    EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconSending; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconIdle; }, 3000));
+}
+
+TEST_F(DesktopTest, CopyLeavesOnlyPlainTextOnTheClipboard)
+{
+    ASSERT_TRUE(OpenPage(QStringLiteral("help"), QStringLiteral("帮助")));
+    RunJs(Frame().MainView(),
+          QStringLiteral("(function(){var w=window.frames['view'];w.focus();var d=w.document;var h=d.querySelector('h3');"
+                         "var r=d.createRange();r.selectNodeContents(h);var s=w.getSelection();s.removeAllRanges();s.addRange(r);})()"));
+    QApplication::clipboard()->clear();
+    Frame().MainView()->Copy();
+    ASSERT_TRUE(WaitUntil([] { return !QApplication::clipboard()->text().isEmpty(); }, 5000));
+    Pause(200);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("连接手机"));
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->hasHtml());
 }
