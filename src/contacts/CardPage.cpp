@@ -49,7 +49,7 @@ int CCardPage::Search(const FormData& form)
 {
     std::string value;
     if (!FirstFormFieldValue(form, value)) return 0;
-    m_search = UrlDecode(value);
+    m_search = FormValueDecode(value);
     RebuildList();
     return 1;
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <map>
+#include <utility>
 
 namespace {
 const char* IconvName(int cp)
@@ -30,6 +32,35 @@ std::string TrimAtTerminator(const std::string& text, int cp)
     const size_t nul = text.find('\0');
     return nul == std::string::npos ? text : text.substr(0, nul);
 }
+// Opening a converter costs more than most conversions, so each thread keeps the ones it used.
+class ConverterCache {
+public:
+    ConverterCache() = default;
+    ConverterCache(const ConverterCache&) = delete;
+    ConverterCache& operator=(const ConverterCache&) = delete;
+    ~ConverterCache()
+    {
+        for (auto& entry : m_open) iconv_close(entry.second);
+    }
+
+    iconv_t Get(const char* toName, const char* fromName)
+    {
+        const auto key = std::make_pair(std::string(toName), std::string(fromName));
+        auto it = m_open.find(key);
+        if (it == m_open.end()) {
+            iconv_t cd = iconv_open(toName, fromName);
+            if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+            it = m_open.emplace(key, cd).first;
+        }
+        iconv(it->second, nullptr, nullptr, nullptr, nullptr); // back to the initial shift state
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> m_open;
+};
+
+thread_local ConverterCache t_converters;
 } // namespace
 
 std::string ConvertCodePage(const std::string& text, int from, int to)
@@ -39,7 +70,7 @@ std::string ConvertCodePage(const std::string& text, int from, int to)
     if (!fromName || !toName) return {};
     std::string in = TrimAtTerminator(text, from);
     if (in.empty()) return {};
-    iconv_t cd = iconv_open(toName, fromName);
+    iconv_t cd = t_converters.Get(toName, fromName);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     std::string out;
     out.resize(in.size() * 4 + 16);
@@ -75,7 +106,6 @@ std::string ConvertCodePage(const std::string& text, int from, int to)
             break;
         }
     }
-    iconv_close(cd);
     if (!ok) return {};
     out.resize(done);
     return out;

@@ -27,3 +27,11 @@ std::string UrlDecode(const std::string& text)
     }
     return out;
 }
+
+std::string FormValueDecode(const std::string& text)
+{
+    std::string spaced = text;
+    for (char& c : spaced)
+        if (c == '+') c = ' ';
+    return UrlDecode(spaced);
+}

@@ -61,15 +61,25 @@ TEST_F(SimWholeStore, SeededPhonebookParses)
         ADD_FAILURE() << "no card " << name;
         return nullptr;
     };
-    if (const CVCard* c = find("伟 张")) EXPECT_EQ(c->TelCell, "+8613901234567");
+    if (const CVCard* c = find("伟 张")) {
+        EXPECT_EQ(c->TelCell, "+8613901234567");
+    }
     if (const CVCard* c = find("芳 王")) {
         EXPECT_EQ(c->TelWork, "+861065551234");
         EXPECT_EQ(c->Email, "wangfang@example.cn");
     }
-    if (const CVCard* c = find("妈妈")) EXPECT_EQ(c->TelHome, "+861064321234");
-    if (const CVCard* c = find("John Smith")) EXPECT_EQ(c->Email, "john.smith@example.com");
-    if (const CVCard* c = find(" Taxi")) EXPECT_EQ(c->TelCell, "+861068373399");
-    if (const CVCard* c = find("Voicemail")) EXPECT_EQ(c->TelOther, "+8613800138000"); // a plain TEL
+    if (const CVCard* c = find("妈妈")) {
+        EXPECT_EQ(c->TelHome, "+861064321234");
+    }
+    if (const CVCard* c = find("John Smith")) {
+        EXPECT_EQ(c->Email, "john.smith@example.com");
+    }
+    if (const CVCard* c = find(" Taxi")) {
+        EXPECT_EQ(c->TelCell, "+861068373399");
+    }
+    if (const CVCard* c = find("Voicemail")) {
+        EXPECT_EQ(c->TelOther, "+8613800138000"); // a plain TEL
+    }
 }
 
 TEST_F(SimWholeStore, CardsWithoutLuidAreRefused)

@@ -65,6 +65,8 @@ TEST_F(PhonebookTest, SearchAndStatus)
     EXPECT_EQ(Text(-18), "0001111");
     EXPECT_EQ(page->HandleLink("search", "key=%D5%C5"), 1); // "张", percent-encoded GBK: none
     EXPECT_EQ(Text(kGroupStatusText), "查找结果: 0/3");
+    EXPECT_EQ(page->HandleLink("search", "key=Li+Si"), 1); // the browser posts a space as "+"
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Li Si"});
     EXPECT_EQ(page->HandleLink("search", "nothing"), 0); // a field without "=" is ignored
     EXPECT_EQ(page->HandleLink("search", "key="), 1);
     EXPECT_EQ(ListedNames().size(), 3u);

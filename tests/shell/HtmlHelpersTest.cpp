@@ -46,6 +46,17 @@ TEST(UrlDecode, Examples)
     EXPECT_EQ(UrlDecode("a%00b"), std::string("a\0b", 3));
 }
 
+TEST(FormValueDecode, PlusIsASpaceAndEscapedPlusStays)
+{
+    const TextCase cases[] = {
+        {"%D5%C5+%C8%FD", "\xD5\xC5 \xC8\xFD"},
+        {"a%2Bb", "a+b"},
+        {"++", "  "},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormValueDecode(c.in), c.out) << c.in;
+}
+
 TEST(ResourceUrl, NamesTheExecutableAndTheNumber)
 {
     ScopedTestHost scoped;
