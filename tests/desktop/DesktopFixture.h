@@ -22,6 +22,13 @@ public:
     int HandleLink(const std::string& params, const FormData& form) override;
     void GetValue(int group, int item, Variant& result) override;
     const char* GetKey() const override { return m_key.c_str(); }
+    int OnViewResize() override
+    {
+        ++resizes;
+        return resizeAnswer;
+    }
+    int resizes = 0;
+    int resizeAnswer = 0;
 
     struct Link {
         std::string params;

@@ -345,3 +345,35 @@ TEST_F(DesktopTest, CopyLeavesOnlyPlainTextOnTheClipboard)
     ASSERT_NE(data, nullptr);
     EXPECT_FALSE(data->hasHtml());
 }
+
+TEST_F(DesktopTest, ResizeAsksTheCurrentModuleAndLaysThePageOutAgain)
+{
+    ASSERT_TRUE(OpenPage(QStringLiteral("logo"), QStringLiteral("图片")));
+    CRecordingPage& logo = Page(kModuleLogo);
+    CMainFrame& frame = Frame();
+    RunJs(frame.MainView(), QStringLiteral("window.calyxaOld = 1"));
+    logo.resizeAnswer = 1;
+    const int before = logo.resizes;
+    frame.resize(frame.width() + 40, frame.height());
+    ASSERT_TRUE(WaitUntil([&] { return logo.resizes > before; }));
+    // The answer 1 loads the whole frameset again (a new top document).
+    EXPECT_TRUE(WaitUntil([&] { return RunJs(frame.MainView(), QStringLiteral("window.calyxaOld === undefined")).toBool(); }));
+    logo.resizeAnswer = 0;
+    g_busy = 1;
+    const int during = logo.resizes;
+    frame.resize(frame.width() - 40, frame.height());
+    Pause(200);
+    g_busy = 0;
+    EXPECT_EQ(logo.resizes, during); // not while an operation runs
+    ASSERT_TRUE(WaitUntil([] { return !ViewTitle().isEmpty(); }));
+}
+
+TEST_F(DesktopTest, NewWindowRequestsStayInTheMainView)
+{
+    ShowFrameset();
+    CMainFrame& frame = Frame();
+    const QString target = frame.MainView()->url().toString().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/340");
+    RunJs(frame.MainView(), QStringLiteral("window.frames['view'].open('%1', '_blank')").arg(target));
+    EXPECT_TRUE(WaitUntil([&] { return frame.MainView()->url().toString() == target; }));
+    ShowFrameset();
+}
