@@ -1,5 +1,7 @@
 // The small controls and rules: masked edit, skinned frame hit test, typed addresses, the engine
 // check at start-up, the file dialog's filters and the progress window.
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
@@ -15,6 +17,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/MaskedEdit.h"
 #include "desktop/ProgressWindowQt.h"
+#include "desktop/QtHost.h"
 #include "desktop/SkinFrame.h"
 #include "desktop/TypedUrlList.h"
 
@@ -186,4 +189,40 @@ TEST(DemoSession, StartsTheVirtualPhoneSelectsItAndStopsIt)
     }
     // Gone with the session: the phone and the temporary folder.
     EXPECT_FALSE(QFileInfo::exists(profileFile));
+}
+
+TEST_F(DesktopTest, HostKeepsProfileTextsReadsHtmlTextAndFolders)
+{
+    QtHost& host = App().Host();
+    const std::string name = ToGbk(QStringLiteral("张三"));
+    host.WriteProfileString("Recipients", "num1", name);
+    EXPECT_EQ(host.GetProfileString("Recipients", "num1", ""), name);
+    EXPECT_EQ(host.GetProfileString("Recipients", "num2", "x"), "x");
+    host.WriteProfileInt("Settings", "Device", 5);
+    EXPECT_EQ(host.GetProfileInt("Settings", "Device", -1), 5);
+    EXPECT_EQ(host.GetProfileInt("Settings", "Missing", -1), -1);
+
+    ASSERT_TRUE(host.DocumentsFolder().has_value());
+    EXPECT_TRUE(QFileInfo(FromGbk(*host.DocumentsFolder())).isDir());
+    EXPECT_FALSE(host.TempFolder().empty());
+    EXPECT_EQ(host.TempFolder().back() == '/', false);
+
+    // The text of an HTML file, without its markup and without running its scripts.
+    const QString path = QDir(FromGbk(host.TempFolder())).filePath(QStringLiteral("calyxa-loader-test.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<html><body><p>第一段</p><script>document.write('脚本')</script><p>second</p></body></html>").toUtf8());
+    file.close();
+    std::string text;
+    ASSERT_TRUE(host.LoadHtmlText(ToGbk(path), text));
+    const QString plain = FromGbk(text);
+    EXPECT_TRUE(plain.contains(QStringLiteral("第一段")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("second")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("脚本")));
+    QFile::remove(path);
+
+    struct UnknownModel : DialogModel {
+        const char* Kind() const override { return "nothing"; }
+    } model;
+    EXPECT_FALSE(host.RunDialog(model));
 }
