@@ -178,7 +178,13 @@ function cT() {
     h += rowHtml(rows[r], ids[r], r);
   }
   if (rows.length) h += '</table></div>';
-  document.write(h + '</div>');
+  document.write(h + '</div><script>lR()<\/script>');
+}
+
+// The list as one table to whoever looks at it: l0.rows holds the heading and every row in order.
+function lR() {
+  var l = document.getElementById('l0');
+  if (l) Object.defineProperty(l, 'rows', { get: function () { return l.querySelectorAll('tr'); } });
 }
 
 var BLOCK = 50;    // rows per block
