@@ -13,6 +13,6 @@ if(TARGET calyxa_desktop AND TARGET calyxa_sim)
   else()
     add_test(NAME phonebook_desktop COMMAND test_phonebook_desktop)
   endif()
-  set_tests_properties(phonebook_desktop PROPERTIES LABELS "phonebook;desktop" TIMEOUT 300
+  set_tests_properties(phonebook_desktop PROPERTIES LABELS "phonebook;desktop" TIMEOUT 300 RUN_SERIAL TRUE
                        ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;LANG=C.UTF-8")
 endif()
