@@ -159,7 +159,7 @@ function cT() {
   // The heading and every block of rows are tables of their own with the same columns, so that
   // the engine lays out only the blocks in sight (a long list stays quick to show).
   var cols = '<colgroup>';
-  for (var c = 0; c < H.length; c++) cols += W[c] ? '<col style="width:' + (W[c] | 0) + 'px">' : '<col>';
+  for (var c = 0; c < H.length; c++) cols += colTag(W[c] | 0);
   cols += '</colgroup>';
   var h = '<div id="l0"><table class="list" cellspacing="0">' + cols + '<tr class="h">';
   for (var c2 = 0; c2 < H.length; c2++) {
@@ -185,6 +185,14 @@ function cT() {
 function lR() {
   var l = document.getElementById('l0');
   if (l) Object.defineProperty(l, 'rows', { get: function () { return l.querySelectorAll('tr'); } });
+}
+
+// A list column's width as the module gives it: pixels when positive; 0 takes a share of what is
+// left; -1 is a narrow and -2 a wide column of its own (a wide layout scrolls sideways).
+function colTag(w) {
+  if (w > 0) return '<col style="width:' + w + 'px">';
+  if (w < 0) return '<col style="width:' + (w === -1 ? 5 : 10) + 'em">';
+  return '<col>';
 }
 
 var BLOCK = 50;    // rows per block

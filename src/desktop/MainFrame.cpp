@@ -139,7 +139,9 @@ void CMainFrame::CreateStatusBar()
     m_kind->setObjectName(QStringLiteral("pane"));
     m_traffic->setObjectName(QStringLiteral("pane"));
     m_phone->setFixedWidth(76);
-    m_kind->setFixedWidth(40);
+    // wide enough for the longest kind, "红外线", in the font in use
+    m_kind->setFixedWidth(m_kind->fontMetrics().horizontalAdvance(QStringLiteral("红外线")) + 16);
+    m_kind->setAlignment(Qt::AlignCenter);
     m_traffic->setFixedWidth(40);
     m_traffic->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_message, 1);
