@@ -414,13 +414,7 @@ bool QtHost::LoadHtmlText(const std::string& path, std::string& text)
 
 bool QtHost::SetSystemTime(const SystemTime& utc)
 {
-    std::tm tm{};
-    tm.tm_year = utc.wYear - 1900;
-    tm.tm_mon = utc.wMonth - 1;
-    tm.tm_mday = utc.wDay;
-    tm.tm_hour = utc.wHour;
-    tm.tm_min = utc.wMinute;
-    tm.tm_sec = utc.wSecond;
+    std::tm tm = SystemTimeToTm(utc);
     const time_t seconds = timegm(&tm);
     if (seconds == static_cast<time_t>(-1)) return false;
     timespec ts{seconds, static_cast<long>(utc.wMilliseconds) * 1000000L};

@@ -7,20 +7,6 @@
 namespace {
 Host* g_host = nullptr;
 
-SystemTime FromTm(const std::tm& tm, int ms)
-{
-    SystemTime st;
-    st.wYear = static_cast<uint16_t>(tm.tm_year + 1900);
-    st.wMonth = static_cast<uint16_t>(tm.tm_mon + 1);
-    st.wDayOfWeek = static_cast<uint16_t>(tm.tm_wday);
-    st.wDay = static_cast<uint16_t>(tm.tm_mday);
-    st.wHour = static_cast<uint16_t>(tm.tm_hour);
-    st.wMinute = static_cast<uint16_t>(tm.tm_min);
-    st.wSecond = static_cast<uint16_t>(tm.tm_sec);
-    st.wMilliseconds = static_cast<uint16_t>(ms);
-    return st;
-}
-
 SystemTime Now(bool local)
 {
     using namespace std::chrono;
@@ -30,7 +16,7 @@ SystemTime Now(bool local)
     std::tm tm{};
     if (local) localtime_r(&t, &tm);
     else gmtime_r(&t, &tm);
-    return FromTm(tm, ms);
+    return TmToSystemTime(tm, static_cast<uint16_t>(ms));
 }
 } // namespace
 

@@ -51,3 +51,30 @@ SystemTime FileTimeToSystemTime(FileTime ft)
     st.wDay = static_cast<uint16_t>(d);
     return st;
 }
+
+std::tm SystemTimeToTm(const SystemTime& st)
+{
+    std::tm tm{};
+    tm.tm_year = st.wYear - 1900;
+    tm.tm_mon = st.wMonth - 1;
+    tm.tm_mday = st.wDay;
+    tm.tm_hour = st.wHour;
+    tm.tm_min = st.wMinute;
+    tm.tm_sec = st.wSecond;
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+SystemTime TmToSystemTime(const std::tm& tm, uint16_t milliseconds)
+{
+    SystemTime st;
+    st.wYear = static_cast<uint16_t>(tm.tm_year + 1900);
+    st.wMonth = static_cast<uint16_t>(tm.tm_mon + 1);
+    st.wDayOfWeek = static_cast<uint16_t>(tm.tm_wday);
+    st.wDay = static_cast<uint16_t>(tm.tm_mday);
+    st.wHour = static_cast<uint16_t>(tm.tm_hour);
+    st.wMinute = static_cast<uint16_t>(tm.tm_min);
+    st.wSecond = static_cast<uint16_t>(tm.tm_sec);
+    st.wMilliseconds = milliseconds;
+    return st;
+}

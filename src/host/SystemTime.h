@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 
 // The system time record the phone clock and the message records use.
 struct SystemTime {
@@ -18,3 +19,7 @@ using FileTime = uint64_t;
 
 FileTime SystemTimeToFileTime(const SystemTime& st);
 SystemTime FileTimeToSystemTime(FileTime ft);
+
+// Between the record and the C library's broken-down time (tm_isdst -1: let the library decide).
+std::tm SystemTimeToTm(const SystemTime& st);
+SystemTime TmToSystemTime(const std::tm& tm, uint16_t milliseconds);
