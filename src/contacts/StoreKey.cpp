@@ -1,24 +1,15 @@
 #include "contacts/StoreKey.h"
 
 #include "host/Host.h"
-
-namespace {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-} // namespace
+#include "shell/HexDigit.h"
 
 std::optional<StoreKey> ParseStoreKey(std::string_view hex)
 {
     StoreKey key{};
     if (hex.size() != key.size() * 2) return std::nullopt;
     for (size_t i = 0; i < key.size(); ++i) {
-        const int hi = HexValue(hex[2 * i]);
-        const int lo = HexValue(hex[2 * i + 1]);
+        const int hi = HexDigitValue(hex[2 * i]);
+        const int lo = HexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         key[i] = static_cast<uint8_t>(hi * 16 + lo);
     }

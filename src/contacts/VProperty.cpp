@@ -1,6 +1,7 @@
 #include "contacts/VProperty.h"
 
 #include "host/CodePage.h"
+#include "shell/HexDigit.h"
 
 namespace {
 
@@ -60,20 +61,12 @@ size_t FindLine(std::string_view text, std::string_view name)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The two bytes after "=", read as far as they are hex digits ("=\r\n" gives 0).
 int HexPair(char first, char second)
 {
-    const int hi = HexDigit(first);
+    const int hi = HexDigitValue(first);
     if (hi < 0) return 0;
-    const int lo = HexDigit(second);
+    const int lo = HexDigitValue(second);
     return lo < 0 ? hi : hi * 16 + lo;
 }
 

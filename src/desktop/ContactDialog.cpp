@@ -11,7 +11,6 @@
 #include "contacts/ContactDlg.h"
 #include "desktop/GbkText.h"
 #include "desktop/MaskedEdit.h"
-#include "desktop/QtHost.h"
 
 namespace {
 // Keeps the field within its control's rules (bytes and characters) as the user types.
@@ -79,10 +78,3 @@ void CContactDialog::accept()
     QDialog::accept();
 }
 
-void RegisterContactDialog()
-{
-    RegisterDialogDrawer("contact", [](DialogModel& model) {
-        CContactDialog dialog(static_cast<CContactDlg&>(model), QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
-    });
-}

@@ -20,5 +20,3 @@ private:
     std::map<int, QLineEdit*> m_edits;
 };
 
-// Makes RunDialog show this dialog for the kind "contact".
-void RegisterContactDialog();

@@ -1,6 +1,5 @@
 #include "desktop/NoteDialog.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include "contacts/NoteDlg.h"
 #include "desktop/GbkText.h"
 #include "desktop/Pictures.h"
-#include "desktop/QtHost.h"
 
 namespace {
 // The edit shows lines with LF; the note keeps CR LF.
@@ -76,10 +74,3 @@ void CNoteDialog::accept()
     QDialog::accept();
 }
 
-void RegisterNoteDialog()
-{
-    RegisterDialogDrawer("note", [](DialogModel& model) {
-        CNoteDialog dialog(static_cast<CNoteDlg&>(model), QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
-    });
-}

@@ -21,4 +21,3 @@ private:
     QPlainTextEdit* m_edit;
 };
 
-void RegisterNoteDialog();

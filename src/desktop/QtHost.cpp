@@ -25,6 +25,9 @@
 #include <thread>
 
 #include "desktop/CalyxaView.h"
+#include "contacts/ContactDlg.h"
+#include "contacts/NoteDlg.h"
+#include "contacts/RecipientsDlg.h"
 #include "desktop/ContactDialog.h"
 #include "desktop/NoteDialog.h"
 #include "desktop/RecipientsDialog.h"
@@ -86,9 +89,9 @@ QtHost::QtHost(const Options& options) : m_documents(options.documentsFolder)
     if (options.profileFile.isEmpty()) m_settings = std::make_unique<QSettings>(QStringLiteral("Orvelle"), QStringLiteral("Calyxa"));
     else m_settings = std::make_unique<QSettings>(options.profileFile, QSettings::IniFormat);
     // The drawn halves of the application's own dialogs, by kind.
-    RegisterContactDialog();
-    RegisterRecipientsDialog();
-    RegisterNoteDialog();
+    RegisterDialogClass<CContactDialog, CContactDlg>("contact");
+    RegisterDialogClass<CRecipientsDialog, CRecipientsDlg>("recipients");
+    RegisterDialogClass<CNoteDialog, CNoteDlg>("note");
 }
 
 QtHost::~QtHost() { m_settings->sync(); }

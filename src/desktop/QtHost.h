@@ -1,6 +1,8 @@
 #pragma once
 // The host seam on Qt: boxes, the status bar, the pages, the profile (QSettings), folders, web
 // access and the clock. Calls from other threads are carried to the user-interface thread.
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -16,6 +18,16 @@ class CMainFrame;
 // Draws the dialog of one model kind (the rules half lives in the core); true: accepted.
 using DialogDrawer = std::function<bool(DialogModel&)>;
 void RegisterDialogDrawer(const std::string& kind, DialogDrawer drawer);
+
+// Draws the models of one kind with the Qt dialog class made for them (constructed from the model).
+template <class Dialog, class Model>
+void RegisterDialogClass(const std::string& kind)
+{
+    RegisterDialogDrawer(kind, [](DialogModel& model) {
+        Dialog dialog(static_cast<Model&>(model), QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    });
+}
 
 class QtHost : public Host {
 public:

@@ -1,6 +1,5 @@
 #include "desktop/RecipientsDialog.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,7 +11,6 @@
 
 #include "contacts/RecipientsDlg.h"
 #include "desktop/GbkText.h"
-#include "desktop/QtHost.h"
 
 CRecipientsDialog::CRecipientsDialog(CRecipientsDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
@@ -108,10 +106,3 @@ void CRecipientsDialog::accept()
     QDialog::accept();
 }
 
-void RegisterRecipientsDialog()
-{
-    RegisterDialogDrawer("recipients", [](DialogModel& model) {
-        CRecipientsDialog dialog(static_cast<CRecipientsDlg&>(model), QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
-    });
-}

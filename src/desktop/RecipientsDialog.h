@@ -27,4 +27,3 @@ private:
     QPushButton* m_ok;
 };
 
-void RegisterRecipientsDialog();

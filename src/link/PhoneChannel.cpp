@@ -24,6 +24,15 @@ int WaitReady(int fd, short events, int timeoutMs)
     }
 }
 
+// Waits as WaitReady does; a time-out (1460) or a failed wait leaves the last error and answers false.
+bool WaitOrFail(int fd, short events, int timeoutMs)
+{
+    const int ready = WaitReady(fd, events, timeoutMs);
+    if (ready > 0) return true;
+    SetLastError(ready == 0 ? kErrorTimeout : LastErrorFromErrno(errno));
+    return false;
+}
+
 // One read of what is there now: >0 bytes, 0 nothing yet, -1 the line is closed or failed.
 ssize_t ReadSome(int fd, char* p, size_t n)
 {
@@ -66,15 +75,7 @@ bool CPhoneChannel::ReadStream(int fd, void* buffer, size_t size, int timeoutMs,
         return false;
     }
     while (count < size) {
-        const int ready = WaitReady(fd, POLLIN, timeoutMs);
-        if (ready == 0) {
-            SetLastError(kErrorTimeout);
-            return false;
-        }
-        if (ready < 0) {
-            SetLastError(LastErrorFromErrno(errno));
-            return false;
-        }
+        if (!WaitOrFail(fd, POLLIN, timeoutMs)) return false;
         size_t got = 0;
         for (;;) {
             const ssize_t r = ReadSome(fd, out + count + got, size - count - got);
@@ -116,15 +117,7 @@ bool CPhoneChannel::WriteStream(int fd, const void* data, size_t length)
             SetLastError(LastErrorFromErrno(errno));
             return false;
         }
-        const int ready = WaitReady(fd, POLLOUT, bound);
-        if (ready == 0) {
-            SetLastError(kErrorTimeout);
-            return false;
-        }
-        if (ready < 0) {
-            SetLastError(LastErrorFromErrno(errno));
-            return false;
-        }
+        if (!WaitOrFail(fd, POLLOUT, bound)) return false;
     }
     ReportTraffic(0, static_cast<uint32_t>(length));
     return true;

@@ -6,6 +6,7 @@
 #include "messaging/OctetReader.h"
 #include "messaging/SmsSeptets.h"
 #include "messaging/SmsUcs2.h"
+#include "shell/HexDigit.h"
 
 namespace {
 constexpr uint8_t kTypeMask = 0x03;
@@ -14,14 +15,6 @@ constexpr uint8_t kTypeSubmit = 0x01;
 constexpr uint8_t kHeaderIndicator = 0x40;
 constexpr uint8_t kInternational = 0x91;
 constexpr size_t kMaxAddressOctets = 12;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // Two decimal digits, the first in the low nibble: 0x21 is 12.
 uint16_t SwappedBcd(uint8_t octet) { return static_cast<uint16_t>((octet & 0x0F) * 10 + (octet >> 4)); }
@@ -107,8 +100,8 @@ bool CSmsPdu::LoadHex(const std::string& hex, int32_t index, int32_t status)
 {
     std::vector<uint8_t> octets;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexValue(hex[i]);
-        const int low = HexValue(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0) break;
         if (octets.size() == kMaxPdu) return LoadOctets(nullptr, kMaxPdu + 1, index, status); // over-long
         octets.push_back(static_cast<uint8_t>(high << 4 | low));

@@ -1,14 +1,6 @@
 #include "shell/UrlDecode.h"
 
-namespace {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-} // namespace
+#include "shell/HexDigit.h"
 
 std::string UrlDecode(const std::string& text)
 {
@@ -16,8 +8,8 @@ std::string UrlDecode(const std::string& text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const bool escape = text[i] == '%' && text.size() - i >= 3;
-        const int high = escape ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        const int high = escape ? HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
         if (low >= 0) {
             out += static_cast<char>(high * 16 + low);
             i += 2;
