@@ -1,5 +1,6 @@
 #include "host/CodePage.h"
 
+#include <cctype>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -78,6 +79,10 @@ std::string LegacyAnsi(std::string text)
 }
 } // namespace
 
+namespace {
+std::string Convert(std::string in, const char* fromName, const char* toName);
+}
+
 std::string ConvertCodePage(const std::string& text, int from, int to)
 {
     const char* fromName = IconvName(from);
@@ -85,6 +90,26 @@ std::string ConvertCodePage(const std::string& text, int from, int to)
     if (!fromName || !toName) return {};
     std::string in = TrimAtTerminator(text, from);
     if (from == kCpAnsi) in = LegacyAnsi(std::move(in));
+    return Convert(std::move(in), fromName, toName);
+}
+
+std::string ConvertCharset(const std::string& text, std::string_view charset, int to)
+{
+    const char* toName = IconvName(to);
+    // A name from outside: letters, digits and "-_.:" only, as charset names are.
+    if (!toName || charset.empty() || charset.size() > 40) return {};
+    for (char c : charset)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.' && c != ':') return {};
+    const std::string name(charset);
+    if (name.find("UTF-16") != std::string::npos || name.find("UTF16") != std::string::npos ||
+        name.find("UCS") != std::string::npos || name.find("UTF-32") != std::string::npos)
+        return {}; // a card value holds no wide text; its NUL bytes would end it anyway
+    return Convert(TrimAtTerminator(text, kCpAnsi), name.c_str(), toName);
+}
+
+namespace {
+std::string Convert(std::string in, const char* fromName, const char* toName)
+{
     if (in.empty()) return {};
     iconv_t cd = t_converters.Get(toName, fromName);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
@@ -126,6 +151,7 @@ std::string ConvertCodePage(const std::string& text, int from, int to)
     out.resize(done);
     return out;
 }
+} // namespace
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 

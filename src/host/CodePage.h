@@ -16,6 +16,10 @@ constexpr int kCpUtf8 = 65001;
 // from one code page to another. Anything that cannot be converted gives an empty result.
 std::string ConvertCodePage(const std::string& text, int from, int to);
 
+// Converts from a charset named as a text gives it ("ISO-8859-1", "BIG5", "UTF-8"; iconv's names)
+// to one of the code pages above; empty for an unknown name or text that does not convert.
+std::string ConvertCharset(const std::string& text, std::string_view charset, int to);
+
 // GBK double-byte rules (what _ismbblead and _ismbclegal answer for code page 936).
 bool IsLeadByte(unsigned char c);
 bool IsDoubleByteChar(unsigned char lead, unsigned char trail);
