@@ -6,6 +6,7 @@
 #include "ebook/BookArchive.h"
 #include "ebook/BookPage.h"
 #include "host/Host.h"
+#include "shell/FileSystemPath.h"
 #include "shell/HtmlEscape.h"
 #include "shell/MapFile.h"
 
@@ -51,12 +52,12 @@ void CBookPage::MergeFiles()
     const bool html = !EndsWithTxt(paths.front());
     const std::string bookPath = folder + "_book.txt";
     const std::string tempPath = folder + "_temp";
-    std::FILE* book = std::fopen(bookPath.c_str(), "wb");
+    std::FILE* book = std::fopen(FileSystemPath(bookPath).c_str(), "wb");
     if (!book) return;
     bool ok = true;
     for (size_t k = 1; k <= paths.size() && ok; ++k) {
         const std::string& path = paths[k - 1];
-        std::FILE* temp = std::fopen(tempPath.c_str(), "wb");
+        std::FILE* temp = std::fopen(FileSystemPath(tempPath).c_str(), "wb");
         if (!temp) {
             ok = false;
             break;
@@ -69,7 +70,7 @@ void CBookPage::MergeFiles()
             if (TheHost().LoadHtmlText(path, text)) std::fwrite(text.data(), 1, text.size(), temp);
         } else {
             size_t size = 0;
-            void* mapped = MapFile(path, true, size);
+            void* mapped = MapFile(FileSystemPath(path), true, size);
             if (!mapped) { // a file that cannot be read is left out
                 std::fclose(temp);
                 continue;
@@ -79,7 +80,7 @@ void CBookPage::MergeFiles()
         }
         std::fclose(temp);
 
-        std::ifstream lines(tempPath, std::ios::binary);
+        std::ifstream lines(FileSystemPath(tempPath), std::ios::binary);
         std::string line;
         int written = 0;
         bool pendingBreak = false;
@@ -101,7 +102,7 @@ void CBookPage::MergeFiles()
         }
     }
     std::fclose(book);
-    std::remove(tempPath.c_str());
+    std::remove(FileSystemPath(tempPath).c_str());
     if (!ok) return;
     m_bookPath = bookPath;
     PrepareBook(false);

@@ -6,6 +6,7 @@
 #include "ebook/BookArchive.h"
 #include "ebook/BookText.h"
 #include "host/Host.h"
+#include "shell/FileSystemPath.h"
 #include "shell/HtmlEscape.h"
 #include "shell/MapFile.h"
 #include "shell/MessageBoxes.h"
@@ -62,7 +63,7 @@ int CBookPage::ChooseBook()
 void CBookPage::PrepareBook(bool upload)
 {
     size_t size = 0;
-    void* mapped = MapFile(m_bookPath, true, size);
+    void* mapped = MapFile(FileSystemPath(m_bookPath), true, size);
     if (!mapped) {
         ShowWarning("打开文件失败。");
         return;

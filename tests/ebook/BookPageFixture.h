@@ -10,6 +10,7 @@
 #include "ArchiveFixture.h"
 #include "TestHost.h"
 #include "ebook/BookPage.h"
+#include "shell/FileSystemPath.h"
 
 using Row = std::pair<std::string, std::string>;
 
@@ -21,7 +22,7 @@ protected:
     std::string Path(const std::string& name) const { return t.host.tempFolder + "/" + name; }
     std::string Write(const std::string& name, const std::string& bytes) const
     {
-        WriteFile(Path(name), bytes);
+        WriteFile(FileSystemPath(Path(name)), bytes);
         return Path(name);
     }
 
