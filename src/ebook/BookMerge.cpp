@@ -52,7 +52,10 @@ void CBookPage::MergeFiles()
     const bool html = !EndsWithTxt(paths.front());
     const std::string bookPath = folder + "_book.txt";
     const std::string tempPath = folder + "_temp";
-    std::FILE* book = std::fopen(FileSystemPath(bookPath).c_str(), "wb");
+    // The merge is written beside the book and takes its name at the end, so that an old
+    // "_book.txt" chosen as one of the files is read whole rather than emptied first.
+    const std::string newPath = folder + "_book.new";
+    std::FILE* book = std::fopen(FileSystemPath(newPath).c_str(), "wb");
     if (!book) return;
     bool ok = true;
     for (size_t k = 1; k <= paths.size() && ok; ++k) {
@@ -103,7 +106,10 @@ void CBookPage::MergeFiles()
     }
     std::fclose(book);
     std::remove(FileSystemPath(tempPath).c_str());
-    if (!ok) return;
+    if (!ok || std::rename(FileSystemPath(newPath).c_str(), FileSystemPath(bookPath).c_str()) != 0) {
+        std::remove(FileSystemPath(newPath).c_str());
+        return;
+    }
     m_bookPath = bookPath;
     PrepareBook(false);
 }

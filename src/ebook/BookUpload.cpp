@@ -4,6 +4,7 @@
 #include "host/Host.h"
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
+#include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SimpleProgressDlg.h"
 #include "shell/SizeText.h"
@@ -35,6 +36,7 @@ void CBookPage::UploadTask(CSimpleProgressDlg& dialog)
         if (channel) channel->SetProgressSink(nullptr);
         TheLink().CloseObex();
     }
+    SetStatusText(nullptr); // the connect step's "连接手机..." ends with the task
     dialog.Finish();
 }
 

@@ -175,10 +175,18 @@ TEST_F(BookPageTest, AnUnreadableTextFileIsLeftOut)
     EXPECT_EQ(ReadFileBytes(Path("_book.txt")), "AC");
 }
 
+TEST_F(BookPageTest, AnOldMergedBookChosenAgainIsReadWhole)
+{
+    const std::string old = Write("_book.txt", "Old\r\n");
+    ASSERT_EQ(Open({old, Write("b.txt", "New\r\n")}, true), 1);
+    EXPECT_EQ(ReadFileBytes(Path("_book.txt")), "OldNew");
+    EXPECT_FALSE(std::ifstream(Path("_book.new")).good());
+}
+
 TEST_F(BookPageTest, AMergeThatCannotWriteItsBookStopsSilently)
 {
     const std::string a = Write("a.txt", "A\r\n");
-    std::filesystem::create_directory(Path("_book.txt")); // a folder where the book should go
+    std::filesystem::create_directory(Path("_book.new")); // a folder where the book is written
     ASSERT_EQ(Open({a, Write("b.txt", "B")}, true), 1);
     EXPECT_EQ(page.m_bookPath, a + "|" + Path("b.txt"));
     EXPECT_TRUE(Warnings().empty());

@@ -74,6 +74,7 @@ TEST_F(BookUploadTest, TheArchiveArrivesByteForByte)
     EXPECT_EQ(t.host.progressWindows.back()->lines[0], "上传电子书...");
     EXPECT_EQ(Value("字数<br>"), counted);
     EXPECT_EQ(page.m_uploadDlg.load(), nullptr);
+    EXPECT_EQ(t.host.LastStatus(), ""); // the status line is cleared at the end
     // a second upload shows the same figures too
     EXPECT_EQ(page.HandleLink("menu=1", ""), 1);
     EXPECT_EQ(Value("字数<br>"), counted);
