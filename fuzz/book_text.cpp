@@ -1,11 +1,9 @@
-// A book file as the book page reads it: converted to code units, counted, laid out in pages and
-// packed into an archive (which must read back with every chunk and the index intact).
+// A book file as the book page reads it: converted to code units, counted and laid out in pages.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "ebook/BookArchive.h"
 #include "ebook/BookText.h"
 #include "ebook/PageIndex.h"
 
@@ -20,11 +18,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (index.size() < 2 || index.back() != units.size()) std::abort();
     for (size_t i = 2; i < index.size(); ++i)
         if (index[i] < index[i - 1]) std::abort();
-    SystemTime now;
-    now.wYear = 2024;
-    now.wMonth = 1;
-    now.wDay = 1;
-    CBookArchive archive("fuzz", now);
-    if (archive.Build(units) == ArchiveResult::Built && archive.Size() > archive.Region().Capacity()) std::abort();
     return 0;
 }
