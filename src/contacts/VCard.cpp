@@ -91,6 +91,7 @@ bool CVCard::ParseText(const std::string& text)
     if (!begin || !end) return false;
 
     for (const CardField& f : kFields) (this->*f.member).clear();
+    Luid.clear();
     bool seen[std::size(kFields)] = {};
     auto fill = [&](std::string CVCard::*member, const std::string& value) {
         for (size_t i = 0; i < std::size(kFields); ++i)
@@ -117,11 +118,13 @@ bool CVCard::ParseText(const std::string& text)
             fill(&CVCard::Org, DecodeComponent(l, 0));
         } else if (l.name == "TEL") {
             fill(TelField(l), DecodeComponent(l, 0));
+        } else if (l.name == "X-IRMC-LUID" && Luid.empty()) {
+            Luid = DecodeComponent(l, 0);
         }
     }
     // A card with only a formatted name (some programs write "N:;;;;") keeps it.
     if (Name.empty()) Name = formatted;
-    return CVObject::ParseText(text);
+    return !Luid.empty(); // as CVObject::ParseText answers, without reading the text a second time
 }
 
 std::string CVCard::ToText() const

@@ -238,13 +238,20 @@ std::vector<VPropertyLine> ParseProperties(std::string_view text)
     std::string logical;
     bool have = false;
     bool version3 = false;
+    VPropertyLine head; // the logical line parsed, kept until the line grows
+    bool parsed = false;
+    auto current = [&]() -> VPropertyLine& {
+        if (!parsed) head = ParseHeader(logical);
+        parsed = true;
+        return head;
+    };
     auto flush = [&] {
         if (!have) return;
-        VPropertyLine line = ParseHeader(logical);
+        VPropertyLine& line = current();
         if (line.name == "VERSION" && !line.value.empty() && (Trim(line.value)[0] == '3' || Trim(line.value)[0] == '4'))
             version3 = true;
         lines.push_back(std::move(line));
-        have = false;
+        have = parsed = false;
     };
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -255,11 +262,13 @@ std::vector<VPropertyLine> ParseProperties(std::string_view text)
 
         if (have && !physical.empty() && (physical[0] == ' ' || physical[0] == '\t')) {
             logical.append(physical.substr(1)); // folded: the line break and one white space go
+            parsed = false;
             continue;
         }
-        if (have && EndsInSoftBreak(ParseHeader(logical))) {
+        if (have && EndsInSoftBreak(current())) {
             logical.pop_back(); // "=" at the end of a quoted-printable line: the value goes on
             logical.append(physical);
+            parsed = false;
             continue;
         }
         flush();
