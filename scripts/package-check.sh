@@ -19,7 +19,7 @@ echo "package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 
 # Errors fail the check; warnings and notes are printed for the record.
-lintian --no-tag-display-limit --fail-on error "$deb"
+lintian --tag-display-limit 0 --fail-on error "$deb"
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -35,27 +35,7 @@ test -f /usr/share/man/man1/calyxa.1.gz && test -f /usr/share/man/man1/calyxa-ph
 test -f /usr/share/icons/hicolor/scalable/apps/calyxa.svg
 
 # The installed demo, started the way the menu entry starts it, must show its start page.
-demo_check() {
-  export QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
-  if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-  env -u CALYXA_PHONESIM calyxa --demo >/tmp/calyxa-installed-demo.log 2>&1 &
-  local app=$!
-  local up=""
-  for _ in $(seq 1 60); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Calyxa'; then up=1; break; fi
-    sleep 1
-  done
-  sleep 6 # the pages render after the window maps
-  scrot -o "$1"
-  pgrep -f 'calyxa-phonesim --state' >/dev/null || { echo "installed demo: no virtual phone"; up=""; }
-  kill -TERM "$app"
-  wait "$app" || true
-  sleep 1
-  if pgrep -f 'calyxa-phonesim --state' >/dev/null; then echo "installed demo: the virtual phone outlived it"; return 1; fi
-  [ -n "$up" ] || { echo "installed demo: no window"; cat /tmp/calyxa-installed-demo.log; return 1; }
-}
-export -f demo_check
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "demo_check '$shots/installed-demo.png'"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/installed-demo-check.sh "$shots/installed-demo.png"
 echo "screenshot: $shots/installed-demo.png"
 
 $SUDO dpkg -r calyxa
