@@ -131,7 +131,7 @@ public:
     }
 
     // The canary in any frame of both views, and the payloads in the content page's text.
-    void ExpectInert(const std::string& what, bool all)
+    void ExpectInert(const std::string& what, const char* only)
     {
         SCOPED_TRACE(what);
         const QString canary = "(function(){function c(w){try{if(w.P!==undefined)return String(w.P);"
@@ -144,7 +144,7 @@ public:
         EXPECT_EQ(RunJs(app->Frame().NavbarView(), canary).toString(), QString()) << "a payload ran";
         const QString text = InView("d.body.innerText").toString().replace(QChar(0xA0), ' ');
         for (const char* payload : kPayloads)
-            if (all || payload == kPayloads[0]) EXPECT_TRUE(text.contains(QString::fromUtf8(payload))) << "not shown as text: " << payload;
+            if (!only || payload == only) EXPECT_TRUE(text.contains(QString::fromUtf8(payload))) << "not shown as text: " << payload;
         EXPECT_EQ(InView("d.querySelectorAll('#l0 script, #l0 img, #l0 svg, #l0 b, #b0 svg, #b0 b').length").toInt(), 0);
         EXPECT_TRUE(browser.empty());
         QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
@@ -173,9 +173,10 @@ public:
 struct Exposure {
     const char* name; // names the screenshot too
     std::function<void(Canary&)> show;
-    // False where the source itself changes some payloads on the way (AT answers, CSV quoting):
-    // then only the first payload's text is looked for, and the canary everywhere as always.
-    bool allShownAsGiven = true;
+    // Where the source itself shows or keeps only some payloads as given (the identity page shows
+    // the AT answers only; CSV import changes quoted cells): the one payload whose text is looked
+    // for. The canary is looked for everywhere as always.
+    const char* onlyShown = nullptr;
 };
 
 const Exposure kExposures[] = {
@@ -192,9 +193,11 @@ const Exposure kExposures[] = {
          t.OpenPage("info", QStringLiteral("手机信息"));
          t.Click(QStringLiteral("基本信息"));
          t.Click(QStringLiteral("连接手机并读取"));
-         ASSERT_TRUE(WaitUntil([&] { return t.InView("d.body.innerText.indexOf('top.P=1') >= 0").toBool(); }));
+         ASSERT_TRUE(WaitUntil([&] { return t.InView("d.body.innerText.indexOf('top.P=5') >= 0").toBool(); }))
+             << t.InView("d.body.innerText").toString().toStdString();
+         EXPECT_TRUE(t.InView("d.body.innerText.indexOf('+&lt;i&gt;&amp;') >= 0").toBool());
      },
-     false},
+     kPayloads[4]},
     {"phone-cards-sync-view",
      [](Canary& t) {
          t.phone->WithState([](sim::PhoneState& s) {
@@ -246,7 +249,7 @@ const Exposure kExposures[] = {
          t.InView("(d.getElementById('s0').value='', w.__stale = 1, w.sF(), true)");
          ASSERT_TRUE(WaitUntil([&] { return t.Idle() && t.InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
      },
-     false},
+     kPayloads[0]},
 };
 
 class CanaryPages : public Canary, public testing::WithParamInterface<Exposure> {};
@@ -255,7 +258,7 @@ TEST_P(CanaryPages, PayloadsShowAsTextAndNoScriptRuns)
 {
     GetParam().show(*this);
     if (HasFatalFailure()) return;
-    ExpectInert(GetParam().name, GetParam().allShownAsGiven);
+    ExpectInert(GetParam().name, GetParam().onlyShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exposures, CanaryPages, testing::ValuesIn(kExposures),
