@@ -236,7 +236,7 @@ const Exposure kExposures[] = {
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          file.write(csv.data(), static_cast<qint64>(csv.size()));
          file.close();
-         t.app->Host().openFileHook = [path](const std::string&) { return std::vector<std::string>{ToGbk(path)}; };
+         t.app->Host().openFileHook = [path](const std::string&, bool) { return std::vector<std::string>{ToGbk(path)}; };
          t.OpenPage("card", QStringLiteral("通讯录"));
          t.Click(QStringLiteral("导入"));
          ASSERT_TRUE(WaitUntil([&] {
