@@ -98,7 +98,7 @@ TEST_F(PhonebookTest, CellsAreTextExceptTheNameLink)
     page->GetCellText(1, 1, cell);
     EXPECT_NE(cell.find("A&amp;B"), std::string::npos);
     page->GetCellText(1, 2, cell);
-    EXPECT_EQ(cell.find('<'), std::string::npos);
+    EXPECT_EQ(cell, "x<y>@z"); // text: the page escapes it (see below)
     page->GetCellText(1, 0, cell);
     EXPECT_EQ(cell, "checkbox");
     page->GetCellText(1, -2, cell);
