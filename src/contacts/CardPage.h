@@ -26,6 +26,7 @@ public:
     std::string GetKindName() override;                                                              // 33
     std::unique_ptr<CVObject> NewObject() override;                                                  // 34
     int GetStoreIndex() override;                                                                    // 35
+    bool IsCellMarkup(int column) override;
 
     // Page tasks of the import and export commands (CardPageCsv.cpp).
     int ImportCsv();

@@ -19,13 +19,15 @@ enum BoxResult { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5,
 
 enum class PageView { Main, Navbar };
 
-// An argument of a page script call: an integer or a text.
+// An argument of a page script call: an integer, a text, or markup the module built itself. As
+// with value-query answers (Variant), a text is text: the page function escapes it if it shows it.
 struct ScriptArg {
-    enum class Kind { Int, Text } kind = Kind::Int;
+    enum class Kind { Int, Text, Markup } kind = Kind::Int;
     int32_t number = 0;
     std::string text;
     static ScriptArg Int(int32_t v) { return {Kind::Int, v, {}}; }
     static ScriptArg Text(std::string v) { return {Kind::Text, 0, std::move(v)}; }
+    static ScriptArg Markup(std::string v) { return {Kind::Markup, 0, std::move(v)}; }
 };
 
 struct FileFilter {
