@@ -6,7 +6,7 @@
 #include "contacts/ContactDlg.h"
 #include "contacts/ContactFields.h"
 #include "contacts/ContactRecord.h"
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "contacts/ChangeLog.h"
-#include "contacts/IrmcAccess.h"
+#include "link/ChangeLog.h"
+#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "contacts/SyncMatching.h"

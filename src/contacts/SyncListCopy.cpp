@@ -1,7 +1,7 @@
 // Copying the ticked differences to the local store or to the phone.
 #include <cstdio>
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "host/Host.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
+#include "shell/AtoL.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix)

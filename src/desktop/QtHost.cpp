@@ -38,6 +38,7 @@
 #include "desktop/PageBridge.h"
 #include "desktop/PageDialog.h"
 #include "desktop/ProgressWindowQt.h"
+#include "shell/LinkReportText.h"
 
 namespace {
 std::map<std::string, DialogDrawer>& Drawers()
@@ -147,6 +148,11 @@ void QtHost::SetStatusText(const std::string& text)
     };
     if (OnUiThread()) show();
     else QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);
+}
+
+void QtHost::ReportLink(LinkReport report, unsigned long error)
+{
+    SayLinkReport(report, error);
 }
 
 void QtHost::SetTrafficIcon(int iconId)

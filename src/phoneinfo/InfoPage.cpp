@@ -10,6 +10,7 @@
 #include "phoneinfo/InfoReader.h"
 #include "phoneinfo/ZoneTime.h"
 #include "shell/HtmlEscape.h"
+#include "shell/AtoL.h"
 
 namespace {
 constexpr int kFirstBodyScript = 343;

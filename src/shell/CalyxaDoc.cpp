@@ -17,8 +17,6 @@ public:
 };
 } // namespace
 
-CCalyxaDoc::CCalyxaDoc() : CCalyxaDoc(CreatePageModule) {}
-
 CCalyxaDoc::CCalyxaDoc(const std::function<std::unique_ptr<CPageModule>(int)>& createModule)
 {
     for (int i = 0; i < kModuleCount; ++i) m_modules[static_cast<size_t>(i)] = createModule(i);

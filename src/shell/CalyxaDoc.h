@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/PageModule.h"
+#include "shell/StatusText.h"
 
 constexpr int kModuleCount = 7;
 enum ModuleIndex { kModuleInfo = 0, kModuleHelp, kModuleLogo, kModuleRingtone, kModuleSms, kModuleCard, kModuleBook };
@@ -13,14 +14,10 @@ enum ModuleIndex { kModuleInfo = 0, kModuleHelp, kModuleLogo, kModuleRingtone, k
 // 1 while a link request, a document operation or a frame command is handled.
 extern int g_busy;
 
-// printf-style text into the status bar's message pane; a null format puts an empty text there.
-// Callable from any thread.
-void SetStatusText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 class CCalyxaDoc {
 public:
-    CCalyxaDoc();  // creates the modules in index order, then resets each
-    // The same with another source of modules (tests put their own modules in).
+    // Creates the modules in index order, then resets each; the application passes its own list
+    // (CreatePageModule), tests put their own modules in.
     explicit CCalyxaDoc(const std::function<std::unique_ptr<CPageModule>(int)>& createModule);
     ~CCalyxaDoc(); // deletes them in index order
 
@@ -37,6 +34,3 @@ private:
     std::array<std::unique_ptr<CPageModule>, kModuleCount> m_modules;
     int m_current = 0;
 };
-
-// Creates the module of an index; the one place that knows the module classes.
-std::unique_ptr<CPageModule> CreatePageModule(int index);

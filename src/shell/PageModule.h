@@ -90,7 +90,3 @@ public:
     int m_sortColumn = 0;
     int m_sortAscending = 1;
 };
-
-// Number reading as atol does: optional sign, leading digits, 0 when none.
-long AtoL(const char* text);
-inline long AtoL(const std::string& text) { return AtoL(text.c_str()); }

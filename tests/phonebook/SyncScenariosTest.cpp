@@ -1,7 +1,7 @@
 // Synchronisation scenarios against the virtual phone.
 #include "SyncFixture.h"
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 
 namespace {
 const Contact kA{"Anna", "13900000001", "", ""};

@@ -6,6 +6,7 @@
 #include "TestHost.h"
 #include "shell/PageModule.h"
 #include "shell/PageTask.h"
+#include "shell/AtoL.h"
 
 namespace {
 struct KeyItem : CListItem {

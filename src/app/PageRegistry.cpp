@@ -1,6 +1,5 @@
-#include <memory>
+#include "app/PageRegistry.h"
 
-#include "shell/CalyxaDoc.h"
 #include "contacts/CardPage.h"
 #include "media/HelpPage.h"
 #include "shell/KeyOnlyPage.h"
