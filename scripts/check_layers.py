@@ -4,7 +4,7 @@
 usage: check_layers.py <source dir> <layers.txt>
 layers.txt holds one line per layer, "name: lower lower ...", as the build declares them. A layer may
 include its own headers and those of every layer below it (the closure of its dependencies).
-Every folder under src/ but desktop/ and cli/ must be a layer.
+Every folder under src/ but desktop/ and cli/ must be a layer; cli/ may include the core, not desktop/.
 """
 import pathlib
 import re
@@ -34,6 +34,9 @@ faults = []
 for folder in sorted(folders - {"desktop", "cli"}):
     if folder not in declared:
         faults.append(f"src/{folder}/ is not a layer: declare it with calyxa_layer() in CMakeLists.txt")
+# the command-line program sits beside the desktop, over the whole core
+if (source / "src/cli").is_dir():
+    declared["cli"] = sorted(set(declared) - {"sim"})
 for name in sorted(declared):
     root = source / ("sim" if name == "sim" else f"src/{name}")
     allowed = below(name) | {name}
