@@ -58,10 +58,9 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
             pair->local->CopyFrom(*copy);
         } else {
             if (!(ok = AppendObject(store, *copy))) break;
-            m_items.push_back(copy.release());
+            AddItem(std::move(copy));
         }
-        RemoveItem(m_pairs, pair);
-        delete pair;
+        DeletePair(pair);
     }
     SetStatusText(nullptr);
     if (!ok) {
@@ -104,8 +103,7 @@ int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
             ok = CreateRecord(link, store, data, length);
         }
         if (!ok) break;
-        RemoveItem(m_pairs, pair);
-        delete pair;
+        DeletePair(pair);
     }
     if (obexOpen) link.CloseObex();
     SetStatusText(nullptr);
