@@ -14,7 +14,7 @@
 
 enum class BoxIcon { None, Information, Warning, Question, Error };
 enum class BoxButtons { Ok, OkCancel, YesNo, AbortRetryIgnore };
-// Results keep the Windows numbers, so callers can compare them as the Parts do.
+// Results keep the Windows numbers (IDOK 1 ... IDNO 7), which callers compare and store.
 enum BoxResult { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 enum class PageView { Main, Navbar };

@@ -11,8 +11,22 @@
 constexpr int kModuleCount = 7;
 enum ModuleIndex { kModuleInfo = 0, kModuleHelp, kModuleLogo, kModuleRingtone, kModuleSms, kModuleCard, kModuleBook };
 
-// 1 while a link request, a document operation or a frame command is handled.
+// 1 while a link request, a document operation or a frame command is handled. Set and read on
+// the user-interface thread only, and only through BusyScope.
 extern int g_busy;
+
+// Sets g_busy for one operation and restores it however the operation ends (an operation inside
+// another leaves it set).
+class BusyScope {
+public:
+    BusyScope() : m_previous(g_busy) { g_busy = 1; }
+    ~BusyScope() { g_busy = m_previous; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int m_previous;
+};
 
 class CCalyxaDoc {
 public:
