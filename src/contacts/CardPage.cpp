@@ -6,7 +6,7 @@
 #include "contacts/ContactDlg.h"
 #include "contacts/ContactFields.h"
 #include "contacts/ContactRecord.h"
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
@@ -25,12 +25,12 @@ const CVCard& AsCard(const CVObject& object) { return static_cast<const CVCard&>
 CCardPage::CCardPage()
 {
     m_sortColumn = 1;
-    g_phonebook = &m_items;
+    g_phonebook = &Items();
 }
 
 CCardPage::~CCardPage()
 {
-    if (g_phonebook == &m_items) g_phonebook = nullptr;
+    if (g_phonebook == &Items()) g_phonebook = nullptr;
 }
 
 int CCardPage::HandleLink(const std::string& params, const FormData& form)
@@ -62,8 +62,8 @@ void CCardPage::GetValue(int group, int item, Variant& result)
     case -17: result.SetBool(m_collapsed != 0); return;
     case kGroupStatusText:
         if (m_syncing || m_search.empty()) break;
-        std::snprintf(text, sizeof text, "查找结果: %u/%u", static_cast<unsigned>(m_listed.size()),
-                      static_cast<unsigned>(m_items.size()));
+        std::snprintf(text, sizeof text, "查找结果: %u/%u", static_cast<unsigned>(ListedItems().size()),
+                      static_cast<unsigned>(Items().size()));
         result.SetText(text);
         return;
     case kGroupColumnWidth:
@@ -113,7 +113,7 @@ void CCardPage::GetFieldText(const CVObject& object, int field, bool escape, std
 
 void CCardPage::GetCellText(int row, int column, std::string& text)
 {
-    if (m_syncing || row < 0 || static_cast<size_t>(row) >= m_listed.size() || column < 0 || column > 9) {
+    if (m_syncing || row < 0 || static_cast<size_t>(row) >= ListedItems().size() || column < 0 || column > 9) {
         CSyncListPage::GetCellText(row, column, text);
         return;
     }

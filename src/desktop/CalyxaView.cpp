@@ -75,7 +75,6 @@ void CCalyxaView::resizeEvent(QResizeEvent* event)
     CHtmlView::resizeEvent(event);
     CCalyxaDoc* doc = Doc();
     if (g_busy || !doc) return;
-    g_busy = 1;
+    BusyScope busy;
     if (doc->Current()->OnViewResize()) NavigateToResource(300);
-    g_busy = 0;
 }

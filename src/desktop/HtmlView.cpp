@@ -132,11 +132,12 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         // A click while an operation runs is dropped; the user clicks again when it has ended.
         if (g_busy || !doc) return;
         emit linkFollowed();
-        g_busy = 1;
-        // "app://info/connect": the scheme, its colon and two more characters are skipped.
-        const QString request = url.mid(SchemeOf(url).size() + 3);
-        doc->DispatchLink(ToGbk(request), std::string(form.constData(), static_cast<size_t>(form.size())));
-        g_busy = 0;
+        {
+            BusyScope busy;
+            // "app://info/connect": the scheme, its colon and two more characters are skipped.
+            const QString request = url.mid(SchemeOf(url).size() + 3);
+            doc->DispatchLink(ToGbk(request), std::string(form.constData(), static_cast<size_t>(form.size())));
+        }
         // The navigation bar marks the page now shown, whichever view the request came from.
         if (CHtmlView* nav = CPageBridge::Instance().View(PageView::Navbar))
             nav->CallScript("mark", {ScriptArg::Text(doc->Current()->GetKey())});
@@ -151,10 +152,9 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         break;
     case LinkAction::Upload: {
         if (g_busy || !doc) return;
-        g_busy = 1;
+        BusyScope busy;
         const std::string text = ToGbk(url.mid(url.indexOf(QLatin1Char(':')) + 1));
         doc->Module(kModuleRingtone)->RunTask(reinterpret_cast<intptr_t>(text.c_str()));
-        g_busy = 0;
         break;
     }
     }

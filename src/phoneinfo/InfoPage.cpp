@@ -9,6 +9,7 @@
 #include "phoneinfo/DeviceSetting.h"
 #include "phoneinfo/InfoReader.h"
 #include "phoneinfo/ZoneTime.h"
+#include "shell/AtoL.h"
 
 namespace {
 constexpr int kFirstBodyScript = 343;

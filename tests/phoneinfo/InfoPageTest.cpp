@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "LoopbackDaytimeServer.h"
-#include "ScriptedAtPhone.h"
+#include "ScriptedPhone.h"
 #include "TestHost.h"
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
@@ -193,8 +193,9 @@ TEST_F(InfoPageTest, ShortBatteryReportLeavesTheItemsEmpty)
 {
     std::string report = "\r\n*EBCA: ";
     for (int i = 0; i < 26; ++i) report += (i ? "," : "") + std::to_string(100 + i);
-    ScriptedAtPhone phone({{"AT*EBCA=1", report + "\r\n\r\nOK\r\n"}});
-    ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone.PcEnd())));
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, AtTable({{"AT*EBCA=1", report + "\r\n\r\nOK\r\n"}}));
+    ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(pair.pc)));
     Open();
     m_page->HandleLink("index=1", "");
     for (int item : {0, 1, 2, 100}) EXPECT_EQ(Text(1, item), "") << item;
