@@ -267,8 +267,13 @@ int CSyncListPage::AddRecord()
     }
     CVObject* item = object.release();
     m_items.insert(m_items.begin(), item);
-    m_listed.insert(m_listed.begin(), item);
-    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Int(ItemId(item))});
+    // The new item goes where the current sort and search put it (not shown when the search
+    // does not match it), as a rebuilt list would have it.
+    RebuildList();
+    const auto at = std::find(m_listed.begin(), m_listed.end(), item);
+    if (at != m_listed.end())
+        TheHost().CallPageScript(PageView::Main, "aR",
+                                 {ScriptArg::Int(ItemId(item)), ScriptArg::Int(static_cast<int32_t>(at - m_listed.begin()))});
     TheHost().CallPageScript(PageView::Main, "sS", {});
     return 0;
 }

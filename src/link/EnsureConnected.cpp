@@ -2,14 +2,11 @@
 
 #include "host/Host.h"
 #include "host/LastError.h"
+#include "link/SerialBaudRate.h"
 #include "shell/CalyxaDoc.h"
 
 std::atomic<int> g_connecting{0};
 std::atomic<int> g_connectedDevice{0};
-
-namespace {
-constexpr int kSerialBaud = 1200;
-} // namespace
 
 CPhoneLink& TheLink()
 {
@@ -26,7 +23,7 @@ bool EnsureConnected()
         SetStatusText("连接手机...");
         const int device = TheHost().GetProfileInt("Settings", "Device", 0);
         g_connectedDevice = device;
-        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, kSerialBaud);
+        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, ConfiguredBaudRate());
         else ok = link.Connect(kTransportInfrared, 0, 0);
         if (!ok) {
             const char* text = GetLastError() == kErrorInUse
