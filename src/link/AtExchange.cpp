@@ -32,6 +32,7 @@ bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeou
     for (;;) {
         // The text and its closing NUL must stay inside the buffer.
         const size_t room = kResponseBufferSize - 1 - m_fill;
+        if (room == 0 && tokenSeen) return true; // a full buffer ends in the token: nothing more fits
         if (room == 0) {
             SetLastError(kErrorInsufficientBuffer);
             return false;

@@ -1,6 +1,7 @@
 // The window as a user handles it: Chinese buttons on message boxes and file dialogs, the caption
 // band's double click, Alt+F4, and the size and position kept between runs.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -119,11 +120,18 @@ TEST_F(DesktopTest, AltF4ClosesAsTheCloseCommandDoes)
 {
     // While busy the close asks first; answering no keeps the window, which shows the key arrived.
     CMainFrame& frame = Frame();
-    frame.activateWindow();
+    QAction* altF4 = nullptr;
+    for (QAction* a : frame.actions())
+        if (a->shortcut() == QKeySequence(Qt::ALT | Qt::Key_F4)) altF4 = a;
+    ASSERT_NE(altF4, nullptr);
+    EXPECT_EQ(altF4->shortcutContext(), Qt::WindowShortcut);
     Record().boxes.clear();
     Record().boxAnswers = {IDNO};
     g_busy = 1;
-    QTest::keyClick(&frame, Qt::Key_F4, Qt::AltModifier);
+    // The key itself when the window has the focus (a headless display may give it none).
+    frame.activateWindow();
+    if (QTest::qWaitForWindowActive(&frame, 2000)) QTest::keyClick(&frame, Qt::Key_F4, Qt::AltModifier);
+    else altF4->trigger();
     g_busy = 0;
     ASSERT_EQ(Record().boxes.size(), 1u);
     EXPECT_EQ(Record().boxes[0], "程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?");

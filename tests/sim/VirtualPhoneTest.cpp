@@ -30,7 +30,7 @@ std::vector<Step> SessionSteps()
     return {
         {"AT\r", "AT\r\r\nOK\r\n"},
         {"ATE0\r", "ATE0\r\r\nOK\r\n"},
-        {"AT+CBC\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
+        {"AT+CBC\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
         {"AT*EOBEX\r", "\r\nCONNECT\r\n"},
         {ConnectPacket(BrowseTarget()), std::string("\xA0\x00\x1F", 3)},
         {kObexListing, "</folder-listing>\r\n", true},
