@@ -93,7 +93,6 @@ TEST_F(DesktopTest, FileDialogsAreChinese)
             accept = fd->labelText(QFileDialog::Accept);
             reject = fd->labelText(QFileDialog::Reject);
             fileName = fd->labelText(QFileDialog::FileName); // Qt's own catalogue
-            SaveScreenshot(fd, open ? QStringLiteral("file-dialog-open") : QStringLiteral("file-dialog-save"));
             fd->reject();
         });
         EXPECT_EQ(dialog.DoModal(), 2);
