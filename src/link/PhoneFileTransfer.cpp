@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "host/CodePage.h"
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
@@ -35,7 +36,7 @@ bool CPhoneLink::PutData(const std::string& name, const uint8_t* data, uint32_t 
 bool CPhoneLink::PutFile(const std::string& localPath)
 {
     if (!m_channel) return false;
-    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    std::FILE* file = std::fopen(FileSystemPath(localPath).c_str(), "rb");
     if (!file) {
         SetLastError(kErrorFileNotFound);
         return false;
@@ -61,7 +62,7 @@ bool CPhoneLink::PutFile(const std::string& localPath)
 bool CPhoneLink::GetFile(const std::string& name, const std::string& localPath)
 {
     if (!m_channel) return false;
-    std::FILE* file = std::fopen(localPath.c_str(), "wb");
+    std::FILE* file = std::fopen(FileSystemPath(localPath).c_str(), "wb");
     if (!file) {
         SetLastError(kErrorFileNotFound);
         return false;
