@@ -52,7 +52,10 @@ std::string SafeLocalName(const std::string& phoneName)
             continue;
         }
         const std::string utf8 = one.size() == 1 ? one : GbkToUtf8(one);
-        if (utf8.empty() || n == 0) pieces.push_back({"_", 1});
+        // U+0080 to U+009F are control characters too (C2 80 to C2 9F in UTF-8).
+        const bool c1 = utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
+                        static_cast<unsigned char>(utf8[1]) < 0xA0;
+        if (utf8.empty() || n == 0 || c1) pieces.push_back({"_", 1});
         else pieces.push_back({one, utf8.size()});
     }
     const std::string whole = Join(pieces, 0, pieces.size());
