@@ -11,7 +11,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  gammu python3-gammu obexftp python3-vobject unzip
+  gammu python3-gammu obexftp python3-vobject unzip poppler-utils
 )
 
 missing=()

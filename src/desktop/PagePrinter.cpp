@@ -2,6 +2,7 @@
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 CPagePrinter::CPagePrinter(QObject* parent) : QObject(parent), m_printer(QPrinter::HighResolution) {}
@@ -31,6 +32,18 @@ void CPagePrinter::PrintPage(QWebEngineView* view, const std::function<void(bool
     }
     m_printing = true;
     auto connection = std::make_shared<QMetaObject::Connection>();
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
+        // A PDF file is written by the engine itself: its text stays text (the printer path would
+        // hand the printer a picture of each page).
+        *connection = connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this,
+                              [this, done, connection](const QString&, bool ok) {
+                                  disconnect(*connection);
+                                  m_printing = false;
+                                  if (done) done(ok);
+                              });
+        view->page()->printToPdf(m_printer.outputFileName(), m_printer.pageLayout(), m_printer.pageRanges());
+        return;
+    }
     *connection = connect(view, &QWebEngineView::printFinished, this, [this, done, connection](bool ok) {
         disconnect(*connection);
         m_printing = false;

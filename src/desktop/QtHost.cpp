@@ -266,6 +266,10 @@ std::string QtHost::SaveFileDialog(const std::string& title, const std::vector<F
 
 bool QtHost::ChooseFolder(const std::string& title, std::string& folder)
 {
+    if (folderHook) {
+        folder = folderHook(title);
+        return !folder.empty();
+    }
     return OnUi<bool>([&] {
         const QString chosen = QFileDialog::getExistingDirectory(m_frame, FromGbk(title), FromGbk(folder),
                                                                  QFileDialog::ShowDirsOnly);
