@@ -88,6 +88,20 @@ TEST_F(FileManagerTest, DownloadsTheWholeTreeByteForByte)
     EXPECT_FALSE(HasPartFiles(local));
 }
 
+TEST_F(FileManagerTest, NamesWithXmlCharactersComeThroughTheListing)
+{
+    StartPhone();
+    phone->WithState([](sim::PhoneState& s) { s.Files().WriteFile("Sounds/R&B <mix> \"1\".mid", "rnb"); });
+    std::vector<CPhoneFileEntry> listing;
+    ASSERT_TRUE(ReadPhoneFolder("/Sounds", listing));
+    std::vector<CPhoneFileEntry> picked;
+    for (const auto& e : listing)
+        if (e.name == "R&B <mix> \"1\".mid") picked.push_back(e);
+    ASSERT_EQ(picked.size(), 1u);
+    ASSERT_TRUE(DownloadEntries("/Sounds", local, picked));
+    EXPECT_EQ(ReadBytes(fs::path(local) / "R&B <mix> \"1\".mid"), "rnb");
+}
+
 TEST_F(FileManagerTest, DownloadAsksBeforeOverwritingAndNoKeepsTheFile)
 {
     StartPhone();
