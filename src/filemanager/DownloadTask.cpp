@@ -10,10 +10,10 @@
 #include "filemanager/TransferNames.h"
 #include "filemanager/TransferTask.h"
 #include "filemanager/Transfers.h"
-#include "host/CodePage.h"
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
 #include "link/LinkErrors.h"
+#include "shell/FileSystemPath.h"
 #include "shell/ProgressDlg.h"
 
 using namespace transfer;

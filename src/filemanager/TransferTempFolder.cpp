@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "filemanager/Transfers.h"
-#include "host/CodePage.h"
 #include "host/Host.h"
+#include "shell/FileSystemPath.h"
 
 namespace fs = std::filesystem;
 

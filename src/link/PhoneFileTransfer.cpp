@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "host/CodePage.h"
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
+#include "shell/FileSystemPath.h"
 #include "shell/PagedBuffer.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "shell/CalyxaDoc.h"
 #include "contacts/CardPage.h"
+#include "ebook/BookPage.h"
 #include "media/HelpPage.h"
 #include "shell/KeyOnlyPage.h"
 #include "phoneinfo/InfoPage.h"
@@ -16,7 +17,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
     case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
     case kModuleCard: return std::make_unique<CCardPage>();
-    case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
+    case kModuleBook: return std::make_unique<CBookPage>();
     default: return nullptr;
     }
 }
