@@ -45,7 +45,8 @@ std::string CommandLineHelp()
            "  --hostile-listing      folder listings also hold hostile names (\"..\", \"/\", control\n"
            "                         characters, 300-byte names, names differing only in case)\n"
            "  --storage-bytes N      the phone's files hold at most N bytes; a PUT past it is refused\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "  --version              the version\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error)
@@ -74,6 +75,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         std::string text;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
         } else if (arg == "--state") {
             if (!value(out.stateFolder)) return false;
         } else if (arg == "--link") {
@@ -123,7 +126,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
     }
-    if (!out.help && out.stateFolder.empty()) {
+    if (!out.help && !out.version && out.stateFolder.empty()) {
         error = "--state DIR is required";
         return false;
     }

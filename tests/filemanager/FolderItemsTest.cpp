@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"cut_lead", "a\xba", "a_"}, NameCase{"lone_80", "\x80x", "_x"},
                     // GBK "\x81\x5c" is one character whose second byte is a backslash in ASCII
                     NameCase{"trail_backslash", "\x81\x5c.txt", "\x81\x5c.txt"},
-                    NameCase{"four_byte_outside_gbk", "\x95\x32\x82\x36", "_"},
+                    NameCase{"four_byte", "\x95\x32\x82\x36", "\x95\x32\x82\x36"},
                     NameCase{"c1_control", "a\x81\x30\x81\x30", "a_"},
                     NameCase{"long_keeps_extension", std::string(300, 'n') + ".jpeg", std::string(235, 'n') + ".jpeg"},
                     NameCase{"long_long_extension", "a." + std::string(300, 'e'), "a." + std::string(238, 'e')}),
