@@ -43,6 +43,9 @@ std::string CommandLineHelp()
            "  --cards-without-luid N the first N cards of the whole phonebook carry no X-IRMC-LUID\n"
            "  --reset-counter        the IrMC change counters start again from 0\n"
            "  --unsupported-storage S  the message storage S (ME or SM) reports 0 of 0\n"
+           "  --hostile-listing      folder listings also hold hostile names (\"..\", \"/\", control\n"
+           "                         characters, 300-byte names, names differing only in case)\n"
+           "  --storage-bytes N      the phone's files hold at most N bytes; a PUT past it is refused\n"
            "  --help                 this text\n"
            "  --version              the version\n";
 }
@@ -117,6 +120,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             o.unsupportedStorages.push_back(text);
+        } else if (arg == "--hostile-listing") {
+            o.hostileListing = true;
+        } else if (arg == "--storage-bytes") {
+            if (!number(0, 1L << 40, o.storageBytes)) return false;
         } else {
             error = "unknown option " + arg;
             return false;

@@ -21,7 +21,8 @@ TEST(CommandLine, EveryOptionReachesThePhone)
                        "--bytes-per-second", "1200", "--latency-ms", "30", "--silent-after-requests", "5",
                        "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
                        "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
-                       "--reset-counter", "--unsupported-storage", "SM"},
+                       "--reset-counter", "--unsupported-storage", "SM", "--hostile-listing", "--storage-bytes",
+                       "4096"},
                       cl, error))
         << error;
     EXPECT_EQ(cl.stateFolder, "/tmp/s");
@@ -40,6 +41,8 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(o.cardsWithoutLuid, 2);
     EXPECT_TRUE(o.resetChangeCounter);
     EXPECT_EQ(o.unsupportedStorages, (std::vector<std::string>{"SM"}));
+    EXPECT_TRUE(o.hostileListing);
+    EXPECT_EQ(o.storageBytes, 4096);
 }
 
 TEST(CommandLine, MistakesAreReported)
@@ -51,6 +54,7 @@ TEST(CommandLine, MistakesAreReported)
         {"--state", "/s", "--obex-max-packet", "100"},
         {"--state", "/s", "--latency-ms", "ten"},
         {"--state", "/s", "--unsupported-storage", "XX"},
+        {"--state", "/s", "--storage-bytes", "-1"},
     };
     for (const auto& args : bad) {
         sim::CommandLine cl;
@@ -65,7 +69,7 @@ TEST(CommandLine, MistakesAreReported)
     for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--bytes-per-second", "--latency-ms",
                                "--silent-after-requests", "--silent-after-bytes", "--error-command", "--drop-line-after",
                                "--changelog-overflow", "--cards-without-luid", "--reset-counter",
-                               "--unsupported-storage"})
+                               "--unsupported-storage", "--hostile-listing", "--storage-bytes"})
         EXPECT_NE(sim::CommandLineHelp().find(option), std::string::npos) << option;
 }
 
