@@ -57,6 +57,7 @@ private:
 // The host of the benchmark: no user; every box is reported and answered with its first button.
 class BenchHost : public Host {
 public:
+    void ReportLink(LinkReport, unsigned long) override {}
     int MessageBox(const std::string& text, BoxIcon, BoxButtons buttons) override
     {
         std::printf("message box: %s\n", text.c_str());
