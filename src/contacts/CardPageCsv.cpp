@@ -20,13 +20,6 @@ const std::vector<FileFilter>& CsvFilters()
     return filters;
 }
 
-// Paths from the file dialogs are GBK like all core text; the file system names files in UTF-8.
-std::string FileSystemPath(const std::string& path)
-{
-    const std::string utf8 = GbkToUtf8(path);
-    return utf8.empty() ? path : utf8;
-}
-
 std::string FormatPath(const char* format, const std::string& path)
 {
     std::vector<char> text(path.size() + 128);
