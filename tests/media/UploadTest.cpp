@@ -49,7 +49,7 @@ TEST_F(MediaTest, TuneIsUploadedUnchanged)
         return true;
     };
     CRingtonePage page;
-    t.host.menuAnswers = {4, 3}; // upload: from the local folder view, from the web
+    t.host.menuAnswers = {4, 4}; // upload: from the local folder view, from the web
     page.m_index = 1;
     page.PlayMidi("file://" + tune);
     EXPECT_EQ(PhoneFile("Sounds/ring.mid"), midi);
@@ -105,7 +105,7 @@ TEST_F(MediaTest, UploadFailuresShowThePagesTexts)
     t.host.WriteProfileString("Ports", "COM3", t.host.tempFolder + "/no-such-port");
     t.host.boxes.clear();
     CRingtonePage again;
-    t.host.menuAnswers = {3};
+    t.host.menuAnswers = {4}; // play, separator, save, upload
     again.m_index = 1;
     again.PlayMidi("file://" + folder + "fine.gif");
     ASSERT_EQ(t.host.boxes.size(), 1u);
