@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "desktop/CalyxaApp.h"
+#include "desktop/CalyxaView.h"
 #include "desktop/MainFrame.h"
 #include "desktop/ResourceScheme.h"
 #include "media/MediaGrid.h"
