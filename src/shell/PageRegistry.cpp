@@ -2,6 +2,7 @@
 
 #include "shell/CalyxaDoc.h"
 #include "contacts/CardPage.h"
+#include "ebook/BookPage.h"
 #include "media/HelpPage.h"
 #include "media/LogoPage.h"
 #include "media/RingtonePage.h"
@@ -18,7 +19,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleRingtone: return std::make_unique<CRingtonePage>();
     case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
     case kModuleCard: return std::make_unique<CCardPage>();
-    case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
+    case kModuleBook: return std::make_unique<CBookPage>();
     default: return nullptr;
     }
 }
