@@ -20,10 +20,3 @@ bool IsDoubleByteChar(unsigned char lead, unsigned char trail);
 // Convenience: GBK <-> UTF-8, the pair every boundary of the core uses.
 inline std::string GbkToUtf8(const std::string& s) { return ConvertCodePage(s, kCpAnsi, kCpUtf8); }
 inline std::string Utf8ToGbk(const std::string& s) { return ConvertCodePage(s, kCpUtf8, kCpAnsi); }
-
-// A core path (GBK) as the file system names it (UTF-8); a path that does not convert stays as it is.
-inline std::string FileSystemPath(const std::string& path)
-{
-    const std::string utf8 = GbkToUtf8(path);
-    return utf8.empty() ? path : utf8;
-}

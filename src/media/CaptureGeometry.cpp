@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/CodePage.h"
+#include "shell/FileSystemPath.h"
 
 CaptureRect CaptureFrame(int x, int y, float scale)
 {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/CodePage.h"
+#include "shell/FileSystemPath.h"
 #include "host/Host.h"
 #include "shell/UrlDecode.h"
 

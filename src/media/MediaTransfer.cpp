@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/CodePage.h"
+#include "shell/FileSystemPath.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "media/BitmapToJpeg.h"

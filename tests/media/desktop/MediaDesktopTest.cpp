@@ -246,6 +246,7 @@ TEST_F(MediaDesktop, WebCatalogueSavesAndUploadsPictures)
     InView("(function(){Array.prototype.find.call(d.getElementsByTagName('a'),function(a){return a.textContent=='网站';}).click();return 1;})()");
     ASSERT_TRUE(WaitUntil([&] { return View()->url().toString() == catalogue; })) << View()->url().toString().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return RunJs(View(), "document.images.length && document.images[1].complete").toBool(); }));
+    QTest::qWait(700); // let the engine paint the page before the screenshot
     Save(&app->Frame(), "media-picture-catalogue");
     const QString sun = RunJs(View(), "document.getElementById('a').src").toString();
     const QString sea = RunJs(View(), "document.getElementById('b').src").toString();
