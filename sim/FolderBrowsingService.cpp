@@ -58,6 +58,27 @@ bool IsHostileFile(const std::string& name)
     return false;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Where a T610 files an object that arrives in its root folder: pictures under "Pictures", sounds
+// under "Sounds", themes under "Themes"; anything else stays in the root.
+std::string FolderForReceived(const std::string& name)
+{
+    static const struct {
+        const char* extension;
+        const char* folder;
+    } kKinds[] = {{"jpg", "Pictures"}, {"jpeg", "Pictures"}, {"gif", "Pictures"}, {"bmp", "Pictures"},
+                  {"png", "Pictures"}, {"wbmp", "Pictures"}, {"mid", "Sounds"},   {"midi", "Sounds"},
+                  {"imy", "Sounds"},   {"amr", "Sounds"},    {"wav", "Sounds"},   {"thm", "Themes"}};
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return std::string();
+    std::string extension;
+    for (size_t i = dot + 1; i < name.size(); ++i) extension += Lower(name[i]);
+    for (const auto& kind : kKinds)
+        if (extension == kind.extension) return kind.folder;
+    return std::string();
+}
+
 } // namespace
 
 uint8_t BrowseGet(ObexContext& ctx, const std::string& folder, const ObexHeaders& h, std::string& object)
@@ -86,7 +107,11 @@ uint8_t BrowsePut(ObexContext& ctx, const std::string& folder, const ObexHeaders
 {
     PhoneFileSystem& fs = ctx.state.Files();
     if (!PhoneFileSystem::IsSafeName(h.name)) return obex::kBadRequest;
-    const std::string path = PhoneFileSystem::Join(folder, h.name);
+    std::string path = PhoneFileSystem::Join(folder, h.name);
+    if (h.hasBody && folder.empty()) {
+        const std::string kind = FolderForReceived(h.name);
+        if (!kind.empty() && (fs.IsFolder(kind) || fs.MakeFolder(kind))) path = PhoneFileSystem::Join(kind, h.name);
+    }
     if (!h.hasBody) {
         // A PUT without a body deletes the object (a folder only when it is empty).
         if (!fs.IsFile(path) && !fs.IsFolder(path)) return obex::kNotFound;

@@ -56,13 +56,21 @@ document.addEventListener('click', function (ev) {
   postLink(href);
 }, true);
 
-// Shows the tune being played (address, name) in the cell at the bottom of the bar.
+// Plays a tune (address, name) and shows its name at the bottom of the bar; a click on the name
+// plays it again. The application's player stops the tune before.
 function pS(url, name) {
   var c = document.getElementById('i0');
-  if (!c) return;
-  c.innerHTML = '';
+  if (c) c.innerHTML = '';
   if (!url) return;
-  var s = document.createElement('div');
+  var x = new XMLHttpRequest();
+  x.open('GET', 'tune?v=nav&u=' + encodeURIComponent(url), true);
+  x.send(null);
+  if (!c) return;
+  var s = document.createElement('a');
+  s.className = 'tune';
+  s.href = 'javascript:void(0)';
+  s.title = '再播放一次';
   s.textContent = '\u266B ' + name;
+  s.onclick = function () { pS(url, name); return false; };
   c.appendChild(s);
 }

@@ -3,6 +3,8 @@
 #include "contacts/CardPage.h"
 #include "ebook/BookPage.h"
 #include "media/HelpPage.h"
+#include "media/LogoPage.h"
+#include "media/RingtonePage.h"
 #include "shell/KeyOnlyPage.h"
 #include "phoneinfo/InfoPage.h"
 
@@ -12,8 +14,8 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     switch (index) {
     case kModuleInfo: return std::make_unique<CInfoPage>();
     case kModuleHelp: return std::make_unique<CHelpPage>();
-    case kModuleLogo: return std::make_unique<CKeyOnlyPage>("logo");
-    case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
+    case kModuleLogo: return std::make_unique<CLogoPage>();
+    case kModuleRingtone: return std::make_unique<CRingtonePage>();
     case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
     case kModuleCard: return std::make_unique<CCardPage>();
     case kModuleBook: return std::make_unique<CBookPage>();

@@ -148,7 +148,8 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         TheHost().OpenInBrowser(ToGbk(QStringLiteral("http") + url.mid(2)));
         break;
     case LinkAction::Midi:
-        if (doc) doc->PlayMidi(ToGbk(url));
+        // Decoded for the user (UTF-8 escapes become characters), so the core sees the name in its own text.
+        if (doc) doc->PlayMidi(ToGbk(QUrl(url).toString()));
         break;
     case LinkAction::Upload: {
         if (g_busy || !doc) return;

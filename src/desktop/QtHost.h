@@ -14,6 +14,7 @@
 
 class QSettings;
 class CMainFrame;
+class CCaptureWnd;
 
 // Draws the dialog of one model kind (the rules half lives in the core); true: accepted.
 using DialogDrawer = std::function<bool(DialogModel&)>;
@@ -86,6 +87,10 @@ public:
     bool IsLeftCtrlDown() override;
     bool LoadHtmlText(const std::string& path, std::string& text) override;
     bool SetSystemTime(const SystemTime& utc) override;
+    TuneResult PlayTune(const std::string& path) override;                 // QtHostMedia.cpp
+    void StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done) override;
+    // Tests drive the capture window that StartScreenCapture shows.
+    std::function<void(CCaptureWnd*)> captureHook;
 
 private:
     QPointer<CMainFrame> m_frame;

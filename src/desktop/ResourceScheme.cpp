@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "desktop/GbkText.h"
 #include "desktop/PageBridge.h"
 #include "desktop/PageRequestGuard.h"
+#include "media/TunePlayer.h"
 
 static void InitPageResources() { Q_INIT_RESOURCE(pages); }
 
@@ -60,7 +63,7 @@ void CResourceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->reply(type, buffer);
     };
 
-    if (name == QLatin1String("q") || name == QLatin1String("link")) {
+    if (name == QLatin1String("q") || name == QLatin1String("link") || name == QLatin1String("tune")) {
         // Only our own pages reach the modules: a web page shown in a view has another origin.
         if (job->initiator().scheme() != QLatin1String("res")) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -69,6 +72,12 @@ void CResourceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         const QUrlQuery query(url);
         if (name == QLatin1String("q")) {
             replyWith("application/json;charset=utf-8", CPageBridge::Instance().AnswerQuery(query));
+        } else if (name == QLatin1String("tune")) {
+            // The navigation bar's pS: the player starts after this request has its answer, so a
+            // message about a missing player never holds the page's request open.
+            const std::string tune = ToGbk(query.queryItemValue(QStringLiteral("u"), QUrl::FullyDecoded));
+            QTimer::singleShot(0, [tune] { PlayTuneAt(tune); });
+            replyWith("text/plain", QByteArray());
         } else {
             CPageBridge::Instance().PostLink(query);
             replyWith("text/plain", QByteArray());

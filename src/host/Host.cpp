@@ -31,6 +31,14 @@ uint32_t Host::TickCount()
 
 void Host::EndProcess(int code) { std::exit(code); }
 
+// A host without sound or screen (the command line) answers as a machine without them would.
+TuneResult Host::PlayTune(const std::string&) { return TuneResult::NoAudioDevice; }
+
+void Host::StartScreenCapture(std::function<void(const std::vector<uint8_t>*)> done)
+{
+    if (done) done(nullptr);
+}
+
 void SetHost(Host* host) { g_host = host; }
 
 Host& TheHost()

@@ -22,6 +22,9 @@ enum class PageView { Main, Navbar };
 // What the phone link reports about its connection; the link itself says nothing to the user.
 enum class LinkReport { Connecting, Connected, ConnectFailed, Disconnected };
 
+// What the tune player answers when asked to play.
+enum class TuneResult { Playing, NoSoundFont, NoAudioDevice, Unplayable };
+
 // An argument of a page script call: an integer, a text, or markup the module built itself. As
 // with value-query answers (Variant), a text is text: the page function escapes it if it shows it.
 struct ScriptArg {
@@ -134,6 +137,13 @@ public:
     virtual SystemTime UniversalTime();
     virtual uint32_t TickCount();
     virtual bool SetSystemTime(const SystemTime& utc) = 0;
+
+    // Media. Plays a MIDI file and returns at once; a new tune stops the one playing.
+    virtual TuneResult PlayTune(const std::string& path);
+    // Hides the main window, shows a frozen copy of the screen to cut a square from, and calls done
+    // on the user-interface thread when that window closes: with the 128 × 128 picture (red, green,
+    // blue, top row first) when the user captured, else with null. The main window comes back.
+    virtual void StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done);
 
     // Ends the process at once (fatal conditions: exit code 3).
     [[noreturn]] virtual void EndProcess(int code);

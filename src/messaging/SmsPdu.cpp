@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "messaging/OctetReader.h"
+#include "shell/OctetReader.h"
 #include "messaging/SmsSeptets.h"
 #include "messaging/SmsUcs2.h"
 #include "shell/HexDigit.h"

@@ -162,9 +162,10 @@ void TestHost::ShowPageDialog(int resource, const Variant&, Variant*)
     pageDialogs.push_back(resource);
 }
 
-int TestHost::PopupMenu(const std::vector<std::string>&)
+int TestHost::PopupMenu(const std::vector<std::string>& items)
 {
     std::lock_guard lock(mutex);
+    menus.push_back(items);
     if (menuAnswers.empty()) return 0;
     int a = menuAnswers.front();
     menuAnswers.pop_front();
@@ -321,3 +322,16 @@ bool TestHost::SetSystemTime(const SystemTime& utc)
 }
 
 void TestHost::EndProcess(int code) { throw TestHostExit(code); }
+
+TuneResult TestHost::PlayTune(const std::string& path)
+{
+    std::lock_guard lock(mutex);
+    tunesPlayed.push_back(path);
+    return tuneResult;
+}
+
+void TestHost::StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done)
+{
+    ++capturesStarted;
+    if (done) done(capturePixels ? &*capturePixels : nullptr);
+}

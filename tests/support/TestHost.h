@@ -67,6 +67,7 @@ public:
     std::vector<std::string> navigations;
     std::vector<std::string> openedInBrowser;
     std::vector<int> pageDialogs;
+    std::vector<std::vector<std::string>> menus; // items of every pop-up menu shown
     int refreshCount = 0;
     int beeps = 0;
     std::vector<LinkReport> linkReports;
@@ -92,6 +93,10 @@ public:
     std::vector<SystemTime> systemTimesSet;
     bool setSystemTimeResult = true;
     std::map<std::string, std::map<std::string, std::string>> profile;
+    std::vector<std::string> tunesPlayed;        // paths given to PlayTune
+    TuneResult tuneResult = TuneResult::Playing;
+    std::optional<std::vector<uint8_t>> capturePixels; // what the capture window hands back; none: cancelled
+    int capturesStarted = 0;
 
     std::string LastStatus() const { return statusTexts.empty() ? std::string() : statusTexts.back(); }
 
@@ -134,6 +139,8 @@ public:
     SystemTime LocalTime() override;
     uint32_t TickCount() override;
     bool SetSystemTime(const SystemTime& utc) override;
+    TuneResult PlayTune(const std::string& path) override;
+    void StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done) override;
     [[noreturn]] void EndProcess(int code) override;
 
     std::recursive_mutex mutex; // task threads call the host too

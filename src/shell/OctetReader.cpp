@@ -1,4 +1,4 @@
-#include "messaging/OctetReader.h"
+#include "shell/OctetReader.h"
 
 bool COctetReader::Take(uint8_t& octet)
 {

@@ -1,0 +1,209 @@
+#include "media/LogoPage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/CodePage.h"
+#include "shell/FileSystemPath.h"
+#include "host/Host.h"
+#include "media/CaptureGeometry.h"
+#include "media/MediaCatalogue.h"
+#include "media/MediaFiles.h"
+#include "media/MediaGrid.h"
+#include "media/MediaTransfer.h"
+#include "shell/DataFolder.h"
+#include "shell/ResourceUrl.h"
+#include "shell/SizeText.h"
+#include "shell/UrlDecode.h"
+
+namespace {
+constexpr const char* kPictureTypes[] = {".bmp", ".gif", ".jpg"};
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+enum PictureCommand { kSave = 100, kUpload = 101, kRemove = 102 };
+} // namespace
+
+const MediaTexts& PictureTexts()
+{
+    static const MediaTexts texts = {"Pictures",       "保存图片%s...\n",   "下载图片%s...\n", "保存图片 %i%%...",
+                                     "获取图片失败。", "打开图片文件失败。", "保存图片失败。",  "转换图片失败。"};
+    return texts;
+}
+
+int CLogoPage::OnProgress(uint32_t done, uint32_t total)
+{
+    ShowUploadProgress(PictureTexts(), done, total);
+    return 1;
+}
+
+int CLogoPage::HandleLink(const std::string& params, const FormData&)
+{
+    if (StartsWith(params, "index=")) {
+        switch (AtoL(params.c_str() + 6)) {
+        case 0:
+            m_index = 0;
+            m_page = 1;
+            return 1;
+        case 1: {
+            std::string folder = m_folder;
+            if (!TheHost().ChooseFolder("选择图片所在目录", folder)) {
+                m_folder.clear();
+                return 0;
+            }
+            if (folder.empty() || folder.back() != '/') folder += '/';
+            m_folder = folder;
+            m_page = 1;
+            m_index = 1;
+            return 1;
+        }
+        case 2: TheHost().NavigateMain(PictureCatalogueUrl()); return 0;
+        case 3: StartCapture(); return 0;
+        default: return 0;
+        }
+    }
+    if (StartsWith(params, "menu=")) {
+        const GridSize grid = g_gridSize;
+        const int page = TurnPage(m_page, static_cast<int>(AtoL(params.c_str() + 5)),
+                                  PageCount(m_count, grid.rows * grid.columns));
+        const bool changed = page != m_page;
+        m_page = page;
+        return changed ? 1 : 0;
+    }
+    return 1;
+}
+
+void CLogoPage::GetValue(int group, int item, Variant& result)
+{
+    switch (group) {
+    case kGroupBodyScript: result.SetInt(348); return;
+    case kGroupStatusText: {
+        if (m_count == 0) {
+            result.SetText("无图片");
+            return;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "共%u张图片，第%u/%u页", static_cast<unsigned>(m_count), static_cast<unsigned>(m_page),
+                      static_cast<unsigned>(PageCount(m_count, g_gridSize.rows * g_gridSize.columns)));
+        result.SetText(text);
+        return;
+    }
+    case kGroupCommands: result.SetText("首页\n上页\n下页\n末页"); return;
+    case kGroupTitle: result.SetText("图片\n收藏夹\n本地\n网站\n屏幕抓拍"); return;
+    case kGroupListedCount: result.SetInt(m_count); return;
+    default: break;
+    }
+    if (group < 0) {
+        CPageModule::GetValue(group, item, result);
+        return;
+    }
+    Render();
+}
+
+void CLogoPage::Render()
+{
+    if (!StartsWithNoCase(TheHost().MainViewUrl(), "res:")) return;
+    int width = 0, height = 0;
+    TheHost().MainViewClientSize(width, height);
+    g_gridSize = GridFromClient(width, height);
+    const int columns = g_gridSize.columns;
+
+    if (m_index == 3) {
+        std::error_code error;
+        const std::filesystem::path file(FileSystemPath(m_folder));
+        if (m_folder.empty() || !std::filesystem::is_regular_file(file, error)) return;
+        const uintmax_t size = std::filesystem::file_size(file, error);
+        TheHost().CallPageScript(PageView::Main, "aP",
+                                 {ScriptArg::Int(0), ScriptArg::Text(m_folder), ScriptArg::Text(MediaNameOf(m_folder)),
+                                  ScriptArg::Text(FormatSize(error ? 0 : static_cast<uint32_t>(size))), ScriptArg::Int(1)});
+        m_count = 1;
+        m_page = 1;
+        return;
+    }
+
+    const std::string folder = m_index == 0 ? GetDataFolder(PictureTexts().favourites, false) : m_folder;
+    if (folder.empty() || m_index > 1) {
+        m_count = 0;
+        return;
+    }
+    std::vector<MediaFile> files;
+    for (const char* type : kPictureTypes) {
+        std::vector<MediaFile> found = FindMediaFiles(folder, type);
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    m_count = static_cast<int>(files.size());
+    // A page beyond the last (pictures were removed) shows the last one rather than nothing.
+    const int perPage = g_gridSize.rows * columns;
+    m_page = std::max(1, std::min(m_page, PageCount(m_count, perPage)));
+    const size_t first = static_cast<size_t>(m_page - 1) * static_cast<size_t>(perPage);
+    for (size_t i = first; i < files.size() && i < first + static_cast<size_t>(perPage); ++i)
+        TheHost().CallPageScript(PageView::Main, "aP",
+                                 {ScriptArg::Int(static_cast<int32_t>(i - first)), ScriptArg::Text(files[i].path),
+                                  ScriptArg::Text(files[i].name), ScriptArg::Text(FormatSize(files[i].size)),
+                                  ScriptArg::Int(columns)});
+}
+
+int CLogoPage::OnViewResize()
+{
+    if (!StartsWithNoCase(TheHost().MainViewUrl(), "res:")) return 0;
+    m_page = 1;
+    return 1;
+}
+
+int CLogoPage::OnImageContextMenu(const ImageElement& element)
+{
+    const std::string& url = element.src;
+    if (StartsWithNoCase(url, "res:")) return 0;
+    const bool favourite = StartsWithNoCase(url, "file:") && (m_index == 0 || m_index == 3);
+    const std::string name = MediaNameOf(UrlDecode(url));
+
+    std::vector<std::string> items;
+    std::vector<int> commands;
+    if (!favourite) {
+        items.push_back("保存图片: " + name + " 到图片收藏夹");
+        commands.push_back(kSave);
+    }
+    items.push_back("上传图片: " + name + " 到手机");
+    commands.push_back(kUpload);
+    if (favourite) {
+        items.push_back("");
+        commands.push_back(0);
+        items.push_back("从收藏夹删除");
+        commands.push_back(kRemove);
+    }
+    const int chosen = TheHost().PopupMenu(items);
+    const int command = chosen >= 1 && chosen <= static_cast<int>(commands.size()) ? commands[static_cast<size_t>(chosen - 1)] : 0;
+    switch (command) {
+    case kSave: SaveToFavourites(url, name, PictureTexts()); break;
+    case kUpload: RunPageTask(&CPageModule::DoTask, reinterpret_cast<intptr_t>(url.c_str())); break;
+    case kRemove:
+        RemoveFromFavourites(name, PictureTexts());
+        TheHost().NavigateMain(ResourceUrl(300));
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int CLogoPage::DoTask(intptr_t argument)
+{
+    const char* url = reinterpret_cast<const char*>(argument);
+    return url ? UploadMedia(*this, url, PictureTexts()) : 0;
+}
+
+void CLogoPage::StartCapture()
+{
+    if (TheHost().MessageBox("屏幕抓拍说明：\r\n鼠标移动选择抓拍范围\r\n鼠标左键开始抓拍\r\n鼠标右键取消操作\r\n"
+                             "Page Up键扩大抓拍范围\r\nPage Down键缩小抓拍范围\r\n\r\n是否开始抓拍？",
+                             BoxIcon::Question, BoxButtons::YesNo) != IDYES)
+        return;
+    m_folder = GetDataFolder(PictureTexts().favourites, true) + CaptureFileName(TheHost().LocalTime());
+    m_index = 3;
+    TheHost().StartScreenCapture([this](const std::vector<uint8_t>* pixels) {
+        // A file that cannot be written leaves the view empty, without a message.
+        if (!pixels) m_folder.clear();
+        else WriteCaptureBitmap(m_folder, *pixels);
+        TheHost().RefreshViews();
+    });
+}

@@ -1,0 +1,120 @@
+#include "media/MediaTransfer.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host/CodePage.h"
+#include "shell/FileSystemPath.h"
+#include "host/Host.h"
+#include "link/EnsureConnected.h"
+#include "media/BitmapToJpeg.h"
+#include "media/MediaFiles.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/DataFolder.h"
+#include "shell/MessageBoxes.h"
+#include "shell/TempFileName.h"
+#include "shell/UrlDecode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void RemoveFile(const std::string& path)
+{
+    std::error_code error;
+    fs::remove(fs::path(FileSystemPath(path)), error);
+}
+
+// Removes the converted JPEG whichever way the upload ends.
+struct TempFile {
+    std::string path;
+    ~TempFile()
+    {
+        if (!path.empty()) RemoveFile(path);
+    }
+};
+
+bool StoreOnPhone(CProgressSink& sink, const std::string& name, const std::string& bytes)
+{
+    CPhoneLink& link = TheLink();
+    if (!link.Channel()) return false;
+    link.Channel()->SetProgressSink(&sink);
+    bool stored = false;
+    if (link.OpenObex(1)) {
+        stored = link.PutData(name, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+        const bool closed = link.CloseObex();
+        stored = stored && closed;
+    }
+    if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
+    return stored;
+}
+} // namespace
+
+bool SaveToFavourites(const std::string& url, const std::string& name, const MediaTexts& texts)
+{
+    SetStatusText(texts.saveStatus, name.c_str());
+    bool saved = false;
+    if (!name.empty()) {
+        const std::string target = GetDataFolder(texts.favourites, true) + name;
+        const std::string local = LocalPathOfUrl(url);
+        std::error_code error;
+        if (!local.empty()) {
+            const fs::path from(FileSystemPath(local)), to(FileSystemPath(target));
+            saved = fs::equivalent(from, to, error) ||
+                    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        } else {
+            saved = TheHost().DownloadToFile(url, target);
+            if (!saved) RemoveFile(target);
+        }
+    }
+    SetStatusText(nullptr);
+    if (!saved) ShowWarning(texts.fetchFailed);
+    return saved;
+}
+
+bool RemoveFromFavourites(const std::string& name, const MediaTexts& texts)
+{
+    if (name.empty()) return false;
+    std::error_code error;
+    return fs::remove(fs::path(FileSystemPath(GetDataFolder(texts.favourites, false) + name)), error);
+}
+
+int UploadMedia(CProgressSink& sink, const std::string& url, const MediaTexts& texts)
+{
+    if (!EnsureConnected()) return 0;
+    std::string name = MediaNameOf(UrlDecode(url));
+    SetStatusText(texts.fetchStatus, name.c_str());
+    const std::string fetched = name.empty() ? std::string() : FetchToCache(url);
+    if (fetched.empty()) {
+        SetStatusText(nullptr);
+        ShowWarning(texts.fetchFailed);
+        return 0;
+    }
+    std::string send = fetched;
+    TempFile jpeg;
+    if (texts.convertFailed && EndsWithNoCase(name, ".bmp")) {
+        jpeg.path = MakeTempFileName();
+        if (jpeg.path.empty() || !ConvertBitmapToJpeg(fetched, jpeg.path)) {
+            SetStatusText(nullptr);
+            ShowWarning(texts.convertFailed);
+            return 0;
+        }
+        name = name.substr(0, name.size() - 4) + ".jpg";
+        send = jpeg.path;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(send, bytes)) {
+        SetStatusText(nullptr);
+        ShowWarning(texts.openFailed);
+        return 0;
+    }
+    const bool stored = StoreOnPhone(sink, name, bytes);
+    SetStatusText(nullptr);
+    if (!stored) ShowWarning(texts.storeFailed);
+    return 0;
+}
+
+void ShowUploadProgress(const MediaTexts& texts, uint32_t done, uint32_t total)
+{
+    const int percent = total ? static_cast<int>(static_cast<uint64_t>(done) * 100 / total) : 100;
+    SetStatusText(texts.progress, percent);
+}
