@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/CodePage.h"
+#include "shell/AtoL.h"
 #include "shell/FileSystemPath.h"
 #include "host/Host.h"
 #include "media/CaptureGeometry.h"

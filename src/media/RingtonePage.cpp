@@ -8,6 +8,7 @@
 #include "media/MediaFiles.h"
 #include "media/MediaGrid.h"
 #include "media/MediaTransfer.h"
+#include "shell/AtoL.h"
 #include "shell/DataFolder.h"
 #include "shell/ResourceUrl.h"
 #include "shell/SizeText.h"

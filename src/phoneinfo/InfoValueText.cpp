@@ -71,8 +71,8 @@ std::string BatteryDetailText(int item, const BatteryDetails& e)
     case 1: return e[4] == 0 ? "镍氢" : e[4] == 1 ? "锂电" : "未知";
     case 2: return Format("%u%%", e[15]);
     case 3: return Format("%.1fmA", e[7] * 0.1);
-    case 4: return Format("%u&deg;C", e[12]);
-    case 5: return Format("%u&deg;C", e[13]);
+    case 4: return Format("%u°C", e[12]);
+    case 5: return Format("%u°C", e[13]);
     case 100: {
         const char* name = ChargeStateName(e[14]);
         return name ? name : "";
