@@ -283,11 +283,13 @@ void CMainFrame::RunCommand(int command)
         m_mainView->forward();
         break;
     case kNewMessage: {
-        // The message page composes and sends; the help page is the one page that shows nothing of it.
+        // The message page composes and sends; it answers 1 when its archive, which it shows, took the
+        // sent message. The help page is refreshed after a message as well.
         g_busy = 1;
-        const int sent = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
+        const int refresh = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
         g_busy = 0;
-        if (sent && m_doc->CurrentIndex() == kModuleHelp) TheHost().RefreshViews();
+        if (refresh && (m_doc->CurrentIndex() == kModuleHelp || m_doc->CurrentIndex() == kModuleSms))
+            TheHost().RefreshViews();
         break;
     }
     case kAddNote:

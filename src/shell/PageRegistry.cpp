@@ -3,6 +3,7 @@
 #include "shell/CalyxaDoc.h"
 #include "contacts/CardPage.h"
 #include "media/HelpPage.h"
+#include "messaging/SmsPage.h"
 #include "shell/KeyOnlyPage.h"
 #include "phoneinfo/InfoPage.h"
 
@@ -14,7 +15,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleHelp: return std::make_unique<CHelpPage>();
     case kModuleLogo: return std::make_unique<CKeyOnlyPage>("logo");
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
-    case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
+    case kModuleSms: return std::make_unique<CSmsPage>();
     case kModuleCard: return std::make_unique<CCardPage>();
     case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
     default: return nullptr;
