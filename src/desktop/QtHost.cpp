@@ -30,6 +30,8 @@
 #include "contacts/RecipientsDlg.h"
 #include "desktop/ContactDialog.h"
 #include "desktop/NoteDialog.h"
+#include "desktop/ComposerDialog.h"
+#include "messaging/ComposerDlg.h"
 #include "desktop/RecipientsDialog.h"
 #include "desktop/FileDialogEx.h"
 #include "desktop/GbkText.h"
@@ -92,6 +94,7 @@ QtHost::QtHost(const Options& options) : m_documents(options.documentsFolder)
     RegisterDialogClass<CContactDialog, CContactDlg>("contact");
     RegisterDialogClass<CRecipientsDialog, CRecipientsDlg>("recipients");
     RegisterDialogClass<CNoteDialog, CNoteDlg>("note");
+    RegisterDialogClass<CComposerDialog, CComposerDlg>("composer");
 }
 
 QtHost::~QtHost() { m_settings->sync(); }

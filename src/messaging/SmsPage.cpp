@@ -16,7 +16,9 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-constexpr int kColumnWidths[] = {20, 60, 80, 80, 0, 20};
+// Number and time a little wider than the classic 80 pixels, so that an international number and
+// a whole date and time fit in the page's font.
+constexpr int kColumnWidths[] = {20, 70, 110, 130, 0, 30};
 constexpr int kColumnCount = 6;
 
 const char* StatusName(int32_t status)
