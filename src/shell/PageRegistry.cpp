@@ -2,6 +2,7 @@
 
 #include "shell/CalyxaDoc.h"
 #include "contacts/CardPage.h"
+#include "ebook/BookPage.h"
 #include "media/HelpPage.h"
 #include "messaging/SmsPage.h"
 #include "shell/KeyOnlyPage.h"
@@ -17,7 +18,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
     case kModuleSms: return std::make_unique<CSmsPage>();
     case kModuleCard: return std::make_unique<CCardPage>();
-    case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
+    case kModuleBook: return std::make_unique<CBookPage>();
     default: return nullptr;
     }
 }
