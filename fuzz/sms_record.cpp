@@ -1,5 +1,6 @@
 // Message records from outside (an archive or a message file someone sent): the raw records as the
 // page reads them, and a whole file checked as a message file, opened and listed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
