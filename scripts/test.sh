@@ -2,6 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh            build in ./build and run all tests
 #   CALYXA_FUZZ_SECONDS=N      also build the fuzz targets with clang and run each for N seconds (default 20)
+#   CALYXA_PACKAGE_CHECK=0     skip building, installing and removing the Debian package
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,11 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 mkdir -p "$build/screenshots"
 status=0
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || status=$?
+
+# The Debian package: lintian, install, the installed programs, removal (needs root or sudo).
+if [ "${CALYXA_PACKAGE_CHECK:-1}" != 0 ]; then
+  bash scripts/package-check.sh "$build" || { echo "package check FAILED"; status=1; }
+fi
 
 # Fuzz targets: clang with libFuzzer, AddressSanitizer and UBSan, each run for a short while
 # from its seed corpus (fuzz/corpus/<name>/ when present).

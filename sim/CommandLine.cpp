@@ -45,7 +45,8 @@ std::string CommandLineHelp()
            "  --full-storage S       the message storage S (ME or SM) is full: writes are refused\n"
            "  --refuse-send N        refuse the N-th message to send (+CMS ERROR: 500)\n"
            "  --drop-line-at-send N  drop the line when the N-th AT+CMGS message has arrived\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "  --version              the version\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error)
@@ -74,6 +75,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         std::string text;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
         } else if (arg == "--state") {
             if (!value(out.stateFolder)) return false;
         } else if (arg == "--link") {
@@ -130,7 +133,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
     }
-    if (!out.help && out.stateFolder.empty()) {
+    if (!out.help && !out.version && out.stateFolder.empty()) {
         error = "--state DIR is required";
         return false;
     }
