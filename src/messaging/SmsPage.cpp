@@ -61,7 +61,8 @@ std::string ContentText(const CSmsPdu& pdu)
     if (picture) text += "<img src=382>";
     if (sound) text += "<img src=381>";
     if (format) text += "<img src=380>";
-    text += HtmlEscape(pdu.GetText());
+    if (pdu.IsStatusReport()) text += pdu.IsDelivered() ? "已送达" : "未送达";
+    else if (pdu.IsTextReadable()) text += HtmlEscape(pdu.GetText());
     return text.empty() ? "[无内容]" : text;
 }
 
