@@ -135,3 +135,22 @@ TEST_F(SmsPageTest, TextFromThePhoneIsEscaped)
     EXPECT_EQ(cell.find("<script>"), std::string::npos) << cell;
     EXPECT_NE(cell.find("&lt;script&gt;"), std::string::npos) << cell;
 }
+
+TEST_F(SmsPageTest, StatusReportsShowWhetherTheMessageArrived)
+{
+    StartPhone();
+    phone->WithState([](sim::PhoneState& s) { s.PhoneMemory().Clear(); });
+    // Delivered (TP-ST 00) and failed (TP-ST 41: the recipient is not reachable).
+    for (const char* hex : {"00062A0B913119325476F8622131410570006221314105700000",
+                            "00062B0B913119325476F8622131410570006221314105700041"}) {
+        std::string octets;
+        for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+            octets.push_back(static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+        phone->WithState([&](sim::PhoneState& s) { return s.PhoneMemory().Add(1, octets); });
+    }
+    ASSERT_EQ(Link("index=0"), 1);
+    ASSERT_EQ(Link("sort=0"), 1);
+    ASSERT_EQ(page->m_listed.size(), 2u);
+    EXPECT_NE(Cell(0, 4).find(">已送达</a>"), std::string::npos) << Cell(0, 4);
+    EXPECT_NE(Cell(1, 4).find(">未送达</a>"), std::string::npos) << Cell(1, 4);
+}
