@@ -117,7 +117,9 @@ protected:
         if (reload) InView("(w.__stale = 1)");
         ASSERT_TRUE(InView("(function(){var a=" + findAnchor + ";if(!a)return false;a.click();return true;})()").toBool())
             << findAnchor.toStdString();
-        if (reload) ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+        if (reload) {
+            ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+        }
     }
     static QString ByText(const QString& text)
     {
