@@ -36,7 +36,7 @@ void RenderValues(CCardPage& page)
     Variant v;
     for (int group : {-10, -11, -12, -14, -17, -18, -4, -5, -1}) page.GetValue(group, 0, v);
     for (int c = 0; c <= 10; ++c) page.GetValue(-13, c, v);
-    const int rows = static_cast<int>(page.m_listed.size());
+    const int rows = static_cast<int>(page.ListedItems().size());
     for (int r = 0; r < rows; ++r)
         for (int c = -2; c <= 10; ++c) {
             page.GetValue(r, c, v);

@@ -3,6 +3,7 @@
 // the engine, from the click, is printed by the message page's desktop test (messages_desktop).
 //
 //   bench_sms_render [messages=1000] [rounds=20]
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,9 @@ int main(int argc, char** argv)
         const std::string text = i % 2 ? "明天下午三点开会，别迟到。" + std::to_string(i)
                                        : "Meeting moved to room " + std::to_string(i) + " & floor <3>";
         pdu.EncodeSubmit("139" + std::to_string(10000000 + (i * 7919) % 100000), text, false, false, 4, 1, 1);
-        auto* item = new CSmsPdu;
+        auto item = std::make_unique<CSmsPdu>();
         item->LoadOctets(pdu.GetPdu(), pdu.GetLength(), i, i % 4);
-        page.m_items.push_back(item);
+        page.AddItem(std::move(item));
     }
     page.m_sortColumn = 2;
     double best = 1e9, total = 0;
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
         page.RebuildList();
         bytes = 0;
         Variant v;
-        for (int row = 0; row < static_cast<int>(page.m_listed.size()); ++row)
+        for (int row = 0; row < static_cast<int>(page.ListedItems().size()); ++row)
             for (int column = -2; column <= 5; ++column) {
                 page.GetValue(row, column, v);
                 bytes += v.AsText().size();

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "contacts/ChangeLog.h"
+#include "link/ChangeLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -23,6 +23,7 @@ public:
     int MessageBox(const std::string&, BoxIcon, BoxButtons) override { return IDOK; }
     void Beep() override {}
     void SetStatusText(const std::string&) override {}
+    void ReportLink(LinkReport, unsigned long) override {}
     void SetTrafficIcon(int) override {}
     bool CallPageScript(PageView, const std::string&, const std::vector<ScriptArg>&, Variant*) override
     {

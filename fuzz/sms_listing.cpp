@@ -15,7 +15,7 @@ namespace {
 void Render(CSmsPage& page)
 {
     page.RebuildList();
-    for (size_t row = 0; row < page.m_listed.size(); ++row)
+    for (size_t row = 0; row < page.ListedItems().size(); ++row)
         for (int column = -2; column <= 5; ++column) page.CellText(static_cast<int>(row), column);
 }
 } // namespace
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (link.ListMessages(4)) {
         unsigned index = 0, status = 0;
         std::string hex;
-        while (link.NextListedMessage(index, status, hex) && page.m_items.size() < 256) {
-            auto* pdu = new CSmsPdu;
+        while (link.NextListedMessage(index, status, hex) && page.Items().size() < 256) {
+            auto pdu = std::make_unique<CSmsPdu>();
             pdu->LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status));
-            page.m_items.push_back(pdu);
+            page.AddItem(std::move(pdu));
         }
     }
     // +CMGR: 0,,23 / PDU line, read as the listing's lines are
@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint32_t status = 0, length = 0;
         if (channel->NextResponseLine("+CMGR:", line) && ParseUnsignedPair(line, status, length) &&
             channel->NextResponseLine(nullptr, hex)) {
-            auto* pdu = new CSmsPdu;
+            auto pdu = std::make_unique<CSmsPdu>();
             pdu->LoadHex(hex, 1, static_cast<int32_t>(status));
-            page.m_items.push_back(pdu);
+            page.AddItem(std::move(pdu));
         }
     }
     // +CMGW: 5 and +CMSS: 7

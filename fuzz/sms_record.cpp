@@ -1,5 +1,6 @@
 // Message records from outside (an archive or a message file someone sent): the raw records as the
 // page reads them, and a whole file checked as a message file, opened and listed.
+#include <memory>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace {
 void Render(CSmsPage& page)
 {
     page.RebuildList();
-    for (size_t row = 0; row < page.m_listed.size(); ++row)
+    for (size_t row = 0; row < page.ListedItems().size(); ++row)
         for (int column = -2; column <= 5; ++column) page.CellText(static_cast<int>(row), column);
 }
 } // namespace
@@ -30,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSmsPage page;
     page.m_sortColumn = 3;
     // The bytes as plain records (what a record holds once deciphered).
-    for (size_t at = 0; at < size && page.m_items.size() < 64; at += kSmsRecordSize) {
+    for (size_t at = 0; at < size && page.Items().size() < 64; at += kSmsRecordSize) {
         SmsRecord record{};
         const size_t n = std::min<size_t>(kSmsRecordSize, size - at);
         std::copy(data + at, data + at + n, record.begin());
-        auto* pdu = new CSmsPdu;
+        auto pdu = std::make_unique<CSmsPdu>();
         LoadSmsRecord(record, static_cast<int32_t>(at / kSmsRecordSize), *pdu);
-        page.m_items.push_back(pdu);
+        page.AddItem(std::move(pdu));
     }
     Render(page);
 
@@ -55,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!store.Open(path, true, kSmsRecordSize, true)) return 0;
     SmsRecord record{};
     int32_t cursor = 0;
-    while (store.ReadNext(cursor, record) && page.m_items.size() < 128) {
-        auto* pdu = new CSmsPdu;
+    while (store.ReadNext(cursor, record) && page.Items().size() < 128) {
+        auto pdu = std::make_unique<CSmsPdu>();
         LoadSmsRecord(record, cursor - 1, *pdu);
-        page.m_items.push_back(pdu);
+        page.AddItem(std::move(pdu));
     }
     Render(page);
     return 0;

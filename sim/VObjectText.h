@@ -13,4 +13,10 @@ std::string VObjectLine(const std::string& name, const std::vector<std::string>&
 // The text with "X-IRMC-LUID:<luid>" put before its last "END:" line (at the end when there is none).
 std::string WithLuid(const std::string& text, const std::string& luid);
 
+// The components of the first line of `property` in a vObject, in UTF-8: property is the name
+// with its type parameters and without CHARSET and ENCODING ("N", "TEL;CELL", "EMAIL;INTERNET").
+// Reads quoted-printable (with soft line breaks) and UTF-7 or UTF-8 values; false when no line is
+// of that property.
+bool ReadVObjectProperty(const std::string& text, const std::string& property, std::vector<std::string>& components);
+
 } // namespace sim

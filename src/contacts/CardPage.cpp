@@ -6,7 +6,7 @@
 #include "contacts/ContactDlg.h"
 #include "contacts/ContactFields.h"
 #include "contacts/ContactRecord.h"
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
@@ -25,12 +25,12 @@ const CVCard& AsCard(const CVObject& object) { return static_cast<const CVCard&>
 CCardPage::CCardPage()
 {
     m_sortColumn = 1;
-    g_phonebook = &m_items;
+    g_phonebook = &Items();
 }
 
 CCardPage::~CCardPage()
 {
-    if (g_phonebook == &m_items) g_phonebook = nullptr;
+    if (g_phonebook == &Items()) g_phonebook = nullptr;
 }
 
 int CCardPage::HandleLink(const std::string& params, const FormData& form)
@@ -62,8 +62,8 @@ void CCardPage::GetValue(int group, int item, Variant& result)
     case -17: result.SetBool(m_collapsed != 0); return;
     case kGroupStatusText:
         if (m_syncing || m_search.empty()) break;
-        std::snprintf(text, sizeof text, "查找结果: %u/%u", static_cast<unsigned>(m_listed.size()),
-                      static_cast<unsigned>(m_items.size()));
+        std::snprintf(text, sizeof text, "查找结果: %u/%u", static_cast<unsigned>(ListedItems().size()),
+                      static_cast<unsigned>(Items().size()));
         result.SetText(text);
         return;
     case kGroupColumnWidth:
@@ -107,12 +107,13 @@ void CCardPage::GetFieldText(const CVObject& object, int field, bool escape, std
     const CVCard& card = AsCard(object);
     text = ContactField(card, field);
     if (field == 1 && text.empty()) text = "[无]";
-    if (escape && field >= 1 && field <= 4) text = HtmlEscape(text);
+    // Every field, numbers too: a card from anywhere may carry markup in any of them.
+    if (escape) text = HtmlEscape(text);
 }
 
 void CCardPage::GetCellText(int row, int column, std::string& text)
 {
-    if (m_syncing || row < 0 || static_cast<size_t>(row) >= m_listed.size() || column < 0 || column > 9) {
+    if (m_syncing || row < 0 || static_cast<size_t>(row) >= ListedItems().size() || column < 0 || column > 9) {
         CSyncListPage::GetCellText(row, column, text);
         return;
     }
@@ -124,8 +125,14 @@ void CCardPage::GetCellText(int row, int column, std::string& text)
         GetFieldText(item, 1, true, name);
         text = "<a href='app://card/edit=" + std::to_string(ItemId(&item)) + "'>" + name + "</a>";
     } else {
-        GetFieldText(item, column, true, text);
+        GetFieldText(item, column, false, text); // text: the page escapes it
     }
+}
+
+// The name cell is the edit link built here; every other cell is text.
+bool CCardPage::IsCellMarkup(int column)
+{
+    return m_syncing ? CSyncListPage::IsCellMarkup(column) : column == 1;
 }
 
 int CCardPage::GetFieldCount() { return kContactFieldCount; }

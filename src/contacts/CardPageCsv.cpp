@@ -88,14 +88,14 @@ int CCardPage::ImportCsv()
                 (*card).*kContactFieldMembers[static_cast<size_t>(field)] = cells[static_cast<size_t>(column)];
         }
         bool duplicate = false;
-        for (size_t i = 0; i < m_items.size() && !duplicate; ++i)
+        for (size_t i = 0; i < Items().size() && !duplicate; ++i)
             duplicate = Card(i)->Compare(*card) == 0;
         if (duplicate) continue;
         if (!AppendObject(store, *card)) {
             ShowWarning("导入时碰到错误！");
             break;
         }
-        m_items.push_back(card.release());
+        AddItem(std::move(card));
     }
     RebuildList();
     SetStatusText(nullptr);
@@ -116,7 +116,7 @@ int CCardPage::ExportCsv()
         WriteCsvCell(line, kContactFieldLabels[static_cast<size_t>(field)], field == 0);
     line += "\r\n";
     bool ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    const size_t n = m_items.size();
+    const size_t n = Items().size();
     for (size_t j = 0; ok && j < n; ++j) {
         SetStatusText("导出通讯录，已完成%u%%...", static_cast<unsigned>((j * 100 + 100) / n));
         line.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the contact dialog (resource 2001, "通讯录", heading "通讯录信息"): which control
 // holds which field with how many bytes and which characters, and what OK does. The drawn half
-// (src/desktop/ContactDialog) shows it; kind "contact".
+// (src/desktop/ContactDialogQt) shows it; kind "contact".
 #include <array>
 #include <memory>
 #include <string>

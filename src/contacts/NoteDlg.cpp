@@ -1,6 +1,6 @@
 #include "contacts/NoteDlg.h"
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The rules of the note dialog (resource 2002, "便签"): a note text of at most 152 characters
-// that must not be empty. The drawn half is src/desktop/NoteDialog; kind "note".
+// that must not be empty. The drawn half is src/desktop/NoteDialogQt; kind "note".
 #include <memory>
 #include <string>
 

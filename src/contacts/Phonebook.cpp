@@ -2,7 +2,7 @@
 
 #include "contacts/VCard.h"
 
-std::vector<CListItem*>* g_phonebook = nullptr;
+const ItemList* g_phonebook = nullptr;
 
 namespace {
 constexpr size_t kKeyLength = 8;
@@ -17,8 +17,8 @@ const CVCard* FindContactByNumber(const std::string& number)
 {
     if (number.size() < kKeyLength || !g_phonebook) return nullptr;
     const std::string key = LastBytes(number);
-    for (const CListItem* item : *g_phonebook) {
-        const auto* card = dynamic_cast<const CVCard*>(item);
+    for (const auto& item : *g_phonebook) {
+        const auto* card = dynamic_cast<const CVCard*>(item.get());
         if (!card) continue;
         for (const std::string* field :
              {&card->TelHome, &card->TelWork, &card->TelCell, &card->TelFax, &card->TelOther})

@@ -10,8 +10,8 @@
 CRecipientsDlg::CRecipientsDlg(std::string recipients) : m_recipients(std::move(recipients))
 {
     if (g_phonebook)
-        for (const CListItem* item : *g_phonebook) {
-            const auto* card = dynamic_cast<const CVCard*>(item);
+        for (const auto& item : *g_phonebook) {
+            const auto* card = dynamic_cast<const CVCard*>(item.get());
             if (card && !card->TelCell.empty())
                 m_tree.push_back({card->TelCell + " <" + card->Name + ">", card->Name, card->TelCell});
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the recipients picker (resource 191, "收信人"): the tree of contacts with a mobile
 // number, the list of chosen recipients, the buttons' states and the recipients text it gives
-// back ("13900000000 <Zhang San>; 1234567 <?>"). The drawn half is src/desktop/RecipientsDialog;
+// back ("13900000000 <Zhang San>; 1234567 <?>"). The drawn half is src/desktop/RecipientsDialogQt;
 // kind "recipients".
 #include <string>
 #include <vector>

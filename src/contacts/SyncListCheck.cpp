@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "contacts/ChangeLog.h"
-#include "contacts/IrmcAccess.h"
+#include "link/ChangeLog.h"
+#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "contacts/SyncMatching.h"
@@ -60,8 +60,8 @@ int CSyncListPage::CheckSync()
     }
 
     std::vector<CVObject*> local;
-    for (CListItem* item : m_items)
-        local.push_back(static_cast<CVObject*>(item));
+    for (const auto& item : Items())
+        local.push_back(static_cast<CVObject*>(item.get()));
     std::vector<std::unique_ptr<CVObject>> phone;
     {
         CRecordFile mirror;
@@ -72,11 +72,11 @@ int CSyncListPage::CheckSync()
                                          [&](size_t l, size_t p) { return local[l]->Compare(*phone[p]); });
     ClearPairs();
     for (const MatchedPair& m : match.pairs) {
-        auto* pair = new SyncPair;
+        auto pair = std::make_unique<SyncPair>();
         pair->local = m.local >= 0 ? local[static_cast<size_t>(m.local)] : nullptr;
         if (m.phone >= 0) pair->phone = std::move(phone[static_cast<size_t>(m.phone)]);
         pair->id = m_nextId++;
-        m_pairs.push_back(pair);
+        m_pairs.push_back(std::move(pair));
     }
     SetStatusText(nullptr);
     if (!m_pairs.empty()) {

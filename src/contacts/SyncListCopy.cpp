@@ -1,7 +1,7 @@
 // Copying the ticked differences to the local store or to the phone.
 #include <cstdio>
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "host/Host.h"
@@ -58,10 +58,9 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
             pair->local->CopyFrom(*copy);
         } else {
             if (!(ok = AppendObject(store, *copy))) break;
-            m_items.push_back(copy.release());
+            AddItem(std::move(copy));
         }
-        RemoveItem(m_pairs, pair);
-        delete pair;
+        DeletePair(pair);
     }
     SetStatusText(nullptr);
     if (!ok) {
@@ -104,8 +103,7 @@ int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
             ok = CreateRecord(link, store, data, length);
         }
         if (!ok) break;
-        RemoveItem(m_pairs, pair);
-        delete pair;
+        DeletePair(pair);
     }
     if (obexOpen) link.CloseObex();
     SetStatusText(nullptr);

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
+#include "shell/AtoL.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix)
@@ -40,20 +41,18 @@ void ReplaceCrWithBreak(std::string& text)
 }
 } // namespace
 
+// The pairs point at items: they go first.
 CSyncListPage::~CSyncListPage()
 {
     ClearPairs();
-    for (CListItem* item : m_items)
-        delete item;
-    m_items.clear();
-    m_listed.clear();
+    ClearItems();
 }
 
-void CSyncListPage::ClearPairs()
+void CSyncListPage::ClearPairs() { m_pairs.clear(); }
+
+void CSyncListPage::DeletePair(const SyncPair* pair)
 {
-    for (SyncPair* pair : m_pairs)
-        delete pair;
-    m_pairs.clear();
+    std::erase_if(m_pairs, [pair](const std::unique_ptr<SyncPair>& owned) { return owned.get() == pair; });
 }
 
 int32_t CSyncListPage::ItemId(const CListItem* item)
@@ -65,26 +64,24 @@ int32_t CSyncListPage::ItemId(const CListItem* item)
 
 CVObject* CSyncListPage::FindItem(int32_t id)
 {
-    for (CListItem* item : m_items) {
-        auto it = m_ids.find(item);
-        if (it != m_ids.end() && it->second == id) return static_cast<CVObject*>(item);
+    for (const auto& item : Items()) {
+        auto it = m_ids.find(item.get());
+        if (it != m_ids.end() && it->second == id) return static_cast<CVObject*>(item.get());
     }
     return nullptr;
 }
 
 SyncPair* CSyncListPage::FindPair(int32_t id)
 {
-    for (SyncPair* pair : m_pairs)
-        if (pair->id == id) return pair;
+    for (const auto& pair : m_pairs)
+        if (pair->id == id) return pair.get();
     return nullptr;
 }
 
-void CSyncListPage::DeleteItem(CVObject* item)
+void CSyncListPage::DeleteObject(CVObject* item)
 {
-    RemoveItem(m_items, static_cast<CListItem*>(item));
-    RemoveItem(m_listed, static_cast<CListItem*>(item));
     m_ids.erase(item);
-    delete item;
+    DeleteItem(item);
 }
 
 // ---- items and the local store ----
@@ -109,7 +106,7 @@ void CSyncListPage::ResetData()
         std::vector<std::unique_ptr<CVObject>> objects;
         ReadStoreObjects(store, objects);
         for (auto& object : objects)
-            m_items.push_back(object.release());
+            AddItem(std::move(object));
     }
     RebuildList();
 }
@@ -160,15 +157,16 @@ void CSyncListPage::GetValue(int group, int item, Variant& result)
     if (group >= 0) {
         std::string text;
         GetCellText(group, item, text);
-        result.SetText(text);
+        if (IsCellMarkup(item)) result.SetMarkup(text);
+        else result.SetText(text);
         return;
     }
     switch (group) {
     case kGroupStatusText:
         if (m_syncing)
             result.SetText(Format("共有%u个%s需要同步", static_cast<unsigned>(m_pairs.size()), GetKindName().c_str()));
-        else if (!m_listed.empty())
-            result.SetText(Format("共%u个%s", static_cast<unsigned>(m_listed.size()), GetKindName().c_str()));
+        else if (!ListedItems().empty())
+            result.SetText(Format("共%u个%s", static_cast<unsigned>(ListedItems().size()), GetKindName().c_str()));
         else
             result.SetText("无" + GetKindName());
         return;
@@ -206,6 +204,13 @@ int CSyncListPage::GetFieldCount() { return 0; }
 
 std::string CSyncListPage::GetFieldLabel(int) { return {}; }
 
+// The differences (both sides, coloured) and the detail text -1 are markup built from escaped
+// fields; -3 and the rest are text.
+bool CSyncListPage::IsCellMarkup(int column)
+{
+    return m_syncing ? column == 1 || column == 2 : column == -1;
+}
+
 void CSyncListPage::GetCellText(int row, int column, std::string& text)
 {
     text.clear();
@@ -227,7 +232,7 @@ void CSyncListPage::GetCellText(int row, int column, std::string& text)
         }
         return;
     }
-    if (row < 0 || static_cast<size_t>(row) >= m_listed.size()) return;
+    if (row < 0 || static_cast<size_t>(row) >= ListedItems().size()) return;
     CVObject& item = *Listed(static_cast<size_t>(row));
     switch (column) {
     case -3: GetDetailText(item, false, text, nullptr); break;
@@ -265,9 +270,7 @@ int CSyncListPage::AddRecord()
         ShowWarning("添加记录失败。");
         return 0;
     }
-    CVObject* item = object.release();
-    m_items.insert(m_items.begin(), item);
-    m_listed.insert(m_listed.begin(), item);
+    const CListItem* item = AddItemInFront(std::move(object));
     TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Int(ItemId(item))});
     TheHost().CallPageScript(PageView::Main, "sS", {});
     return 0;
@@ -306,14 +309,14 @@ int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
             CVObject* item = FindItem(id);
             if (!item) continue;
             if (!(ok = store.Erase(item->Slot))) break;
-            DeleteItem(item);
+            DeleteObject(item);
             continue;
         }
         SyncPair* pair = FindPair(id);
         if (!pair) continue;
         if (pair->local) {
             if (!(ok = store.Erase(pair->local->Slot))) break;
-            DeleteItem(pair->local);
+            DeleteObject(pair->local);
             pair->local = nullptr;
         }
         if (pair->phone) {
@@ -330,8 +333,7 @@ int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
             if (!(ok = DeleteRecord(link, GetStoreIndex(), pair->phone->Luid, counter))) break;
             pair->phone.reset();
         }
-        RemoveItem(m_pairs, pair);
-        delete pair;
+        DeletePair(pair);
     }
     if (obexOpen) link.CloseObex();
     SetStatusText(nullptr);

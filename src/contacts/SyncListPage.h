@@ -18,34 +18,37 @@ class CPhoneLink;
 class CSyncListPage : public CPageModule {
 public:
     CSyncListPage() = default;
-    ~CSyncListPage() override; // frees the pairs with their phone objects, then every item
+    ~CSyncListPage() override;
 
-    int OnProgress(uint32_t done, uint32_t total) override;                  // 1
-    int HandleLink(const std::string& params, const FormData& form) override; // 2
-    void GetValue(int group, int item, Variant& result) override;             // 3
-    void ResetData() override;                                                 // 7
-    int SelectIndex(unsigned index) override;                                  // 10
-    int SortBy(int column) override;                                           // 12
-    int DeleteItems(const std::vector<int32_t>& ids) override;                 // 14
+    int OnProgress(uint32_t done, uint32_t total) override;
+    int HandleLink(const std::string& params, const FormData& form) override;
+    void GetValue(int group, int item, Variant& result) override;
+    void ResetData() override;
+    int SelectIndex(unsigned index) override;
+    int SortBy(int column) override;
+    int DeleteItems(const std::vector<int32_t>& ids) override;
 
-    virtual void GetFieldText(const CVObject& object, int field, bool escape, std::string& text);   // 19
-    virtual void GetCellText(int row, int column, std::string& text);                               // 20
-    virtual void GetDetailText(const CVObject& object, bool escape, std::string& text, const CVObject* other); // 21
-    virtual int GetFieldCount();                                                                    // 22
-    virtual std::string GetFieldLabel(int i);                                                       // 23
+    virtual void GetFieldText(const CVObject& object, int field, bool escape, std::string& text);
+    virtual void GetCellText(int row, int column, std::string& text);
+    virtual void GetDetailText(const CVObject& object, bool escape, std::string& text, const CVObject* other);
+    virtual int GetFieldCount();
+    virtual std::string GetFieldLabel(int i);
     // Edits a copy of object (or a new object when none); null when the user cancelled.
-    virtual std::unique_ptr<CVObject> EditObject(const CVObject* object) = 0;                       // 24
-    virtual bool OpenStore(CRecordFile& file, bool mirror, bool readOnly) = 0;                      // 25
-    virtual int AddRecord();                                                                        // 26
-    virtual int ModifyRecord(int32_t id);                                                           // 27
-    virtual int CheckSync();                                                                        // 28
-    virtual int ExitSync();                                                                         // 29
-    virtual int SyncToLocal(const FormData& form);                                                  // 30
-    virtual int SyncToPhone(const FormData& form);                                                  // 31
-    virtual bool RefreshMirror();                                                                   // 32
-    virtual std::string GetKindName() = 0;                                                          // 33
-    virtual std::unique_ptr<CVObject> NewObject() = 0;                                              // 34
-    virtual int GetStoreIndex() = 0;                                                                // 35
+    virtual std::unique_ptr<CVObject> EditObject(const CVObject* object) = 0;
+    virtual bool OpenStore(CRecordFile& file, bool mirror, bool readOnly) = 0;
+    virtual int AddRecord();
+    virtual int ModifyRecord(int32_t id);
+    virtual int CheckSync();
+    virtual int ExitSync();
+    virtual int SyncToLocal(const FormData& form);
+    virtual int SyncToPhone(const FormData& form);
+    virtual bool RefreshMirror();
+    virtual std::string GetKindName() = 0;
+    virtual std::unique_ptr<CVObject> NewObject() = 0;
+    virtual int GetStoreIndex() = 0;
+    // True when GetCellText gives this column as markup built by the page itself (outside text
+    // escaped with HtmlEscape); other cells are text and the page escapes them.
+    virtual bool IsCellMarkup(int column);
 
     bool AppendObject(CRecordFile& store, CVObject& object);
     bool ReplaceObject(CRecordFile& store, CVObject& object);
@@ -54,16 +57,17 @@ public:
     int32_t ItemId(const CListItem* item);
     CVObject* FindItem(int32_t id);
     SyncPair* FindPair(int32_t id);
-    CVObject* Item(size_t i) const { return static_cast<CVObject*>(m_items[i]); }
-    CVObject* Listed(size_t i) const { return static_cast<CVObject*>(m_listed[i]); }
+    CVObject* Item(size_t i) const { return static_cast<CVObject*>(ItemAt(i)); }
+    CVObject* Listed(size_t i) const { return static_cast<CVObject*>(ListedAt(i)); }
+    const std::vector<std::unique_ptr<SyncPair>>& Pairs() const { return m_pairs; }
 
     int m_syncing = 0;
-    std::vector<SyncPair*> m_pairs;
 
 protected:
-    // Removes an item from both lists and deletes it.
-    void DeleteItem(CVObject* item);
+    // Removes an item from both lists, forgets its identifier and deletes it.
+    void DeleteObject(CVObject* item);
     void ClearPairs();
+    void DeletePair(const SyncPair* pair);
 
 private:
     enum class ReadResult { Ok, Failed, Broken };
@@ -75,6 +79,7 @@ private:
     int CopyToPhone(std::vector<int32_t>& ids);
     int SyncSelected(const FormData& form, bool toPhone);
 
+    std::vector<std::unique_ptr<SyncPair>> m_pairs;
     std::unordered_map<const CListItem*, int32_t> m_ids;
     int32_t m_nextId = 1;
 };

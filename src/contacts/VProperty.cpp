@@ -62,10 +62,8 @@ bool HasMultiByteChar(std::string_view v)
 
 void AppendHexEscape(std::string& out, unsigned char b)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     out += '=';
-    out += kHex[b >> 4];
-    out += kHex[b & 0x0F];
+    AppendHexByte(out, b);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "desktop/CalyxaApp.h"
 
+#include "app/PageRegistry.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -24,6 +26,7 @@
 #include "shell/PageModule.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
+#include "shell/AtoL.h"
 
 CCalyxaApp::CCalyxaApp() = default;
 
@@ -55,7 +58,7 @@ bool CCalyxaApp::InitInstance(const Options& options)
         return false;
     }
 
-    m_doc = options.createModule ? std::make_unique<CCalyxaDoc>(options.createModule) : std::make_unique<CCalyxaDoc>();
+    m_doc = options.createModule ? std::make_unique<CCalyxaDoc>(options.createModule) : std::make_unique<CCalyxaDoc>(CreatePageModule);
     CPageBridge::Instance().SetDocument(m_doc.get());
     m_frame = std::make_unique<CMainFrame>(m_doc.get());
     m_host->SetFrame(m_frame.get());

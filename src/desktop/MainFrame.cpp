@@ -23,10 +23,7 @@
 #include "shell/PageTask.h"
 #include "contacts/NoteDlg.h"
 #include "shell/TrafficIndicator.h"
-#if __has_include("link/EnsureConnected.h")
 #include "link/EnsureConnected.h"
-#define CALYXA_HAS_LINK 1
-#endif
 
 namespace {
 struct ButtonInfo {
@@ -234,10 +231,9 @@ void CMainFrame::SetTrafficIcon(int iconId)
 
 void CMainFrame::UpdateCommands()
 {
-    bool connected = false, connecting = false;
-#ifdef CALYXA_HAS_LINK
-    connected = TheLink().IsConnected();
-    connecting = g_connecting.load() != 0;
+    // Safe from this thread while a page task connects or disconnects: both are atomic.
+    const bool connected = TheLink().IsConnected();
+    const bool connecting = g_connecting.load() != 0;
     // The pane stays empty until a connection has been attempted.
     if (connecting || connected) m_connectAttempted = true;
     const int device = g_connectedDevice.load();
@@ -245,7 +241,6 @@ void CMainFrame::UpdateCommands()
                     : device == 0      ? QStringLiteral("红外线")
                     : device >= 3      ? QStringLiteral("蓝牙")
                                        : QString());
-#endif
     const bool idle = !g_busy;
     auto enable = [this](int command, bool on) { m_commands[command]->setEnabled(on); };
     enable(kConnect, idle && !connected && !connecting);
@@ -272,9 +267,7 @@ void CMainFrame::RunCommand(int command)
         m_mainView->DispatchCommand(QStringLiteral("app://info/connect"));
         break;
     case kDisconnect:
-#ifdef CALYXA_HAS_LINK
         TheLink().Disconnect();
-#endif
         break;
     case kBack:
         m_mainView->back();
@@ -285,18 +278,20 @@ void CMainFrame::RunCommand(int command)
     case kNewMessage: {
         // The message page composes and sends; it answers 1 when its archive, which it shows, took the
         // sent message. The help page is refreshed after a message as well.
-        g_busy = 1;
-        const int refresh = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
-        g_busy = 0;
+        int refresh = 0;
+        {
+            BusyScope busy;
+            refresh = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
+        }
         if (refresh && (m_doc->CurrentIndex() == kModuleHelp || m_doc->CurrentIndex() == kModuleSms))
             TheHost().RefreshViews();
         break;
     }
-    case kAddNote:
-        g_busy = 1;
+    case kAddNote: {
+        BusyScope busy;
         AddNoteCommand();
-        g_busy = 0;
         break;
+    }
     case kUpload:
         // The upload of local files comes with the file manager.
         break;
@@ -359,10 +354,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             m_forcedClose = true;
         }
     }
-#ifdef CALYXA_HAS_LINK
     // An abandoned task may still hold the link in the middle of an exchange: do not wait on it.
     if (!IsPageTaskRunning()) TheLink().Disconnect();
-#endif
     if (m_indicator) m_indicator->Stop();
     event->accept();
 }

@@ -28,11 +28,11 @@
 #include "contacts/ContactDlg.h"
 #include "contacts/NoteDlg.h"
 #include "contacts/RecipientsDlg.h"
-#include "desktop/ContactDialog.h"
-#include "desktop/NoteDialog.h"
-#include "desktop/ComposerDialog.h"
+#include "desktop/ContactDialogQt.h"
+#include "desktop/NoteDialogQt.h"
+#include "desktop/ComposerDialogQt.h"
 #include "messaging/ComposerDlg.h"
-#include "desktop/RecipientsDialog.h"
+#include "desktop/RecipientsDialogQt.h"
 #include "desktop/FileDialogEx.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
@@ -40,6 +40,7 @@
 #include "desktop/PageBridge.h"
 #include "desktop/PageDialog.h"
 #include "desktop/ProgressWindowQt.h"
+#include "shell/LinkReportText.h"
 
 namespace {
 std::map<std::string, DialogDrawer>& Drawers()
@@ -91,10 +92,10 @@ QtHost::QtHost(const Options& options) : m_documents(options.documentsFolder)
     if (options.profileFile.isEmpty()) m_settings = std::make_unique<QSettings>(QStringLiteral("Orvelle"), QStringLiteral("Calyxa"));
     else m_settings = std::make_unique<QSettings>(options.profileFile, QSettings::IniFormat);
     // The drawn halves of the application's own dialogs, by kind.
-    RegisterDialogClass<CContactDialog, CContactDlg>("contact");
-    RegisterDialogClass<CRecipientsDialog, CRecipientsDlg>("recipients");
-    RegisterDialogClass<CNoteDialog, CNoteDlg>("note");
-    RegisterDialogClass<CComposerDialog, CComposerDlg>("composer");
+    RegisterDialogClass<CContactDialogQt, CContactDlg>("contact");
+    RegisterDialogClass<CRecipientsDialogQt, CRecipientsDlg>("recipients");
+    RegisterDialogClass<CNoteDialogQt, CNoteDlg>("note");
+    RegisterDialogClass<CComposerDialogQt, CComposerDlg>("composer");
 }
 
 QtHost::~QtHost() { m_settings->sync(); }
@@ -150,6 +151,16 @@ void QtHost::SetStatusText(const std::string& text)
     };
     if (OnUiThread()) show();
     else QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);
+}
+
+void QtHost::ReportLink(LinkReport report, unsigned long error)
+{
+    // The frame's connect and disconnect commands and its connection pane follow at once, without
+    // waiting for its next tick; queued, as the report comes from a page task.
+    QPointer<CMainFrame> frame = m_frame;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [frame] { if (frame) frame->UpdateCommands(); }, Qt::QueuedConnection);
+    SayLinkReport(report, error);
 }
 
 void QtHost::SetTrafficIcon(int iconId)

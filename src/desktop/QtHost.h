@@ -52,6 +52,7 @@ public:
     void Beep() override;
     void SetStatusText(const std::string& text) override;
     void SetTrafficIcon(int iconId) override;
+    void ReportLink(LinkReport report, unsigned long error) override;
     bool CallPageScript(PageView view, const std::string& function, const std::vector<ScriptArg>& args,
                         Variant* result) override;
     void NavigateMain(const std::string& url) override;

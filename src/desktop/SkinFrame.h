@@ -9,7 +9,7 @@ public:
     enum class HitArea { SystemMenu, Caption, Client };
     static constexpr int kCaption = 24;
     static constexpr int kBorder = 3;
-    static constexpr int kDialogFrame = 3; // what the system's dialog frame measures on the original platform
+    static constexpr int kDialogFrame = 3; // the width of a dialog frame, which the layout counts on
 
     explicit CSkinFrame(QWidget* parent = nullptr);
     // Where a point relative to the window's top-left corner lies; the borders count as client area.

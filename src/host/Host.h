@@ -14,18 +14,23 @@
 
 enum class BoxIcon { None, Information, Warning, Question, Error };
 enum class BoxButtons { Ok, OkCancel, YesNo, AbortRetryIgnore };
-// Results keep the Windows numbers, so callers can compare them as the Parts do.
+// Results keep the Windows numbers (IDOK 1 ... IDNO 7), which callers compare and store.
 enum BoxResult { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 enum class PageView { Main, Navbar };
 
-// An argument of a page script call: an integer or a text.
+// What the phone link reports about its connection; the link itself says nothing to the user.
+enum class LinkReport { Connecting, Connected, ConnectFailed, Disconnected };
+
+// An argument of a page script call: an integer, a text, or markup the module built itself. As
+// with value-query answers (Variant), a text is text: the page function escapes it if it shows it.
 struct ScriptArg {
-    enum class Kind { Int, Text } kind = Kind::Int;
+    enum class Kind { Int, Text, Markup } kind = Kind::Int;
     int32_t number = 0;
     std::string text;
     static ScriptArg Int(int32_t v) { return {Kind::Int, v, {}}; }
     static ScriptArg Text(std::string v) { return {Kind::Text, 0, std::move(v)}; }
+    static ScriptArg Markup(std::string v) { return {Kind::Markup, 0, std::move(v)}; }
 };
 
 struct FileFilter {
@@ -72,6 +77,11 @@ public:
     // Status bar: the message pane, and the traffic icon of pane 3 (icon ids 192, 32548, 32549, 32550).
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void SetTrafficIcon(int iconId) = 0;
+
+    // The phone link's connection changes, from the thread that connects or disconnects; error is
+    // that thread's last error when a connection failed. The host tells the user (SayLinkReport)
+    // and updates the frame's connection panes.
+    virtual void ReportLink(LinkReport report, unsigned long error) = 0;
 
     // Pages.
     virtual bool CallPageScript(PageView view, const std::string& function, const std::vector<ScriptArg>& args,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "link/AtScanner.h"
+#include "shell/HexDigit.h"
 
 namespace {
 constexpr size_t kStorageNameMax = 39;
@@ -94,13 +95,9 @@ std::string ClockCommand(const SystemTime& time, int yearFormat, int zone)
 
 std::string PduText(const uint8_t* pdu, size_t count)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(count * 2 + 1);
-    for (size_t i = 0; i < count; ++i) {
-        text += kHex[pdu[i] >> 4];
-        text += kHex[pdu[i] & 15];
-    }
+    for (size_t i = 0; i < count; ++i) AppendHexByte(text, pdu[i]);
     text += '\x1A';
     return text;
 }

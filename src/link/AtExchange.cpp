@@ -4,24 +4,27 @@
 #include <string_view>
 
 #include "host/LastError.h"
+#include "host/Log.h"
+#include "link/AtScanner.h"
 #include "link/LinkErrors.h"
 #include "link/PhoneChannel.h"
+#include "link/PhoneError.h"
 
 namespace {
 constexpr size_t kAtReadSize = 512;
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 } // namespace
 
 // "AT+CBC\r" -> "\r\n+CBC: 0,80\r\n\r\nOK\r\n". The answer is complete once the expected token
 // occurs anywhere in the text collected so far; "ERROR" (also in "+CME ERROR: 10") ends it as a
-// failure. The time-out bounds each silence, not the whole answer.
+// failure, kept in LastPhoneError() and named in the log. The time-out bounds each silence, not
+// the whole answer.
 bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeoutMs)
 {
     const std::string_view token = expected ? expected : "OK";
     m_fill = 0;
     m_response[0] = '\0';
     m_cursor = 0;
+    m_phoneError = PhoneError();
     if (!WriteStream(m_at, command, std::char_traits<char>::length(command))) return false;
     for (;;) {
         // The text and its closing NUL must stay inside the buffer.
@@ -38,8 +41,27 @@ bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeou
         m_response[m_fill] = '\0';
         const std::string_view text(m_response.data(), m_fill);
         if (text.find(token) != std::string_view::npos) return true;
-        if (text.find("ERROR") != std::string_view::npos) return false;
+        if (text.find("ERROR") != std::string_view::npos) {
+            RefusedBy(text, command);
+            return false;
+        }
     }
+}
+
+void CPhoneChannel::RefusedBy(std::string_view answer, const char* command)
+{
+    m_phoneError = PhoneError::Find(answer);
+    std::string_view request(command);
+    while (!request.empty() && IsAtSpace(request.back())) request.remove_suffix(1);
+    const std::string_view prefix = m_phoneError.Prefix();
+    const char* reason = m_phoneError.Reason();
+    if (m_phoneError.code >= 0)
+        LogLine("phone refused %.*s: %.*s: %d (%s)", static_cast<int>(request.size()), request.data(),
+                static_cast<int>(prefix.size()), prefix.data(), m_phoneError.code, reason ? reason : "no common name");
+    else
+        LogLine("phone refused %.*s: %.*s", static_cast<int>(request.size()), request.data(),
+                static_cast<int>(prefix.size()), prefix.data());
+    SetLastError(kErrorPhoneRefused);
 }
 
 bool CPhoneChannel::SendAtFormat(const char* format, const char* expected, ...)
@@ -66,6 +88,7 @@ bool CPhoneChannel::NextResponseLine(const char* prefix, std::string& out)
         if (at == std::string_view::npos) {
             out.clear();
             m_cursor = text.size();
+            SetLastError(kErrorInvalidData);
             return false;
         }
         m_cursor = at + std::char_traits<char>::length(prefix);
@@ -74,8 +97,8 @@ bool CPhoneChannel::NextResponseLine(const char* prefix, std::string& out)
     const size_t lineEnd = end == std::string_view::npos ? text.size() : end;
     std::string_view line = text.substr(m_cursor, lineEnd - m_cursor);
     m_cursor = end == std::string_view::npos ? text.size() : end + 2;
-    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
-    while (!line.empty() && IsSpace(line.back())) line.remove_suffix(1);
+    while (!line.empty() && IsAtSpace(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsAtSpace(line.back())) line.remove_suffix(1);
     out.assign(line);
     return true;
 }

@@ -1,14 +1,13 @@
 #include "link/AtScanner.h"
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr uint64_t kSaturate = uint64_t(1) << 40; // beyond any 32-bit value; stops growth
 } // namespace
 
 void AtScanner::SkipSpace()
 {
-    while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
+    while (m_pos < m_text.size() && IsAtSpace(m_text[m_pos])) ++m_pos;
 }
 
 bool AtScanner::Digits(bool& negative, uint64_t& magnitude)

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The white space of C's isspace in the "C" locale, which AT answers are trimmed of.
+constexpr bool IsAtSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
 class AtScanner {
 public:
     explicit AtScanner(std::string_view text) : m_text(text) {}

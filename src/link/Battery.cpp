@@ -12,8 +12,8 @@ bool CPhoneLink::GetBatteryCharge(int& status, int& level)
     status = level = -1;
     std::string line;
     uint32_t s = 0, l = 0;
-    if (!m_channel || !m_channel->SendAt("AT+CBC\r", "OK", kAtTimeout) || !m_channel->NextResponseLine("+CBC:", line) ||
-        !ParseUnsignedPair(line, s, l))
+    if (!Line() || !m_channel->SendAt("AT+CBC\r", "OK", kAtTimeout) || !m_channel->NextResponseLine("+CBC:", line) ||
+        !Parsed(ParseUnsignedPair(line, s, l)))
         return false;
     status = static_cast<int>(s);
     level = l > kFullCharge ? kFullCharge : static_cast<int>(l);
@@ -23,10 +23,10 @@ bool CPhoneLink::GetBatteryCharge(int& status, int& level)
 // "AT*EBCA=1\r" -> "*EBCA: v1,...,v27"; the report is switched off again whatever came.
 bool CPhoneLink::GetBatteryDetails(BatteryDetails& values)
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     std::string line;
     const bool ok = m_channel->SendAt("AT*EBCA=1\r", "OK", kAtTimeout) && m_channel->NextResponseLine("*EBCA:", line) &&
-                    ParseBatteryDetails(line, values);
+                    Parsed(ParseBatteryDetails(line, values));
     m_channel->SendAt("AT*EBCA=0\r", "OK", kAtTimeout);
     return ok;
 }

@@ -8,8 +8,8 @@ bool CPhoneLink::GetDateFormat(int& mode, int& auxMode)
     mode = auxMode = -1;
     std::string line;
     uint32_t m = 0, a = 0;
-    if (!m_channel || !m_channel->SendAt("AT+CSDF?\r", "OK", kAtTimeout) ||
-        !m_channel->NextResponseLine("+CSDF:", line) || !ParseUnsignedPair(line, m, a))
+    if (!Line() || !m_channel->SendAt("AT+CSDF?\r", "OK", kAtTimeout) ||
+        !m_channel->NextResponseLine("+CSDF:", line) || !Parsed(ParseUnsignedPair(line, m, a)))
         return false;
     mode = static_cast<int>(m);
     auxMode = static_cast<int>(a);
@@ -21,11 +21,11 @@ bool CPhoneLink::GetClock(SystemTime& time, int& zone)
 {
     time = SystemTime{};
     std::string line;
-    return m_channel && m_channel->SendAt("AT+CCLK?\r", "OK", kAtTimeout) &&
-           m_channel->NextResponseLine("+CCLK:", line) && ParseClock(line, time, zone);
+    return Line() && m_channel->SendAt("AT+CCLK?\r", "OK", kAtTimeout) &&
+           m_channel->NextResponseLine("+CCLK:", line) && Parsed(ParseClock(line, time, zone));
 }
 
 bool CPhoneLink::SetClock(const SystemTime& time, int yearFormat, int zone)
 {
-    return m_channel && m_channel->SendAtFormat("%s", "OK", ClockCommand(time, yearFormat, zone).c_str());
+    return Line() && m_channel->SendAtFormat("%s", "OK", ClockCommand(time, yearFormat, zone).c_str());
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/CodePage.h"
-#include "shell/PageModule.h"
+#include "shell/AtoL.h"
 
 namespace {
 // The value of an attribute: its first occurrence in the line, then the text between the next

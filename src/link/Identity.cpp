@@ -4,5 +4,5 @@
 // "AT+CIMI\r" -> "\r\n460001234567890\r\n\r\nOK\r\n": the value line, as the phone prints it.
 bool CPhoneLink::GetImsi(std::string& text)
 {
-    return m_channel && m_channel->QueryAtLine("AT+CIMI\r", text);
+    return Line() && m_channel->QueryAtLine("AT+CIMI\r", text);
 }

@@ -31,7 +31,7 @@ bool CheckedTpduLength(const uint8_t* pdu, size_t count, unsigned& length)
 bool CPhoneLink::SendMessagePdu(const uint8_t* pdu, size_t count, long& reference)
 {
     unsigned length = 0;
-    if (!m_channel || !CheckedTpduLength(pdu, count, length)) return false;
+    if (!Line() || !CheckedTpduLength(pdu, count, length)) return false;
     char command[32];
     std::snprintf(command, sizeof command, "AT+CMGS=%u\r", length);
     return SendPdu(*m_channel, command, pdu, count, kAtLongTimeout, "+CMGS:", reference);
@@ -43,7 +43,7 @@ bool CPhoneLink::SendStoredMessage(unsigned index, long& reference)
     char command[32];
     std::snprintf(command, sizeof command, "AT+CMSS=%u\r", index);
     std::string line;
-    if (!m_channel || !m_channel->SendAt(command, "OK", kAtLongTimeout) || !m_channel->NextResponseLine("+CMSS:", line))
+    if (!Line() || !m_channel->SendAt(command, "OK", kAtLongTimeout) || !m_channel->NextResponseLine("+CMSS:", line))
         return false;
     reference = std::atol(line.c_str());
     return true;
@@ -53,7 +53,7 @@ bool CPhoneLink::SendStoredMessage(unsigned index, long& reference)
 bool CPhoneLink::WriteMessagePdu(const uint8_t* pdu, size_t count, int status, long& index)
 {
     unsigned length = 0;
-    if (!m_channel || !CheckedTpduLength(pdu, count, length)) return false;
+    if (!Line() || !CheckedTpduLength(pdu, count, length)) return false;
     char command[48];
     if (status == -1) std::snprintf(command, sizeof command, "AT+CMGW=%u\r", length);
     else std::snprintf(command, sizeof command, "AT+CMGW=%u,%u\r", length, static_cast<unsigned>(status));

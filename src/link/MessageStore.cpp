@@ -19,7 +19,7 @@ const char* StorageName(int storage)
 bool CPhoneLink::SelectMessageStorage(int storage)
 {
     const char* name = StorageName(storage);
-    return name && m_channel && m_channel->SendAtFormat("AT+CPMS=\"%s\",\"%s\"\r", "OK", name, name);
+    return name && Line() && m_channel->SendAtFormat("AT+CPMS=\"%s\",\"%s\"\r", "OK", name, name);
 }
 
 // "AT+CPMS?\r" -> "+CPMS: \"ME\",5,100,\"ME\",5,100".
@@ -27,8 +27,8 @@ bool CPhoneLink::GetMessageStorageUse(int& used, int& total)
 {
     std::string line;
     uint32_t u = 0, t = 0;
-    if (!m_channel || !m_channel->SendAt("AT+CPMS?\r", "OK", kAtTimeout) ||
-        !m_channel->NextResponseLine("+CPMS:", line) || !ParseStorageUse(line, u, t))
+    if (!Line() || !m_channel->SendAt("AT+CPMS?\r", "OK", kAtTimeout) ||
+        !m_channel->NextResponseLine("+CPMS:", line) || !Parsed(ParseStorageUse(line, u, t)))
         return false;
     used = static_cast<int>(u);
     total = static_cast<int>(t);
@@ -40,14 +40,14 @@ bool CPhoneLink::GetServiceCentre(std::string& number)
 {
     number.clear();
     std::string line;
-    return m_channel && m_channel->SendAt("AT+CSCA?\r", "OK", kAtTimeout) &&
-           m_channel->NextResponseLine("+CSCA:", line) && ParseServiceCentre(line, number);
+    return Line() && m_channel->SendAt("AT+CSCA?\r", "OK", kAtTimeout) &&
+           m_channel->NextResponseLine("+CSCA:", line) && Parsed(ParseServiceCentre(line, number));
 }
 
 // "AT+CMGL=4\r": the whole listing stays in the response buffer for NextListedMessage.
 bool CPhoneLink::ListMessages(unsigned status)
 {
-    return m_channel && m_channel->SendAtFormat("AT+CMGL=%u\r", "OK", status);
+    return Line() && m_channel->SendAtFormat("AT+CMGL=%u\r", "OK", status);
 }
 
 // "+CMGL: 1,1,,24\r\n07915892...\r\n": index and status, then the PDU line.
@@ -55,7 +55,7 @@ bool CPhoneLink::NextListedMessage(unsigned& index, unsigned& status, std::strin
 {
     std::string line;
     uint32_t i = 0, s = 0;
-    if (!m_channel || !m_channel->NextResponseLine("+CMGL:", line) || !ParseUnsignedPair(line, i, s)) return false;
+    if (!Line() || !m_channel->NextResponseLine("+CMGL:", line) || !Parsed(ParseUnsignedPair(line, i, s))) return false;
     index = i;
     status = s;
     return m_channel->NextResponseLine(nullptr, pdu);
@@ -63,5 +63,5 @@ bool CPhoneLink::NextListedMessage(unsigned& index, unsigned& status, std::strin
 
 bool CPhoneLink::DeleteMessage(unsigned index)
 {
-    return m_channel && m_channel->SendAtFormat("AT+CMGD=%u\r", "OK", index);
+    return Line() && m_channel->SendAtFormat("AT+CMGD=%u\r", "OK", index);
 }

@@ -34,7 +34,7 @@ bool CPhoneChannel::ObexConnect(int target)
         const uint32_t chunk = 256u * r[5];
         m_chunkSize = chunk > 128 ? chunk - 128 : 0;
     }
-    if (r[0] != kObexSuccess) return false;
+    if (!Succeeded(length)) return false;
     if (m_chunkSize == 0) {
         // A peer that allows no body at all (or never said how much) cannot carry a transfer.
         SetLastError(kErrorInvalidData);
@@ -46,15 +46,13 @@ bool CPhoneChannel::ObexConnect(int target)
 bool CPhoneChannel::ObexDisconnect()
 {
     size_t length = 0;
-    return ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && length >= 3 &&
-           ObexResponse()[0] == kObexSuccess;
+    return ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && Succeeded(length);
 }
 
 bool CPhoneChannel::ObexAbort()
 {
     size_t length = 0;
-    return ObexRequest(CObexPacket(kObexAbort), length, kObexShortTimeout) && length >= 3 &&
-           ObexResponse()[0] == kObexSuccess;
+    return ObexRequest(CObexPacket(kObexAbort), length, kObexShortTimeout) && Succeeded(length);
 }
 
 // 85 00 0A 02 00 01 00 05 00 00 -> "go to the root, create nothing"; flags 0 allow creating.
@@ -66,5 +64,12 @@ bool CPhoneChannel::ObexSetPath(const char* name, bool create)
         return false;
     }
     size_t length = 0;
-    return ObexRequest(p, length, kObexTimeout) && length >= 3 && ObexResponse()[0] == kObexSuccess;
+    return ObexRequest(p, length, kObexTimeout) && Succeeded(length);
+}
+
+bool CPhoneChannel::Succeeded(size_t responseLength)
+{
+    if (responseLength >= 3 && ObexResponse()[0] == kObexSuccess) return true;
+    SetLastError(kErrorPhoneRefused);
+    return false;
 }

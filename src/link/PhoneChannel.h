@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/ObexResponseWalk.h"
+#include "link/PhoneError.h"
 
 class CProgressSink;
 class CObexPacket;
@@ -36,15 +38,14 @@ public:
     CPhoneChannel(const CPhoneChannel&) = delete;
     CPhoneChannel& operator=(const CPhoneChannel&) = delete;
 
-    // Slots in their order.
-    virtual ~CPhoneChannel();                                                          // 0
-    virtual bool EnterObex(int target);                                                // 1
-    virtual bool LeaveObex();                                                          // 2
+    virtual ~CPhoneChannel();
+    virtual bool EnterObex(int target);
+    virtual bool LeaveObex();
     virtual bool ReadStream(int fd, void* buffer, size_t size, int timeoutMs, bool waitAll,
-                            size_t& count);                                            // 3
-    virtual bool WriteStream(int fd, const void* data, size_t length);                 // 4
-    virtual bool ReadObex(void* buffer, size_t size, int timeoutMs, bool waitAll, size_t& count) = 0; // 5
-    virtual bool WriteObex(const void* data, size_t length) = 0;                       // 6
+                            size_t& count);
+    virtual bool WriteStream(int fd, const void* data, size_t length);
+    virtual bool ReadObex(void* buffer, size_t size, int timeoutMs, bool waitAll, size_t& count) = 0;
+    virtual bool WriteObex(const void* data, size_t length) = 0;
 
     bool IsOpen() const { return m_at >= 0; }
 
@@ -55,6 +56,8 @@ public:
     bool QueryAtLine(const char* command, std::string& out);
     // The text of the last AT response (valid until the next request).
     std::string ResponseText() const { return std::string(m_response.data(), m_fill); }
+    // The phone's error report of the last AT request (kind kNone when it was not refused).
+    const PhoneError& LastPhoneError() const { return m_phoneError; }
 
     // OBEX exchange (ObexExchange.cpp, ObexGet.cpp, ObexPut.cpp). ObexGet writes to memory (at
     // most memorySize bytes; more fails the transfer) or, when memory is null, to the file.
@@ -85,6 +88,11 @@ private:
     size_t m_cursor = 0;          // NextResponseLine's position
     uint32_t m_chunkSize = 0;
     CProgressSink* m_sink = nullptr;
+    PhoneError m_phoneError;
+
+    void RefusedBy(std::string_view answer, const char* command);
+    // A complete OBEX response of success; else false with kErrorPhoneRefused.
+    bool Succeeded(size_t responseLength);
 
     bool ObexGetInto(const CObexPacket& request, const ObexDataSink& sink, uint32_t& received);
     // Asks the progress sink whether to go on; on a cancel sends ABORT (unless nothing was sent

@@ -24,17 +24,17 @@ std::string BaseName(const std::string& path)
 // DeletePhoneFile sends a PUT without a body.
 bool CPhoneLink::PutData(const std::string& name, const uint8_t* data, uint32_t length)
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     static const uint8_t kNothing = 0;
     CObexPacket request(kObexPut);
-    if (!request.AddName(name.c_str()) || !request.AddHeader(kHeaderLength, nullptr, length)) return false;
+    if (!Parsed(request.AddName(name.c_str()) && request.AddHeader(kHeaderLength, nullptr, length))) return false;
     return m_channel->ObexPut(request, data ? data : &kNothing, length, nullptr);
 }
 
 // The file under its own name, with its size and its local modification time "20040506T123456".
 bool CPhoneLink::PutFile(const std::string& localPath)
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     std::FILE* file = std::fopen(localPath.c_str(), "rb");
     if (!file) {
         SetLastError(kErrorFileNotFound);
@@ -48,8 +48,9 @@ bool CPhoneLink::PutFile(const std::string& localPath)
     if (ok) {
         const auto length = static_cast<uint32_t>(st.st_size);
         CObexPacket request(kObexPut);
-        ok = request.AddName(BaseName(localPath).c_str()) && request.AddHeader(kHeaderLength, nullptr, length) &&
-             request.AddHeader(kHeaderTime, time, 15) && m_channel->ObexPut(request, nullptr, length, file);
+        ok = Parsed(request.AddName(BaseName(localPath).c_str()) && request.AddHeader(kHeaderLength, nullptr, length) &&
+                    request.AddHeader(kHeaderTime, time, 15)) &&
+             m_channel->ObexPut(request, nullptr, length, file);
     } else {
         SetLastError(kErrorGenFailure);
     }
@@ -60,7 +61,7 @@ bool CPhoneLink::PutFile(const std::string& localPath)
 // A failed or cancelled transfer leaves the partial file for the caller to deal with.
 bool CPhoneLink::GetFile(const std::string& name, const std::string& localPath)
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     std::FILE* file = std::fopen(localPath.c_str(), "wb");
     if (!file) {
         SetLastError(kErrorFileNotFound);
@@ -68,7 +69,7 @@ bool CPhoneLink::GetFile(const std::string& name, const std::string& localPath)
     }
     CObexPacket request(kObexGet);
     uint32_t received = 0;
-    bool ok = request.AddName(name.c_str()) && m_channel->ObexGet(request, nullptr, 0, received, file);
+    bool ok = Parsed(request.AddName(name.c_str())) && m_channel->ObexGet(request, nullptr, 0, received, file);
     const uint32_t error = GetLastError();
     ok = std::fclose(file) == 0 && ok;
     SetLastError(error);
@@ -78,9 +79,9 @@ bool CPhoneLink::GetFile(const std::string& name, const std::string& localPath)
 bool CPhoneLink::GetToMemory(const std::string& name, CPagedBuffer& buffer, uint32_t& length)
 {
     length = 0;
-    if (!m_channel) return false;
+    if (!Line()) return false;
     CObexPacket request(kObexGet);
-    return request.AddName(name.c_str()) && m_channel->ObexGetToMemory(request, buffer, length);
+    return Parsed(request.AddName(name.c_str())) && m_channel->ObexGetToMemory(request, buffer, length);
 }
 
 bool CPhoneLink::GetText(const std::string& name, std::string& text)

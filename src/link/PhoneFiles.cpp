@@ -10,14 +10,14 @@ constexpr unsigned kTextPages = 100; // 409,600 bytes for listings and texts
 constexpr char kFolderListingType[] = "x-obex/folder-listing";
 } // namespace
 
-bool CPhoneLink::OpenObex(int target) { return m_channel && m_channel->EnterObex(target); }
+bool CPhoneLink::OpenObex(int target) { return Line() && m_channel->EnterObex(target); }
 
-bool CPhoneLink::CloseObex() { return m_channel && m_channel->LeaveObex(); }
+bool CPhoneLink::CloseObex() { return Line() && m_channel->LeaveObex(); }
 
 // "/Pictures/Holiday": SETPATH to the root, then to each folder in turn.
 bool CPhoneLink::SetFolder(const std::string& path, bool create)
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     size_t at = 0;
     if (!path.empty() && path[0] == '/') {
         if (!m_channel->ObexSetPath(nullptr, false)) return false;
@@ -35,7 +35,7 @@ bool CPhoneLink::SetFolder(const std::string& path, bool create)
 bool CPhoneLink::ListFolder(std::vector<CPhoneFileEntry>& entries)
 {
     entries.clear();
-    if (!m_channel) return false;
+    if (!Line()) return false;
     CObexPacket request(kObexGet);
     request.AddHeader(kHeaderType, kFolderListingType, sizeof kFolderListingType);
     CPagedBuffer buffer(kTextPages);
@@ -49,9 +49,9 @@ bool CPhoneLink::ListFolder(std::vector<CPhoneFileEntry>& entries)
 // 82 00 0E 01 00 0B 00 61 00 2E 00 62 00 00 ("a.b"): a final PUT with a name and no body.
 bool CPhoneLink::DeletePhoneFile(const std::string& name)
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     CObexPacket request(kObexPut);
-    return request.AddName(name.c_str()) && m_channel->ObexPut(request, nullptr, 0, nullptr);
+    return Parsed(request.AddName(name.c_str())) && m_channel->ObexPut(request, nullptr, 0, nullptr);
 }
 
 // "MANU:Sony Ericsson\r\nSN:123\r\n": the value between the first and the second colon of the

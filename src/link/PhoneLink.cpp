@@ -1,6 +1,8 @@
 #include "link/PhoneLink.h"
 
+#include "host/LastError.h"
 #include "link/IrdaSocket.h"
+#include "link/LinkErrors.h"
 #include "link/SerialPort.h"
 
 namespace {
@@ -14,6 +16,7 @@ bool CPhoneLink::Connect(int type, int port, int baud)
 {
     if (type == kTransportSerial) return Connect(std::make_unique<CSerialPort>(port, baud));
     if (type == kTransportInfrared) return Connect(std::make_unique<CIrdaSocket>());
+    SetLastError(kErrorInvalidData);
     return false;
 }
 
@@ -21,10 +24,14 @@ bool CPhoneLink::Connect(int type, int port, int baud)
 // the caller's message when it does not.
 bool CPhoneLink::Connect(std::unique_ptr<CPhoneChannel> channel)
 {
-    if (m_channel) return false;
-    m_channel = std::move(channel);
+    if (m_channel) {
+        SetLastError(kErrorInUse);
+        return false;
+    }
+    SetChannel(std::move(channel));
     if (m_channel && m_channel->IsOpen() && Probe()) {
         m_channel->SendAt("ATE0\r", "OK", kAtTimeout);
+        m_connected = true;
         return true;
     }
     Disconnect();
@@ -33,13 +40,24 @@ bool CPhoneLink::Connect(std::unique_ptr<CPhoneChannel> channel)
 
 bool CPhoneLink::Disconnect()
 {
-    m_channel.reset();
+    m_connected = false;
+    SetChannel(nullptr);
     return true;
+}
+
+// The old channel closes outside the lock: closing a line may wait.
+void CPhoneLink::SetChannel(std::unique_ptr<CPhoneChannel> channel)
+{
+    {
+        std::lock_guard lock(m_swap);
+        m_channel.swap(channel);
+    }
+    channel.reset();
 }
 
 bool CPhoneLink::Probe()
 {
-    if (!m_channel) return false;
+    if (!Line()) return false;
     for (int i = 0; i < kProbeTries; ++i)
         if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
     return false;
@@ -52,4 +70,16 @@ bool CPhoneLink::IsAlive()
         if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
     Disconnect();
     return false;
+}
+
+CPhoneChannel* CPhoneLink::Line()
+{
+    if (!m_channel) SetLastError(kErrorInvalidHandle);
+    return m_channel.get();
+}
+
+bool CPhoneLink::Parsed(bool ok)
+{
+    if (!ok) SetLastError(kErrorInvalidData);
+    return ok;
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The one application-wide link to the phone: owns the channel while connected and brings a fresh
 // line into a known AT state. Every phone service is an operation of this class.
+// One thread at a time uses the link (g_busy keeps a second user action out); only IsConnected is
+// read from any thread (the main frame's panes), so the channel is swapped under a lock and the
+// state kept in an atomic.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,10 +41,10 @@ public:
     bool Disconnect();
     bool Probe();
     bool IsAlive();
-    bool IsConnected() const { return m_channel != nullptr; }
+    bool IsConnected() const { return m_connected.load(); }
     CPhoneChannel* Channel() const { return m_channel.get(); }
 
-    // AT phone services (Battery.cpp, Signal.cpp, MessageStore.cpp, MessageSend.cpp, Clock.cpp, Imsi.cpp).
+    // AT phone services (Battery.cpp, Signal.cpp, MessageStore.cpp, MessageSend.cpp, Clock.cpp, Identity.cpp).
     bool GetBatteryCharge(int& status, int& level);
     bool GetSignalQuality(int& rssi, int& ber);
     bool SelectMessageStorage(int storage);
@@ -74,4 +79,14 @@ public:
 
 private:
     std::unique_ptr<CPhoneChannel> m_channel;
+    std::mutex m_swap; // held while m_channel is replaced
+    std::atomic<bool> m_connected{false};
+
+    void SetChannel(std::unique_ptr<CPhoneChannel> channel);
+    // Every failed operation leaves the thread's last error: the channel's own (time-out, refusal,
+    // broken line), or one of these two.
+    // The open channel, or null with kErrorInvalidHandle.
+    CPhoneChannel* Line();
+    // ok, or false with kErrorInvalidData (an answer, or a request, that does not read).
+    static bool Parsed(bool ok);
 };

@@ -8,8 +8,8 @@ bool CPhoneLink::GetSignalQuality(int& rssi, int& ber)
     rssi = ber = -1;
     std::string line;
     uint32_t r = 0, b = 0;
-    if (!m_channel || !m_channel->SendAt("AT+CSQ\r", "OK", kAtTimeout) || !m_channel->NextResponseLine("+CSQ:", line) ||
-        !ParseUnsignedPair(line, r, b))
+    if (!Line() || !m_channel->SendAt("AT+CSQ\r", "OK", kAtTimeout) || !m_channel->NextResponseLine("+CSQ:", line) ||
+        !Parsed(ParseUnsignedPair(line, r, b)))
         return false;
     rssi = static_cast<int>(r);
     ber = static_cast<int>(b);

@@ -84,10 +84,10 @@ CSmsPage::CSmsPage()
     m_currentFile = "sms.dat";
 }
 
-CSmsPage::~CSmsPage() { FreeItems(); }
+CSmsPage::~CSmsPage() = default;
 
-CSmsPdu* CSmsPage::Item(size_t i) const { return static_cast<CSmsPdu*>(m_items[i]); }
-CSmsPdu* CSmsPage::Listed(size_t i) const { return static_cast<CSmsPdu*>(m_listed[i]); }
+CSmsPdu* CSmsPage::Item(size_t i) const { return static_cast<CSmsPdu*>(ItemAt(i)); }
+CSmsPdu* CSmsPage::Listed(size_t i) const { return static_cast<CSmsPdu*>(ListedAt(i)); }
 
 int32_t CSmsPage::ItemId(const CListItem* item)
 {
@@ -98,34 +98,25 @@ int32_t CSmsPage::ItemId(const CListItem* item)
 
 CSmsPdu* CSmsPage::FindItem(int32_t id)
 {
-    for (CListItem* item : m_items) {
-        auto it = m_ids.find(item);
-        if (it != m_ids.end() && it->second == id) return static_cast<CSmsPdu*>(item);
+    for (const auto& item : Items()) {
+        auto it = m_ids.find(item.get());
+        if (it != m_ids.end() && it->second == id) return static_cast<CSmsPdu*>(item.get());
     }
     return nullptr;
 }
 
-void CSmsPage::FreeItems()
+void CSmsPage::ReplaceItems(std::vector<std::unique_ptr<CSmsPdu>>& messages)
 {
-    m_listed.clear();
-    for (CListItem* item : m_items) delete item;
-    m_items.clear();
+    ClearItems();
     m_ids.clear();
-}
-
-void CSmsPage::ReplaceItems(std::vector<CSmsPdu*>& messages)
-{
-    FreeItems();
-    m_items.assign(messages.begin(), messages.end());
+    for (auto& message : messages) AddItem(std::move(message));
     messages.clear();
 }
 
-void CSmsPage::DeleteItem(CSmsPdu* item)
+void CSmsPage::DeleteMessage(CSmsPdu* item)
 {
-    RemoveItem(m_items, static_cast<CListItem*>(item));
-    RemoveItem(m_listed, static_cast<CListItem*>(item));
     m_ids.erase(item);
-    delete item;
+    DeleteItem(item);
 }
 
 int CSmsPage::HandleLink(const std::string& params, const FormData& form)
@@ -161,17 +152,18 @@ void CSmsPage::GetValue(int group, int item, Variant& result)
 {
     char text[128];
     if (group >= 0) {
-        result.SetText(CellText(group, item));
+        if (IsCellMarkup(item)) result.SetMarkup(CellText(group, item));
+        else result.SetText(CellText(group, item));
         return;
     }
     switch (group) {
     case -18: result.SetText(m_search); return;
     case kGroupStatusText:
         if (!m_search.empty())
-            std::snprintf(text, sizeof text, "查找结果: %u/%u", static_cast<unsigned>(m_listed.size()),
-                          static_cast<unsigned>(m_items.size()));
-        else if (!m_listed.empty())
-            std::snprintf(text, sizeof text, "共%u条短消息", static_cast<unsigned>(m_listed.size()));
+            std::snprintf(text, sizeof text, "查找结果: %u/%u", static_cast<unsigned>(ListedItems().size()),
+                          static_cast<unsigned>(Items().size()));
+        else if (!ListedItems().empty())
+            std::snprintf(text, sizeof text, "共%u条短消息", static_cast<unsigned>(ListedItems().size()));
         else
             std::snprintf(text, sizeof text, "无短消息");
         result.SetText(text);
@@ -192,7 +184,7 @@ void CSmsPage::GetValue(int group, int item, Variant& result)
 
 std::string CSmsPage::CellText(int row, int column)
 {
-    if (row < 0 || static_cast<size_t>(row) >= m_listed.size()) return {};
+    if (row < 0 || static_cast<size_t>(row) >= ListedItems().size()) return {};
     const CSmsPdu& pdu = *Listed(static_cast<size_t>(row));
     char text[160];
     switch (column) {
@@ -204,7 +196,7 @@ std::string CSmsPage::CellText(int row, int column)
         return text;
     case 2: {
         const CVCard* card = FindContactByNumber(pdu.GetAddress());
-        return HtmlEscape(card && !card->Name.empty() ? card->Name : pdu.GetAddress());
+        return card && !card->Name.empty() ? card->Name : pdu.GetAddress();
     }
     case 3: {
         const SystemTime& t = pdu.GetTime();
@@ -225,6 +217,10 @@ std::string CSmsPage::CellText(int row, int column)
     default: return {};
     }
 }
+
+// Status, content and reference are the page's own markup (outside text escaped inside); the
+// address or name and the time are text, escaped by the page.
+bool CSmsPage::IsCellMarkup(int column) { return column == 1 || column == 4 || column == 5; }
 
 int CSmsPage::ComesBefore(int i, int j)
 {

@@ -4,6 +4,7 @@
 // copying between phone and archive, saving to a message file, deleting, replying, forwarding and
 // sending (the composer and the sending loop are in Composer.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,18 +36,19 @@ public:
     // Folder opening as the link "index=N" does it, on the calling thread (SmsPageFolders.cpp).
     int OpenFolder(unsigned folder);
     // The cell of a listed row (group) and column (item), as the value query gives it.
+    // Markup or text as CellText gives it (text is escaped by the page).
     std::string CellText(int row, int column);
+    bool IsCellMarkup(int column);
 
     std::string m_search;
     std::string m_currentFile; // "sms.dat" or the full path of the message file
 
 private:
     int Search(const FormData& form);
-    int ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu*>& messages);
-    int ReadRecordFolder(unsigned folder, std::string& file, std::vector<CSmsPdu*>& messages);
-    void ReplaceItems(std::vector<CSmsPdu*>& messages);
-    void FreeItems();
-    void DeleteItem(CSmsPdu* item);
+    int ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages);
+    int ReadRecordFolder(unsigned folder, std::string& file, std::vector<std::unique_ptr<CSmsPdu>>& messages);
+    void ReplaceItems(std::vector<std::unique_ptr<CSmsPdu>>& messages);
+    void DeleteMessage(CSmsPdu* item);
     bool OpenCurrentFile(class CRecordFile& file, bool readOnly);
 
     // SmsPageCopy.cpp

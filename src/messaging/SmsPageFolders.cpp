@@ -11,32 +11,21 @@
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
-namespace {
-// Frees what a failed read had gathered.
-struct MessageBatch {
-    std::vector<CSmsPdu*> messages;
-    ~MessageBatch()
-    {
-        for (CSmsPdu* m : messages) delete m;
-    }
-};
-} // namespace
 
 int CSmsPage::OpenFolder(unsigned folder)
 {
-    MessageBatch batch;
+    std::vector<std::unique_ptr<CSmsPdu>> messages; // a failed read frees what it gathered
     std::string file = m_currentFile;
-    const int ok = folder <= kFolderSim ? ReadPhoneFolder(folder, batch.messages)
-                                        : ReadRecordFolder(folder, file, batch.messages);
+    const int ok = folder <= kFolderSim ? ReadPhoneFolder(folder, messages) : ReadRecordFolder(folder, file, messages);
     if (!ok) return 0;
-    ReplaceItems(batch.messages);
+    ReplaceItems(messages);
     m_currentFile = file;
     m_index = folder;
     RebuildList();
     return 1;
 }
 
-int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu*>& messages)
+int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages)
 {
     if (!EnsureConnected()) return 0;
     CPhoneLink& link = TheLink();
@@ -59,13 +48,13 @@ int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu*>& messages)
         auto pdu = std::make_unique<CSmsPdu>();
         // A PDU that does not decode is still listed, without content.
         pdu->LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status));
-        messages.push_back(pdu.release());
+        messages.push_back(std::move(pdu));
     }
     SetStatusText(nullptr);
     return 1;
 }
 
-int CSmsPage::ReadRecordFolder(unsigned folder, std::string& file, std::vector<CSmsPdu*>& messages)
+int CSmsPage::ReadRecordFolder(unsigned folder, std::string& file, std::vector<std::unique_ptr<CSmsPdu>>& messages)
 {
     CRecordFile store;
     if (folder == kFolderArchive) {
@@ -83,7 +72,7 @@ int CSmsPage::ReadRecordFolder(unsigned folder, std::string& file, std::vector<C
     while (store.ReadNext(cursor, record)) {
         auto pdu = std::make_unique<CSmsPdu>();
         LoadSmsRecord(record, cursor - 1, *pdu);
-        messages.push_back(pdu.release());
+        messages.push_back(std::move(pdu));
     }
     return 1;
 }
@@ -113,7 +102,7 @@ int CSmsPage::DeleteItems(const std::vector<int32_t>& ids)
         if (!item) continue;
         ok = onPhone ? item->GetIndex() >= 0 && TheLink().DeleteMessage(static_cast<unsigned>(item->GetIndex()))
                      : store.Erase(item->GetIndex());
-        if (ok) DeleteItem(item);
+        if (ok) DeleteMessage(item);
     }
     if (!ok) {
         SetStatusText(nullptr);

@@ -7,6 +7,7 @@
 #include "shell/CalyxaDoc.h"
 #include "shell/FormText.h"
 #include "shell/MessageBoxes.h"
+#include "shell/AtoL.h"
 
 namespace {
 // The internet time as it is now: it has run on since it arrived.

@@ -11,6 +11,7 @@
 #include "link/SerialDevicePath.h"
 #include "link/SerialPort.h"
 #include "shell/UrlDecode.h"
+#include "shell/AtoL.h"
 
 namespace {
 constexpr int kProbeBaud = 1200;

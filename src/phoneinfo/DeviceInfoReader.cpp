@@ -1,6 +1,6 @@
 #include "phoneinfo/DeviceInfoReader.h"
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 
 namespace {
 // telecom/devinfo.txt is "KEY:value" lines, e.g. "MANU:SONY ERICSSON\r\nMOD:T610\r\n...".

@@ -1,4 +1,5 @@
 #include "phoneinfo/DeviceSetting.h"
+#include "shell/AtoL.h"
 
 #include <strings.h>
 

@@ -6,19 +6,6 @@
 
 int g_busy = 0;
 
-namespace {
-// Sets g_busy for one document operation and clears it however the operation ends.
-class BusyScope {
-public:
-    BusyScope() { g_busy = 1; }
-    ~BusyScope() { g_busy = 0; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-};
-} // namespace
-
-CCalyxaDoc::CCalyxaDoc() : CCalyxaDoc(CreatePageModule) {}
-
 CCalyxaDoc::CCalyxaDoc(const std::function<std::unique_ptr<CPageModule>(int)>& createModule)
 {
     for (int i = 0; i < kModuleCount; ++i) m_modules[static_cast<size_t>(i)] = createModule(i);

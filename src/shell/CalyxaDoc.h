@@ -6,21 +6,32 @@
 #include <string>
 
 #include "shell/PageModule.h"
+#include "shell/StatusText.h"
 
 constexpr int kModuleCount = 7;
 enum ModuleIndex { kModuleInfo = 0, kModuleHelp, kModuleLogo, kModuleRingtone, kModuleSms, kModuleCard, kModuleBook };
 
-// 1 while a link request, a document operation or a frame command is handled.
+// 1 while a link request, a document operation or a frame command is handled. Set and read on
+// the user-interface thread only, and only through BusyScope.
 extern int g_busy;
 
-// printf-style text into the status bar's message pane; a null format puts an empty text there.
-// Callable from any thread.
-void SetStatusText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Sets g_busy for one operation and restores it however the operation ends (an operation inside
+// another leaves it set).
+class BusyScope {
+public:
+    BusyScope() : m_previous(g_busy) { g_busy = 1; }
+    ~BusyScope() { g_busy = m_previous; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int m_previous;
+};
 
 class CCalyxaDoc {
 public:
-    CCalyxaDoc();  // creates the modules in index order, then resets each
-    // The same with another source of modules (tests put their own modules in).
+    // Creates the modules in index order, then resets each; the application passes its own list
+    // (CreatePageModule), tests put their own modules in.
     explicit CCalyxaDoc(const std::function<std::unique_ptr<CPageModule>(int)>& createModule);
     ~CCalyxaDoc(); // deletes them in index order
 
@@ -37,6 +48,3 @@ private:
     std::array<std::unique_ptr<CPageModule>, kModuleCount> m_modules;
     int m_current = 0;
 };
-
-// Creates the module of an index; the one place that knows the module classes.
-std::unique_ptr<CPageModule> CreatePageModule(int index);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/Host.h"
+#include "shell/AtoL.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix)
@@ -91,8 +92,33 @@ void CPageModule::RebuildList()
         if (!IsListed(i)) continue;
         size_t j = 0;
         while (j < m_listed.size() && !ComesBefore(i, static_cast<int>(j))) ++j;
-        m_listed.insert(m_listed.begin() + static_cast<std::ptrdiff_t>(j), m_items[static_cast<size_t>(i)]);
+        m_listed.insert(m_listed.begin() + static_cast<std::ptrdiff_t>(j), m_items[static_cast<size_t>(i)].get());
     }
+}
+
+CListItem* CPageModule::AddItem(std::unique_ptr<CListItem> item)
+{
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
+}
+
+CListItem* CPageModule::AddItemInFront(std::unique_ptr<CListItem> item)
+{
+    m_items.insert(m_items.begin(), std::move(item));
+    m_listed.insert(m_listed.begin(), m_items.front().get());
+    return m_items.front().get();
+}
+
+void CPageModule::DeleteItem(const CListItem* item)
+{
+    std::erase(m_listed, item);
+    std::erase_if(m_items, [item](const std::unique_ptr<CListItem>& owned) { return owned.get() == item; });
+}
+
+void CPageModule::ClearItems()
+{
+    m_listed.clear();
+    m_items.clear();
 }
 
 // The posted form as the browser sent it, e.g. "12=on&abc=on&7=on": every field whose name starts

@@ -3,8 +3,8 @@
 // list pages share, and the page task thread.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "host/Variant.h"
@@ -13,11 +13,12 @@
 // The bytes a browser posts for the page's form (name=value joined by "&", values percent-encoded GBK).
 using FormData = std::string;
 
-// An item of a list module. The module owns its items; m_listed holds the same pointers, not owned.
+// An item of a list module. The module owns its items; the listed ones are the same objects.
 class CListItem {
 public:
     virtual ~CListItem() = default;
 };
+using ItemList = std::vector<std::unique_ptr<CListItem>>;
 
 // The picture element under the cursor for the picture page's context menu.
 struct ImageElement {
@@ -45,27 +46,25 @@ public:
     CPageModule() = default;
     CPageModule(const CPageModule&) = delete;
     CPageModule& operator=(const CPageModule&) = delete;
-    ~CPageModule() override = default; // frees the arrays, not the items
+    ~CPageModule() override = default; // frees the items
 
-    // Slots in their order.
-    int OnProgress(uint32_t done, uint32_t total) override;                 // 1
-    virtual int HandleLink(const std::string& params, const FormData& form); // 2
-    virtual void GetValue(int group, int item, Variant& result);             // 3
-    virtual int OnImageContextMenu(const ImageElement& element);              // 4
-    virtual void PlayMidi(const std::string& url);                            // 5
-    virtual int RunTask(intptr_t argument);                                   // 6
-    virtual void ResetData();                                                 // 7
-    virtual int OnViewResize();                                               // 8
-    virtual const char* GetKey() const = 0;                                   // 9
-    virtual int SelectIndex(unsigned index);                                  // 10
-    virtual int ComesBefore(int i, int j);                                    // 11
-    virtual int SortBy(int column);                                           // 12
-    virtual int DeleteSelected(const FormData& form);                         // 13
-    virtual int DeleteItems(const std::vector<int32_t>& ids);                 // 14
-    virtual void RemoveRows(const std::vector<int32_t>& ids);                 // 15
-    virtual void Unused16(int) {}                                             // 16: nothing calls it
-    virtual int IsListed(int i);                                              // 17
-    virtual int DoTask(intptr_t argument);                                    // 18
+    int OnProgress(uint32_t done, uint32_t total) override;
+    virtual int HandleLink(const std::string& params, const FormData& form);
+    virtual void GetValue(int group, int item, Variant& result);
+    virtual int OnImageContextMenu(const ImageElement& element);
+    virtual void PlayMidi(const std::string& url);
+    virtual int RunTask(intptr_t argument);
+    virtual void ResetData();
+    virtual int OnViewResize();
+    virtual const char* GetKey() const = 0;
+    virtual int SelectIndex(unsigned index);
+    virtual int ComesBefore(int i, int j);
+    virtual int SortBy(int column);
+    virtual int DeleteSelected(const FormData& form);
+    virtual int DeleteItems(const std::vector<int32_t>& ids);
+    virtual void RemoveRows(const std::vector<int32_t>& ids);
+    virtual int IsListed(int i);
+    virtual int DoTask(intptr_t argument);
 
     // Runs the task on the page task thread while the host keeps the user interface alive;
     // answers the task's result.
@@ -73,24 +72,24 @@ public:
     int RunPageTask(int (CPageModule::*task)(intptr_t), intptr_t argument);
     void RebuildList();
     static int ParseSelection(const FormData& form, std::vector<int32_t>& ids);
-    // The item may be of a derived type (a module's own item in m_items).
-    template <class T>
-    static void RemoveItem(std::vector<T*>& array, const std::type_identity_t<T>* item)
-    {
-        for (auto it = array.begin(); it != array.end(); ++it)
-            if (*it == item) {
-                array.erase(it);
-                return;
-            }
-    }
+
+    // The items in the order they were added, and the listed ones in list order.
+    const ItemList& Items() const { return m_items; }
+    CListItem* ItemAt(size_t i) const { return m_items[i].get(); }
+    const std::vector<CListItem*>& ListedItems() const { return m_listed; }
+    CListItem* ListedAt(size_t i) const { return m_listed[i]; }
+    // Takes an item at the end of the items, or in front of every item and listed row.
+    CListItem* AddItem(std::unique_ptr<CListItem> item);
+    CListItem* AddItemInFront(std::unique_ptr<CListItem> item);
+    // Removes an item from the items and the listed rows and deletes it.
+    void DeleteItem(const CListItem* item);
+    void ClearItems();
 
     unsigned m_index = 0;
-    std::vector<CListItem*> m_items;
-    std::vector<CListItem*> m_listed;
     int m_sortColumn = 0;
     int m_sortAscending = 1;
-};
 
-// Number reading as atol does: optional sign, leading digits, 0 when none.
-long AtoL(const char* text);
-inline long AtoL(const std::string& text) { return AtoL(text.c_str()); }
+private:
+    ItemList m_items;
+    std::vector<CListItem*> m_listed;
+};

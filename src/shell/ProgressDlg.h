@@ -1,14 +1,14 @@
 #pragma once
 #include <functional>
 
-#include "shell/ProgressDialog.h"
+#include "shell/ProgressDialogBase.h"
 #include "shell/ProgressSink.h"
 
 // The larger progress dialog: five lines, two bars; as the progress sink of OBEX transfers it shows
 // the transfer's speed (line 3), its remaining time (line 2) and its bytes (bar 0).
-class CProgressDlg : public CProgressDialog, public CProgressSink {
+class CProgressDlg : public CProgressDialogBase, public CProgressSink {
 public:
-    CProgressDlg() : CProgressDialog(false) {}
+    CProgressDlg() : CProgressDialogBase(false) {}
 
     void SetBar(int index, uint32_t total, uint32_t done);
     void ShowBar(int index, bool show);

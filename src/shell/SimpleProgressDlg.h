@@ -1,12 +1,12 @@
 #pragma once
 #include <functional>
 
-#include "shell/ProgressDialog.h"
+#include "shell/ProgressDialogBase.h"
 
 // The smaller progress dialog: three lines and one bar, no transfer figures.
-class CSimpleProgressDlg : public CProgressDialog {
+class CSimpleProgressDlg : public CProgressDialogBase {
 public:
-    CSimpleProgressDlg() : CProgressDialog(true) {}
+    CSimpleProgressDlg() : CProgressDialogBase(true) {}
 
     void SetBar(uint32_t total, uint32_t done)
     {

@@ -1,9 +1,10 @@
+#include "shell/StatusText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "host/Host.h"
-#include "shell/CalyxaDoc.h"
 
 void SetStatusText(const char* format, ...)
 {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/PageRegistry.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"

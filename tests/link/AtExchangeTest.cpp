@@ -1,13 +1,17 @@
 // The AT exchange of the channel against a scripted phone on a socket pair.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <memory>
 
 #include "ScriptedPhone.h"
+#include "WaitFor.h"
 #include "host/LastError.h"
+#include "host/Log.h"
 #include "link/LinkErrors.h"
+#include "link/PhoneError.h"
 #include "link/SerialPort.h"
 #include "shell/Traffic.h"
 
@@ -142,6 +146,12 @@ TEST(ReadStream, PartOfAWaitAllReadThenSilenceTimesOut)
     ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply("abc"); });
     CSerialPort port(pair.pc);
     ASSERT_TRUE(port.WriteObex("x\r", 2));
+    // The three bytes are there before the read starts: a busy machine must not turn this into a
+    // read that gets nothing.
+    ASSERT_TRUE(WaitFor([&] {
+        int waiting = 0;
+        return ioctl(pair.pc, FIONREAD, &waiting) == 0 && waiting >= 3;
+    }));
     char buffer[8];
     size_t count = 0;
     SetLastError(0);
@@ -187,4 +197,59 @@ TEST(Traffic, EveryByteIsCounted)
     EXPECT_EQ(TakeTraffic(), std::make_pair(6u, 7u));
 }
 
+} // namespace
+
+namespace {
+// The phone's error report kept from a refused request, and named in the log.
+struct RefusalCase {
+    const char* answer;
+    PhoneError::Kind kind;
+    int code;
+    const char* logged; // the log line, after "phone refused AT+TEST: "
+};
+
+const RefusalCase kRefusals[] = {
+    {"\r\nERROR\r\n", PhoneError::kPlain, -1, "ERROR"},
+    {"\r\n+CME ERROR: 14\r\n", PhoneError::kEquipment, 14, "+CME ERROR: 14 (SIM busy)"},
+    {"\r\n+CME ERROR: 20\r\n", PhoneError::kEquipment, 20, "+CME ERROR: 20 (memory full)"},
+    {"\r\n+CME ERROR:21\r\n", PhoneError::kEquipment, 21, "+CME ERROR: 21 (invalid index)"},
+    {"\r\n+CMS ERROR: 322\r\n", PhoneError::kMessaging, 322, "+CMS ERROR: 322 (memory full)"},
+    {"\r\n+CMS ERROR: 332\r\n", PhoneError::kMessaging, 332, "+CMS ERROR: 332 (network timeout)"},
+    {"\r\n+CMS ERROR: 42\r\n", PhoneError::kMessaging, 42, "+CMS ERROR: 42 (no common name)"},
+    {"\r\n+CME ERROR: SIM busy\r\n", PhoneError::kEquipment, -1, "+CME ERROR"}, // verbose mode: no number
+    {"\r\n+CME ERROR: 123456789\r\n", PhoneError::kEquipment, 1234, "+CME ERROR: 1234 (no common name)"},
+};
+
+TEST(PhoneRefusal, KeepsTheCodeSetsTheLastErrorAndLogsTheReason)
+{
+    std::vector<std::string> log;
+    auto previous = SetLogSink([&](const std::string& line) { log.push_back(line); });
+    for (const RefusalCase& c : kRefusals) {
+        SCOPED_TRACE(c.answer);
+        log.clear();
+        StreamPair pair;
+        ScriptedPhone phone(pair.phone, [&](const std::string&) { return ScriptReply(c.answer); });
+        CSerialPort port(pair.pc);
+        SetLastError(0);
+        EXPECT_FALSE(port.SendAt("AT+TEST\r", "OK", 20000));
+        EXPECT_EQ(GetLastError(), kErrorPhoneRefused);
+        EXPECT_EQ(port.LastPhoneError().kind, c.kind);
+        EXPECT_EQ(port.LastPhoneError().code, c.code);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], std::string("phone refused AT+TEST: ") + c.logged);
+    }
+    SetLogSink(previous);
+}
+
+TEST(PhoneRefusal, ASuccessLeavesNoRefusal)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return AtOk(); });
+    CSerialPort port(pair.pc);
+    EXPECT_TRUE(port.SendAt("AT\r", "OK", 20000));
+    EXPECT_EQ(port.LastPhoneError().kind, PhoneError::kNone);
+    EXPECT_EQ(PhoneError::Find("\r\nOK\r\n").kind, PhoneError::kNone);
+    EXPECT_EQ(PhoneError::Find("+CME ERROR: 3").Reason(), std::string("operation not allowed"));
+    EXPECT_EQ(PhoneError::Find("ERROR").Reason(), nullptr);
+}
 } // namespace

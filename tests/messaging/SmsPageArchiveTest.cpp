@@ -18,16 +18,16 @@ TEST_F(SmsPageTest, CopyPhoneMessagesToTheArchiveAndReadThemBack)
     StartPhone();
     ASSERT_EQ(Link("index=0"), 1);
     std::vector<CSmsPdu> originals;
-    for (size_t r = 0; r < page->m_listed.size(); ++r) originals.push_back(*page->Listed(r));
+    for (size_t r = 0; r < page->ListedItems().size(); ++r) originals.push_back(*page->Listed(r));
 
     EXPECT_EQ(Link("menu=1", SelectAll()), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确认复制选中的10个短消息？", "复制短消息成功。"}));
 
     ASSERT_EQ(Link("index=2"), 1);
-    ASSERT_EQ(page->m_items.size(), originals.size());
+    ASSERT_EQ(page->Items().size(), originals.size());
     for (const CSmsPdu& original : originals) {
         const CSmsPdu* copy = nullptr;
-        for (size_t i = 0; i < page->m_items.size(); ++i)
+        for (size_t i = 0; i < page->Items().size(); ++i)
             if (page->Item(i)->GetText() == original.GetText() && page->Item(i)->GetAddress() == original.GetAddress())
                 copy = page->Item(i);
         ASSERT_NE(copy, nullptr) << original.GetText();
@@ -64,7 +64,7 @@ TEST_F(SmsPageTest, SaveToAMessageFileAndOpenItAsFolderThree)
     ASSERT_EQ(Link("index=3"), 1);
     EXPECT_EQ(page->m_index, 3u);
     EXPECT_EQ(page->m_currentFile, path);
-    ASSERT_EQ(page->m_items.size(), 2u);
+    ASSERT_EQ(page->Items().size(), 2u);
     EXPECT_EQ(page->Listed(0)->GetText(), "生日快乐！晚上一起吃饭吧？");
     EXPECT_EQ(page->Listed(0)->GetStatus(), 1);
     EXPECT_EQ(page->Listed(1)->GetText(), "明天下午三点开会，别迟到。");
@@ -85,7 +85,7 @@ TEST_F(SmsPageTest, FilesThatAreNoMessageFilesAreRefusedQuietly)
     EXPECT_EQ(Link("index=3"), 0); // neither the program ends nor the folder changes
     EXPECT_EQ(Link("index=3"), 0); // cancelled
     EXPECT_EQ(page->m_index, 0u);
-    EXPECT_EQ(page->m_items.size(), 10u);
+    EXPECT_EQ(page->Items().size(), 10u);
 
     // Saving over it replaces it with a message file.
     t.host.saveFileAnswers = {other};
@@ -137,7 +137,7 @@ TEST_F(SmsPageTest, DeletingInTheArchiveFreesTheSlotAndTrimsTheTail)
     ASSERT_EQ(Link("sort=0"), 1); // folder order
     ASSERT_EQ(Link("menu=1", Select({0, 1, 5, 6, 7})), 0);
     ASSERT_EQ(Link("index=2"), 1);
-    ASSERT_EQ(page->m_items.size(), 5u);
+    ASSERT_EQ(page->Items().size(), 5u);
     // Delete the second and the last two slots.
     const std::string doomed = Select({1, 3, 4});
     std::vector<std::pair<std::string, int32_t>> kept;
@@ -145,7 +145,7 @@ TEST_F(SmsPageTest, DeletingInTheArchiveFreesTheSlotAndTrimsTheTail)
     t.host.boxes.clear();
     EXPECT_EQ(Link("menu=3", doomed), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"是否删除选中的3个项目？"});
-    EXPECT_EQ(page->m_items.size(), 2u);
+    EXPECT_EQ(page->Items().size(), 2u);
 
     const std::vector<ArchivedMessage> archive = ReadArchive();
     ASSERT_EQ(archive.size(), 2u);
@@ -171,12 +171,12 @@ TEST_F(SmsPageTest, DeleteOnThePhoneFromTheMenu)
     StartPhone();
     ASSERT_EQ(Link("index=0"), 1);
     const size_t row = RowWith("Your balance");
-    const int32_t id = page->ItemId(page->m_listed[row]);
+    const int32_t id = page->ItemId(page->ListedAt(row));
     t.host.menuAnswers = {4}; // "答复", "转发", separator, "删除"
     EXPECT_EQ(Link("edit=" + std::to_string(id)), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"是否删除短消息:\r\n10086\r\nYour balance is 52.30 yuan."});
     EXPECT_EQ(PhoneMessages("ME").size(), 9u);
-    EXPECT_EQ(page->m_items.size(), 9u);
+    EXPECT_EQ(page->Items().size(), 9u);
     ASSERT_FALSE(t.host.scriptCalls.empty());
     EXPECT_EQ(t.host.scriptCalls.front().function, "dR");
 }
@@ -185,7 +185,7 @@ TEST_F(SmsPageTest, SendAStoredMessageFromThePhone)
 {
     StartPhone();
     ASSERT_EQ(Link("index=0"), 1);
-    const int32_t id = page->ItemId(page->m_listed[RowWith("Draft: call me")]);
+    const int32_t id = page->ItemId(page->ListedAt(RowWith("Draft: call me")));
     t.host.menuAnswers = {2}; // "编辑并发送", "发送"
     EXPECT_EQ(Link("edit=" + std::to_string(id)), 1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"是否发送短消息:\r\n+447700900123\r\nDraft: call me when you land"});
@@ -201,7 +201,7 @@ TEST_F(SmsPageTest, RefusedStoredSendChangesNothing)
     options.refuseSendNumber = 1;
     StartPhone(options);
     ASSERT_EQ(Link("index=0"), 1);
-    const int32_t id = page->ItemId(page->m_listed[RowWith("Draft: call me")]);
+    const int32_t id = page->ItemId(page->ListedAt(RowWith("Draft: call me")));
     t.host.menuAnswers = {2};
     EXPECT_EQ(Link("edit=" + std::to_string(id)), 0);
     EXPECT_EQ(BoxTexts().back(), "发送失败。");
@@ -236,7 +236,7 @@ TEST_F(SmsPageTest, MenuCommandsPresetTheComposer)
             return false; // cancelled
         };
         t.host.menuAnswers = {c.entry};
-        const int32_t id = page->ItemId(page->m_listed[RowWith(c.row)]);
+        const int32_t id = page->ItemId(page->ListedAt(RowWith(c.row)));
         EXPECT_EQ(Link("edit=" + std::to_string(id)), 0);
         EXPECT_EQ(recipients, c.recipients) << c.row << " " << c.entry;
         EXPECT_EQ(text, c.text) << c.row << " " << c.entry;

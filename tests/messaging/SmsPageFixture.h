@@ -66,20 +66,20 @@ protected:
         std::string form;
         for (size_t r : rows) {
             if (!form.empty()) form += "&";
-            form += std::to_string(page->ItemId(page->m_listed[r])) + "=on";
+            form += std::to_string(page->ItemId(page->ListedAt(r))) + "=on";
         }
         return form;
     }
     std::string SelectAll()
     {
         std::vector<size_t> rows;
-        for (size_t r = 0; r < page->m_listed.size(); ++r) rows.push_back(r);
+        for (size_t r = 0; r < page->ListedItems().size(); ++r) rows.push_back(r);
         return Select(rows);
     }
     // The listed row whose text contains this text.
     size_t RowWith(const std::string& text)
     {
-        for (size_t r = 0; r < page->m_listed.size(); ++r)
+        for (size_t r = 0; r < page->ListedItems().size(); ++r)
             if (page->Listed(r)->GetText().find(text) != std::string::npos) return r;
         ADD_FAILURE() << "no row with " << text;
         return 0;

@@ -11,7 +11,7 @@ TEST_F(SmsPageTest, PhoneFolderListsTheSeededMessages)
     StartPhone();
     ASSERT_EQ(Link("index=0"), 1);
     EXPECT_EQ(page->m_index, 0u);
-    ASSERT_EQ(page->m_items.size(), kSeededPhoneMessages);
+    ASSERT_EQ(page->Items().size(), kSeededPhoneMessages);
     EXPECT_EQ(Text(kGroupStatusText), "共10条短消息");
 
     // 7-bit and UCS2 Chinese texts, with the phonebook-less address as the number column.
@@ -23,7 +23,7 @@ TEST_F(SmsPageTest, PhoneFolderListsTheSeededMessages)
 
     // The three parts of the long message: three rows, marked 1/3, 2/3, 3/3 in folder order.
     std::vector<std::string> marks;
-    for (size_t r = 0; r < page->m_listed.size(); ++r)
+    for (size_t r = 0; r < page->ListedItems().size(); ++r)
         if (page->Listed(r)->GetAddress() == "+46701234567") marks.push_back(Cell(r, 4));
     ASSERT_EQ(marks.size(), 3u);
     for (int part = 1; part <= 3; ++part)
@@ -52,7 +52,7 @@ TEST_F(SmsPageTest, NewestFirstThenBySortColumn)
     ASSERT_EQ(Link("sort=2"), 1); // by the stored address, descending first
     ASSERT_EQ(Link("sort=2"), 1); // ascending
     std::vector<std::string> addresses;
-    for (size_t r = 0; r < page->m_listed.size(); ++r) addresses.push_back(page->Listed(r)->GetAddress());
+    for (size_t r = 0; r < page->ListedItems().size(); ++r) addresses.push_back(page->Listed(r)->GetAddress());
     EXPECT_TRUE(std::is_sorted(addresses.begin(), addresses.end()));
     EXPECT_EQ(addresses.front(), "+447700900123");
     EXPECT_EQ(addresses.back(), "10086");
@@ -63,7 +63,7 @@ TEST_F(SmsPageTest, SimFolderListsItsMessages)
     StartPhone();
     ASSERT_EQ(Link("index=1"), 1);
     EXPECT_EQ(page->m_index, 1u);
-    EXPECT_EQ(page->m_items.size(), kSeededSimMessages);
+    EXPECT_EQ(page->Items().size(), kSeededSimMessages);
     EXPECT_NE(Cell(RowWith("快递"), 4).find("快递已放在门卫室。"), std::string::npos);
 }
 
@@ -76,7 +76,7 @@ TEST_F(SmsPageTest, StorageReportingNothingIsNotSupportedAndKeepsTheFolder)
     EXPECT_EQ(Link("index=1"), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"您的手机不支持该功能。"});
     EXPECT_EQ(page->m_index, 0u);
-    EXPECT_EQ(page->m_items.size(), kSeededPhoneMessages);
+    EXPECT_EQ(page->Items().size(), kSeededPhoneMessages);
 }
 
 TEST_F(SmsPageTest, RefusedListingKeepsTheFolder)
@@ -87,7 +87,7 @@ TEST_F(SmsPageTest, RefusedListingKeepsTheFolder)
     EXPECT_EQ(Link("index=1"), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"读取短消息失败。"});
     EXPECT_EQ(page->m_index, 0u);
-    EXPECT_TRUE(page->m_items.empty());
+    EXPECT_TRUE(page->Items().empty());
     EXPECT_EQ(Text(kGroupStatusText), "无短消息");
 }
 
@@ -98,15 +98,15 @@ TEST_F(SmsPageTest, SearchMatchesChineseTextAndAddresses)
     // "明天" as the page posts it in GBK.
     ASSERT_EQ(Link("search", "s=%C3%F7%CC%EC"), 1);
     EXPECT_EQ(page->m_search, "明天");
-    ASSERT_EQ(page->m_listed.size(), 1u);
+    ASSERT_EQ(page->ListedItems().size(), 1u);
     EXPECT_EQ(Text(kGroupStatusText), "查找结果: 1/10");
     EXPECT_EQ(Text(-18), "明天");
 
     ASSERT_EQ(Link("search", "s=%2B4670"), 1); // a plus sign, searched as a plus sign
-    EXPECT_EQ(page->m_listed.size(), 3u);
+    EXPECT_EQ(page->ListedItems().size(), 3u);
     EXPECT_EQ(Link("search", "nothing"), 0);
     ASSERT_EQ(Link("search", "s="), 1);
-    EXPECT_EQ(page->m_listed.size(), kSeededPhoneMessages);
+    EXPECT_EQ(page->ListedItems().size(), kSeededPhoneMessages);
 }
 
 TEST_F(SmsPageTest, PageTextsAndCommandsFollowTheFolder)
@@ -134,6 +134,14 @@ TEST_F(SmsPageTest, TextFromThePhoneIsEscaped)
     const std::string cell = Cell(0, 4);
     EXPECT_EQ(cell.find("<script>"), std::string::npos) << cell;
     EXPECT_NE(cell.find("&lt;script&gt;"), std::string::npos) << cell;
+    // The content is the page's markup with the text escaped inside; the number is text, escaped
+    // once by the page's script.
+    Variant content, number;
+    page->GetValue(0, 4, content);
+    page->GetValue(0, 2, number);
+    EXPECT_TRUE(content.IsMarkup());
+    EXPECT_FALSE(number.IsMarkup());
+    EXPECT_EQ(number.AsText(), "10086");
 }
 
 TEST_F(SmsPageTest, StatusReportsShowWhetherTheMessageArrived)
@@ -150,7 +158,7 @@ TEST_F(SmsPageTest, StatusReportsShowWhetherTheMessageArrived)
     }
     ASSERT_EQ(Link("index=0"), 1);
     ASSERT_EQ(Link("sort=0"), 1);
-    ASSERT_EQ(page->m_listed.size(), 2u);
+    ASSERT_EQ(page->ListedItems().size(), 2u);
     EXPECT_NE(Cell(0, 4).find(">已送达</a>"), std::string::npos) << Cell(0, 4);
     EXPECT_NE(Cell(1, 4).find(">未送达</a>"), std::string::npos) << Cell(1, 4);
 }

@@ -264,15 +264,15 @@ TEST_F(SmsSendTest, SentMessagesShowInTheArchiveAndCanBeSentAgain)
     Compose("10086", "hello from the archive");
     t.host.boxAnswers = {IDIGNORE};
     EXPECT_EQ(Link("menu=0"), 1); // the archive shown is read again
-    ASSERT_EQ(page->m_items.size(), 1u);
+    ASSERT_EQ(page->Items().size(), 1u);
     EXPECT_EQ(Cell(0, 1), "<img src=378>&nbsp;未发");
     // "发送" of an unsent archived message opens the composer with it; this time it goes.
-    const int32_t id = page->ItemId(page->m_listed[0]);
+    const int32_t id = page->ItemId(page->ListedAt(0));
     t.host.menuAnswers = {2};
     t.host.boxes.clear();
     EXPECT_EQ(Link("edit=" + std::to_string(id)), 1);
     EXPECT_EQ(FailureQuestions(), 0);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Decode(Sent()[0].pdu).text, "hello from the archive");
-    EXPECT_EQ(page->m_items.size(), 2u);
+    EXPECT_EQ(page->Items().size(), 2u);
 }

@@ -33,7 +33,7 @@ TEST_F(PhonebookTest, ListsTheStoreSortedByName)
     EXPECT_EQ(Text(kGroupStatusText), "共3个通讯录");
     EXPECT_EQ(Int(kGroupListedCount), 3);
     EXPECT_EQ(Int(kGroupSortColumn), 1);
-    EXPECT_EQ(g_phonebook, &page->m_items);
+    EXPECT_EQ(g_phonebook, &page->Items());
 }
 
 TEST_F(PhonebookTest, EmptyStoreSaysNone)
@@ -85,11 +85,11 @@ TEST_F(PhonebookTest, SortReversesAndKeepsEqualsInStoreOrder)
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"C", "B", "A"}));
 }
 
-TEST_F(PhonebookTest, CellsEscapeNamesButNotNumbers)
+TEST_F(PhonebookTest, CellsAreTextExceptTheNameLink)
 {
     SeedStore("pb.dat", {{"", "+86<139>", "", ""}, {"A&B", "1", "x<y>@z", ""}});
     OpenPage();
-    const int32_t noName = page->ItemId(page->m_listed[0]);
+    const int32_t noName = page->ItemId(page->ListedAt(0));
     std::string cell;
     page->GetCellText(0, 1, cell);
     EXPECT_EQ(cell, "<a href='app://card/edit=" + std::to_string(noName) + "'>[无]</a>");
@@ -98,13 +98,26 @@ TEST_F(PhonebookTest, CellsEscapeNamesButNotNumbers)
     page->GetCellText(1, 1, cell);
     EXPECT_NE(cell.find("A&amp;B"), std::string::npos);
     page->GetCellText(1, 2, cell);
-    EXPECT_EQ(cell.find('<'), std::string::npos);
+    EXPECT_EQ(cell, "x<y>@z"); // text: the page escapes it (see below)
     page->GetCellText(1, 0, cell);
     EXPECT_EQ(cell, "checkbox");
     page->GetCellText(1, -2, cell);
-    EXPECT_EQ(cell, std::to_string(page->ItemId(page->m_listed[1])));
+    EXPECT_EQ(cell, std::to_string(page->ItemId(page->ListedAt(1))));
     page->GetCellText(1, -3, cell);
     EXPECT_EQ(cell, "姓名: A&B\r电子邮件: x<y>@z\r移动电话: 1");
+    // What reaches the page: the name link is markup, every other cell text the page escapes.
+    Variant v;
+    page->GetValue(0, 1, v);
+    EXPECT_TRUE(v.IsMarkup());
+    for (int column : {0, 2, 7, -2, -3}) {
+        page->GetValue(0, column, v);
+        EXPECT_FALSE(v.IsMarkup()) << column;
+    }
+    page->GetValue(0, 7, v);
+    EXPECT_EQ(v.AsText(), "+86<139>");
+    // In markup every field is escaped, numbers too.
+    page->GetCellText(0, -1, cell);
+    EXPECT_NE(cell.find("+86&lt;139&gt;"), std::string::npos);
 }
 
 TEST_F(PhonebookTest, AddThroughTheDialog)
@@ -112,7 +125,7 @@ TEST_F(PhonebookTest, AddThroughTheDialog)
     OpenPage();
     t.host.dialogHandler = TypeInto({{1019, "  Zhao Liu  "}, {1022, "139-0000 1111"}, {1029, "a@b.c"}});
     EXPECT_EQ(page->HandleLink("menu=0", ""), 0);
-    ASSERT_EQ(page->m_items.size(), 1u);
+    ASSERT_EQ(page->Items().size(), 1u);
     const auto stored = ReadStore("pb.dat");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].Name, "Zhao Liu");
@@ -120,7 +133,7 @@ TEST_F(PhonebookTest, AddThroughTheDialog)
     EXPECT_EQ(stored[0].Email, "a@b.c");
     ASSERT_EQ(t.host.scriptCalls.size(), 2u);
     EXPECT_EQ(t.host.scriptCalls[0].function, "aR");
-    EXPECT_EQ(t.host.scriptCalls[0].args[0].number, page->ItemId(page->m_items[0]));
+    EXPECT_EQ(t.host.scriptCalls[0].args[0].number, page->ItemId(page->ItemAt(0)));
     EXPECT_EQ(t.host.scriptCalls[1].function, "sS");
 }
 
@@ -134,7 +147,7 @@ TEST_F(PhonebookTest, DialogRefusesAnEmptyName)
     EXPECT_EQ(dialog.FocusControl(), CContactDlg::kNameControl);
     t.host.dialogHandler = [](DialogModel&) { return false; }; // cancelled
     EXPECT_EQ(page->HandleLink("menu=0", ""), 0);
-    EXPECT_TRUE(page->m_items.empty());
+    EXPECT_TRUE(page->Items().empty());
 }
 
 TEST_F(PhonebookTest, DialogFiltersAndLimits)
@@ -179,7 +192,7 @@ TEST_F(PhonebookTest, DeleteTicked)
     t.host.boxAnswers = {IDNO};
     EXPECT_EQ(page->HandleLink("menu=1", form), 0);
     EXPECT_EQ(t.host.boxes.back().text, "是否删除选中的2个项目？");
-    EXPECT_EQ(page->m_items.size(), 3u);
+    EXPECT_EQ(page->Items().size(), 3u);
 
     EXPECT_EQ(page->HandleLink("menu=1", form), 0); // rows removed in place
     EXPECT_EQ(Names(ReadStore("pb.dat")), std::vector<std::string>{"Wang Wu"});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "contacts/ChangeLog.h"
+#include "link/ChangeLog.h"
 
 using namespace std::string_literals;
 

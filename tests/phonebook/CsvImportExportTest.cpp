@@ -62,7 +62,7 @@ TEST_F(CsvTest, ExportThenImportAddsNothing)
     t.host.saveFileAnswers.push_back(path);
     page->HandleLink("menu=4", "");
     EXPECT_EQ(ImportPath(path), 1);
-    EXPECT_EQ(page->m_items.size(), 2u);
+    EXPECT_EQ(page->Items().size(), 2u);
     EXPECT_EQ(ReadStore("pb.dat").size(), 2u);
 }
 

@@ -1,7 +1,7 @@
 // The IrMC object access against the virtual phone, and command 515 (a new note).
 #include "SyncFixture.h"
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 #include "contacts/NoteDlg.h"
 
 TEST(IrmcNames, ObjectNamesAndUnusableLuids)

@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> ListedNames() const
     {
         std::vector<std::string> names;
-        for (size_t i = 0; i < page->m_listed.size(); ++i) names.push_back(static_cast<CVCard*>(page->m_listed[i])->Name);
+        for (size_t i = 0; i < page->ListedItems().size(); ++i) names.push_back(static_cast<CVCard*>(page->ListedAt(i))->Name);
         return names;
     }
 
@@ -94,8 +94,8 @@ protected:
     // The row identifier of the listed contact with this name.
     int32_t IdOf(const std::string& name)
     {
-        for (size_t i = 0; i < page->m_listed.size(); ++i)
-            if (static_cast<CVCard*>(page->m_listed[i])->Name == name) return page->ItemId(page->m_listed[i]);
+        for (size_t i = 0; i < page->ListedItems().size(); ++i)
+            if (static_cast<CVCard*>(page->ListedAt(i))->Name == name) return page->ItemId(page->ListedAt(i));
         ADD_FAILURE() << "no contact " << name;
         return -1;
     }

@@ -53,7 +53,7 @@ protected:
 
     void EditLocally()
     {
-        const size_t count = page->m_items.size();
+        const size_t count = page->Items().size();
         const size_t op = count == 0 ? 0 : Pick(3);
         if (op == 0) {
             const Contact c = RandomContact();
@@ -104,7 +104,7 @@ protected:
     {
         std::string toLocal, toPhone, remove;
         auto tick = [](std::string& form, int32_t id) { form += (form.empty() ? "" : "&") + std::to_string(id) + "=on"; };
-        for (const SyncPair* pair : page->m_pairs) {
+        for (const auto& pair : page->Pairs()) {
             const std::string l = pair->local ? Key(*static_cast<CVCard*>(pair->local)) : "";
             const std::string p = pair->phone ? Key(*static_cast<CVCard*>(pair->phone.get())) : "";
             switch (Pick(4)) {
@@ -160,7 +160,7 @@ TEST_F(RandomSyncTest, NoContactIsLost)
         }
         ASSERT_EQ(KeysOf(ReadStore("pb.dat")), local);
         std::vector<CVCard> items;
-        for (size_t i = 0; i < page->m_items.size(); ++i) items.push_back(*page->Card(i));
+        for (size_t i = 0; i < page->Items().size(); ++i) items.push_back(*page->Card(i));
         ASSERT_EQ(KeysOf(items), local);
         ASSERT_EQ(KeysOf(PhoneCards()), phoneSide);
     }

@@ -1,7 +1,7 @@
 // Synchronisation scenarios against the virtual phone.
 #include "SyncFixture.h"
 
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 
 namespace {
 const Contact kA{"Anna", "13900000001", "", ""};
@@ -32,7 +32,7 @@ TEST_F(SyncTest, FirstCheckReadsTheWholeStore)
     EXPECT_EQ(cell, "姓名: Anna<br>移动电话: 13900000001"); // no other side: nothing to colour
     EXPECT_EQ(page->HandleLink("menu=0", ""), 1); // 退出同步
     EXPECT_EQ(page->m_syncing, 0);
-    EXPECT_TRUE(page->m_pairs.empty());
+    EXPECT_TRUE(page->Pairs().empty());
 }
 
 TEST_F(SyncTest, NothingToSyncThenAnUnchangedCounterFetchesOnlyCounterAndLog)
@@ -75,7 +75,7 @@ TEST_F(SyncTest, TwoLocalContactsOfOneNameAgainstOnePhoneContact)
     OpenPage();
     EXPECT_EQ(Check(), 1);
     EXPECT_EQ(Pairs(), (std::vector<std::string>{"Anna|Anna", "Anna|-"}));
-    EXPECT_EQ(static_cast<CVCard*>(page->m_pairs[0]->local)->TelCell, "2"); // searched from the end
+    EXPECT_EQ(static_cast<CVCard*>(page->Pairs()[0]->local)->TelCell, "2"); // searched from the end
     std::string cell;
     page->GetCellText(0, 1, cell);
     EXPECT_EQ(cell, "<font color=#E0E0E0>姓名: Anna</font><br><font color=#E0E0E0>移动电话: </font>"
@@ -146,7 +146,7 @@ TEST_F(SyncTest, CopyToLocal)
     EXPECT_EQ(t.host.boxes.back().text, "请确认开始同步选中的2个项目？");
     t.host.scriptCalls.clear();
     EXPECT_EQ(page->HandleLink("menu=2", TickAll()), 0);
-    EXPECT_TRUE(page->m_pairs.empty());
+    EXPECT_TRUE(page->Pairs().empty());
     EXPECT_EQ(t.host.scriptCalls.size(), 3u); // two rows removed, then the status
     const auto local = ReadStore("pb.dat");
     ASSERT_EQ(local.size(), 2u);
@@ -171,7 +171,7 @@ TEST_F(SyncTest, CopyToPhoneNewAndUpdated)
     const uint32_t before = PhoneCounter();
     phone->ClearReceived();
     EXPECT_EQ(page->HandleLink("menu=3", TickAll()), 0);
-    EXPECT_TRUE(page->m_pairs.empty());
+    EXPECT_TRUE(page->Pairs().empty());
     // The update names its record and expects the counter one above the one read first.
     bool sawUpdate = false;
     for (const sim::ReceivedRequest& r : phone->Received())
@@ -205,7 +205,7 @@ TEST_F(SyncTest, DeleteOnBothSides)
     const uint32_t counter = PhoneCounter();
     phone->ClearReceived();
     EXPECT_EQ(page->HandleLink("menu=1", TickAll()), 0);
-    EXPECT_TRUE(page->m_pairs.empty());
+    EXPECT_TRUE(page->Pairs().empty());
     EXPECT_EQ(Names(ReadStore("pb.dat")), std::vector<std::string>{"Cai"});
     ASSERT_EQ(PhoneCards().size(), 1u);
     EXPECT_EQ(PhoneCards()[0].Name, "Cai");
@@ -268,7 +268,7 @@ TEST_F(SyncTest, RecordsChangedSeveralTimesBetweenChecks)
     EXPECT_FALSE(BoxShown("警告：读出的记录数和实际的不符，请重新尝试同步操作。"));
     EXPECT_FALSE(SawFullRead());
     EXPECT_EQ(Pairs(), (std::vector<std::string>{"Anna|Anna", "-|Bo"}));
-    EXPECT_EQ(static_cast<CVCard*>(page->m_pairs[0]->phone.get())->TelCell, "3");
+    EXPECT_EQ(static_cast<CVCard*>(page->Pairs()[0]->phone.get())->TelCell, "3");
     EXPECT_EQ(ReadStore("pb.cache").size(), 2u);
 }
 
@@ -295,7 +295,7 @@ TEST_F(SyncTest, CopyAndDeleteFailWhenThePhoneRefusesObex)
         EXPECT_EQ(page->HandleLink(c.link, TickAll()), 1); // the page is rendered again from its state
         EXPECT_EQ(t.host.boxes.back().text, c.message);
         EXPECT_EQ(t.host.boxes.back().icon, BoxIcon::Warning);
-        EXPECT_EQ(page->m_pairs.size(), 1u); // nothing was done
+        EXPECT_EQ(page->Pairs().size(), 1u); // nothing was done
         EXPECT_EQ(PhoneCards().size(), 1u);
     }
 }

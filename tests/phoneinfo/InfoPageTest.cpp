@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "LoopbackDaytimeServer.h"
-#include "ScriptedAtPhone.h"
+#include "ScriptedPhone.h"
 #include "TestHost.h"
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
@@ -100,11 +100,14 @@ TEST_F(InfoPageTest, BasicInformationFromThePhone)
     const int pbUsed = phone.WithState([](sim::PhoneState& s) { return static_cast<int>(s.Phonebook().Records().size()); });
     Open();
     EXPECT_EQ(m_page->HandleLink("menu=0", ""), 1);
-    EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON"); // escaped for the page
+    EXPECT_EQ(Text(0, 0), "SONY ERICSSON"); // text: the page escapes it
+    EXPECT_FALSE(Value(0, 0).IsMarkup());
     EXPECT_FALSE(Text(0, 1).empty());
     EXPECT_FALSE(Text(0, 5).empty());
     EXPECT_EQ(Text(0, 6), "75%&nbsp;(充电中)&nbsp;&nbsp;<img src=387>");
     EXPECT_EQ(Text(0, 7), "-83 dBm&nbsp;&nbsp;<img src=391>");
+    EXPECT_TRUE(Value(0, 6).IsMarkup()); // the bars are the page's own markup
+    EXPECT_TRUE(Value(0, 7).IsMarkup());
     EXPECT_EQ(Text(0, 8), std::to_string(pbUsed) + "/512");
     EXPECT_EQ(Text(0, 9).substr(Text(0, 9).find('/')), "/380");
     EXPECT_NE(Text(0, 10), "");
@@ -129,7 +132,7 @@ TEST_F(InfoPageTest, BasicInformationOverInfrared)
         EXPECT_EQ(t.host.GetProfileInt("Settings", "Device", -1), 0);
         EXPECT_EQ(m_page->HandleLink("connect", ""), 1);
         EXPECT_TRUE(t.host.boxes.empty());
-        EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON");
+        EXPECT_EQ(Text(0, 0), "SONY ERICSSON");
         EXPECT_EQ(Text(0, 8).substr(Text(0, 8).find('/')), "/512");
         EXPECT_EQ(Text(0, 100), "460001234567890");
         TheLink().Disconnect();
@@ -190,8 +193,9 @@ TEST_F(InfoPageTest, ShortBatteryReportLeavesTheItemsEmpty)
 {
     std::string report = "\r\n*EBCA: ";
     for (int i = 0; i < 26; ++i) report += (i ? "," : "") + std::to_string(100 + i);
-    ScriptedAtPhone phone({{"AT*EBCA=1", report + "\r\n\r\nOK\r\n"}});
-    ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone.PcEnd())));
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, AtTable({{"AT*EBCA=1", report + "\r\n\r\nOK\r\n"}}));
+    ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(pair.pc)));
     Open();
     m_page->HandleLink("index=1", "");
     for (int item : {0, 1, 2, 100}) EXPECT_EQ(Text(1, item), "") << item;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
+#include "app/PageRegistry.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/KeyOnlyPage.h"
 
@@ -150,7 +151,7 @@ TEST_F(CalyxaDocTest, PictureMenuAndMidiGoToTheirModulesUnlessBusy)
 
 TEST_F(CalyxaDocTest, RegistryModulesRouteWithDefaults)
 {
-    CCalyxaDoc real;
+    CCalyxaDoc real(CreatePageModule);
     real.DispatchLink("card/sort=2", "");
     EXPECT_EQ(real.CurrentIndex(), kModuleCard);
     EXPECT_EQ(real.Module(kModuleCard)->m_sortColumn, 2);

@@ -4,8 +4,10 @@
 #include <thread>
 
 #include "TestHost.h"
+#include "WaitFor.h"
 #include "shell/PageModule.h"
 #include "shell/PageTask.h"
+#include "shell/AtoL.h"
 
 namespace {
 struct KeyItem : CListItem {
@@ -26,11 +28,11 @@ public:
     const char* GetKey() const override { return "list"; }
     int ComesBefore(int i, int j) override
     {
-        const int a = Item(m_items[static_cast<size_t>(i)]).key;
-        const int b = Item(m_listed[static_cast<size_t>(j)]).key;
-        return m_sortAscending ? a < b : a > b; // 0 for equal keys keeps m_items order
+        const int a = Item(ItemAt(static_cast<size_t>(i))).key;
+        const int b = Item(ListedAt(static_cast<size_t>(j))).key;
+        return m_sortAscending ? a < b : a > b; // 0 for equal keys keeps the items' order
     }
-    int IsListed(int i) override { return Item(m_items[static_cast<size_t>(i)]).shown; }
+    int IsListed(int i) override { return Item(ItemAt(static_cast<size_t>(i))).shown; }
     int DeleteItems(const std::vector<int32_t>& ids) override
     {
         deleteThread = std::this_thread::get_id();
@@ -44,17 +46,18 @@ public:
     std::thread::id deleteThread;
 };
 
-std::vector<std::unique_ptr<KeyItem>> Fill(CPageModule& page, std::initializer_list<KeyItem> items)
+// The page owns the items; the answer points at them.
+std::vector<const CListItem*> Fill(CPageModule& page, std::initializer_list<KeyItem> items)
 {
-    std::vector<std::unique_ptr<KeyItem>> owned;
-    for (const auto& item : items) {
-        owned.push_back(std::make_unique<KeyItem>(item));
-        page.m_items.push_back(owned.back().get());
-    }
-    return owned;
+    std::vector<const CListItem*> added;
+    for (const auto& item : items) added.push_back(page.AddItem(std::make_unique<KeyItem>(item)));
+    return added;
 }
 
-std::vector<const CListItem*> Listed(const CPageModule& page) { return {page.m_listed.begin(), page.m_listed.end()}; }
+std::vector<const CListItem*> Listed(const CPageModule& page)
+{
+    return {page.ListedItems().begin(), page.ListedItems().end()};
+}
 
 class PageModuleTest : public ::testing::Test {
 protected:
@@ -67,7 +70,7 @@ TEST_F(PageModuleTest, DefaultsListInReverseOrder)
     PlainPage page;
     auto items = Fill(page, {{1}, {2}, {3}});
     page.RebuildList();
-    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[2].get(), items[1].get(), items[0].get()}));
+    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[2], items[1], items[0]}));
 }
 
 TEST_F(PageModuleTest, EqualKeysKeepTheirOrderAndFilterApplies)
@@ -75,8 +78,8 @@ TEST_F(PageModuleTest, EqualKeysKeepTheirOrderAndFilterApplies)
     ListPage page;
     auto items = Fill(page, {{5}, {2}, {5}, {9, false}, {2}});
     page.RebuildList();
-    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1].get(), items[4].get(), items[0].get(),
-                                                           items[2].get()}));
+    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1], items[4], items[0],
+                                                           items[2]}));
     Variant count;
     page.GetValue(kGroupListedCount, 0, count);
     EXPECT_EQ(count.AsInt(), 4);
@@ -89,7 +92,7 @@ TEST_F(PageModuleTest, SortLinksToggleDirectionOnTheSameColumn)
     page.m_sortColumn = 3;
     EXPECT_EQ(page.HandleLink("sort=3", ""), 1);
     EXPECT_EQ(page.m_sortAscending, 0);
-    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1].get(), items[2].get(), items[0].get()}));
+    EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1], items[2], items[0]}));
     page.HandleLink("sort=3", "");
     EXPECT_EQ(page.m_sortAscending, 1);
     page.HandleLink("sort=3", "");
@@ -197,15 +200,36 @@ TEST_F(PageModuleTest, DeleteSelectedSuccessRemovesRowsInPlace)
     EXPECT_TRUE(host.scriptCalls[2].args.empty());
 }
 
-TEST_F(PageModuleTest, RemoveItemTakesTheFirstOccurrenceOnly)
+// Counts its own destruction, so a test sees the page free it exactly once.
+struct CountedItem : CListItem {
+    explicit CountedItem(int& count) : destroyed(count) {}
+    ~CountedItem() override { ++destroyed; }
+    int& destroyed;
+};
+
+TEST_F(PageModuleTest, ItemsAreOwnedByThePage)
 {
-    KeyItem a{1}, b{2};
-    std::vector<CListItem*> array{&a, &b, &a};
-    CPageModule::RemoveItem(array, &a); // a KeyItem* against an array of CListItem*
-    EXPECT_EQ(array, (std::vector<CListItem*>{&b, &a}));
-    KeyItem c{3};
-    CPageModule::RemoveItem(array, &c);
-    EXPECT_EQ(array.size(), 2u);
+    int destroyed = 0;
+    {
+        PlainPage page;
+        const CListItem* a = page.AddItem(std::make_unique<CountedItem>(destroyed));
+        const CListItem* b = page.AddItem(std::make_unique<CountedItem>(destroyed));
+        const CListItem* front = page.AddItemInFront(std::make_unique<CountedItem>(destroyed));
+        EXPECT_EQ(page.ItemAt(0), front);
+        EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{front})); // listed at once, in front
+        page.RebuildList();
+        EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{b, a, front}));
+
+        page.DeleteItem(a); // from the items and the listed rows, freed
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(page.Items().size(), 2u);
+        EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{b, front}));
+        KeyItem stranger{3};
+        page.DeleteItem(&stranger); // not the page's: nothing happens
+        EXPECT_EQ(page.Items().size(), 2u);
+        EXPECT_EQ(destroyed, 1);
+    }
+    EXPECT_EQ(destroyed, 3); // the page frees the rest
 }
 
 TEST(AtoL, ReadsAsAtolDoes)
@@ -262,7 +286,7 @@ TEST_F(PageModuleTest, AbandonedPageTaskReturns255)
     PlainPage page;
     auto release = std::make_shared<std::atomic<bool>>(false);
     std::thread abandoner([] {
-        while (!IsPageTaskRunning()) std::this_thread::yield();
+        EXPECT_TRUE(WaitFor([] { return IsPageTaskRunning(); }));
         AbandonPageTask();
     });
     EXPECT_EQ(page.RunPageTask([release] {

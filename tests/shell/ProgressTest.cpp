@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "TestHost.h"
+#include "WaitFor.h"
 #include "shell/ProgressDlg.h"
 #include "shell/SimpleProgressDlg.h"
 #include "shell/SizeText.h"
@@ -114,7 +115,7 @@ TEST_F(ProgressTest, CancelDisablesTheButtonStopsTransfersAndClosesAfterTheTask)
         d.SetCaption("正在复制");
         d.SetLine(1, "/tmp/a/very/long/name.txt", true);
         d.ShowBar(1, false);
-        while (!cancelled) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(WaitFor([&] { return cancelled.load(); }));
         lastAnswer = d.OnProgress(10, 100);
         // the task goes on using the dialog after Cancel; it must still be there
         d.SetLine(0, "已取消");
@@ -157,7 +158,7 @@ TEST_F(ProgressTest, TaskThatDoesNotFinishKeepsTheDialogUntilCancel)
     CSimpleProgressDlg dlg;
     std::atomic<bool> returned{false};
     host.progressHook = [&](TestProgressWindow& window) {
-        while (!returned) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(WaitFor([&] { return returned.load(); }));
         window.Close(); // ignored: not stopped
         window.PressCancel();
         window.Close(); // now the dialog may end

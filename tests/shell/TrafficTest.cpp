@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "TestHost.h"
+#include "WaitFor.h"
 #include "shell/Traffic.h"
 #include "shell/TrafficIndicator.h"
 
@@ -57,13 +58,10 @@ TEST(Traffic, IndicatorFlashesThenShowsIdle)
     CTrafficIndicator indicator(counter);
     indicator.Start();
     counter.Report(true, 600);
-    for (;;) {
-        {
-            std::lock_guard lock(scoped.host.mutex);
-            if (scoped.host.trafficIcons.size() >= 2) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard lock(scoped.host.mutex);
+        return scoped.host.trafficIcons.size() >= 2;
+    }));
     indicator.Stop();
     EXPECT_EQ(scoped.host.trafficIcons, (std::vector<int>{kTrafficIconReceiving, kTrafficIconIdle}));
 }
@@ -75,13 +73,10 @@ TEST(Traffic, IndicatorStopsInTheMiddleOfAFlash)
     CTrafficIndicator indicator(counter);
     indicator.Start();
     counter.Report(false, 60000); // a one-second flash
-    for (;;) {
-        {
-            std::lock_guard lock(scoped.host.mutex);
-            if (!scoped.host.trafficIcons.empty()) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard lock(scoped.host.mutex);
+        return !scoped.host.trafficIcons.empty();
+    }));
     indicator.Stop(); // must not wait out the flash, and touches the status bar no more
     EXPECT_EQ(scoped.host.trafficIcons, std::vector<int>{kTrafficIconSending});
 }

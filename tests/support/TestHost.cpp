@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "shell/LinkReportText.h"
+
 namespace fs = std::filesystem;
 
 // ---- TestProgressWindow ----
@@ -116,6 +118,15 @@ void TestHost::SetStatusText(const std::string& text)
 {
     std::lock_guard lock(mutex);
     statusTexts.push_back(text);
+}
+
+void TestHost::ReportLink(LinkReport report, unsigned long error)
+{
+    {
+        std::lock_guard lock(mutex);
+        linkReports.push_back(report);
+    }
+    SayLinkReport(report, error);
 }
 
 void TestHost::SetTrafficIcon(int iconId)

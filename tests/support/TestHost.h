@@ -75,6 +75,7 @@ public:
     std::vector<int> pageDialogs;
     int refreshCount = 0;
     int beeps = 0;
+    std::vector<LinkReport> linkReports;
 
     // --- the script of answers ---
     std::deque<int> boxAnswers;                 // next answers; when empty: IDOK / IDYES / IDRETRY
@@ -106,6 +107,7 @@ public:
     void Beep() override;
     void SetStatusText(const std::string& text) override;
     void SetTrafficIcon(int iconId) override;
+    void ReportLink(LinkReport report, unsigned long error) override;
     bool CallPageScript(PageView view, const std::string& function, const std::vector<ScriptArg>& args,
                         Variant* result) override;
     void NavigateMain(const std::string& url) override;

@@ -114,9 +114,10 @@ int main(int argc, char** argv)
         RunJs(page, QStringLiteral("window.frames['view'].calyxaOld=1"));
         QElapsedTimer t;
         t.start();
-        g_busy = 1;
-        calyxa.Doc().DispatchLink("card/", "");
-        g_busy = 0;
+        {
+            BusyScope busy;
+            calyxa.Doc().DispatchLink("card/", "");
+        }
         if (!WaitUntil([&] { return RunJs(page, rowsReady).toInt() == kRows + 1; }, 60000)) return 3;
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }

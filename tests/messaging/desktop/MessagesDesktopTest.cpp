@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 #include "contacts/VCard.h"
 #include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
-#include "desktop/ComposerDialog.h"
+#include "desktop/ComposerDialogQt.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
@@ -145,10 +146,10 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
     const std::pair<QString, std::string> contacts[] = {{QStringLiteral("张三"), "13912345678"},
                                                         {QStringLiteral("李四"), "13887654321"}};
     for (const auto& [name, number] : contacts) {
-        auto* card = new CVCard;
+        auto card = std::make_unique<CVCard>();
         card->Name = ToGbk(name);
         card->TelCell = number;
-        cards.m_items.push_back(card);
+        cards.AddItem(std::move(card));
     }
     cards.RebuildList();
 
@@ -197,7 +198,7 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
     bool composerSeen = false, pickerSeen = false;
     QString counter;
     QTimer::singleShot(500, [&] {
-        auto* composer = qobject_cast<CComposerDialog*>(QApplication::activeModalWidget());
+        auto* composer = qobject_cast<CComposerDialogQt*>(QApplication::activeModalWidget());
         ASSERT_NE(composer, nullptr);
         composerSeen = true;
         QTimer::singleShot(500, [&] {
@@ -254,7 +255,7 @@ TEST_F(MessagesDesktop, ToolbarComposesFromAnyPage)
     app->Host().WriteProfileString("Recipients", "num1", "10010");
     bool seen = false;
     QTimer::singleShot(500, [&] {
-        auto* composer = qobject_cast<CComposerDialog*>(QApplication::activeModalWidget());
+        auto* composer = qobject_cast<CComposerDialogQt*>(QApplication::activeModalWidget());
         ASSERT_NE(composer, nullptr);
         seen = true;
         EXPECT_EQ(composer->Recipients()->count(), 1);
@@ -280,9 +281,9 @@ TEST_F(MessagesDesktop, ListOfAThousandMessages)
     for (int i = 0; i < 1000; ++i) {
         CSmsPdu pdu;
         pdu.EncodeSubmit("139" + std::to_string(10000000 + i), "Message number " + std::to_string(i), false, false, 4, 1, 1);
-        auto* item = new CSmsPdu;
+        auto item = std::make_unique<CSmsPdu>();
         item->LoadOctets(pdu.GetPdu(), pdu.GetLength(), i, i % 4);
-        page.m_items.push_back(item);
+        page.AddItem(std::move(item));
     }
     page.m_index = kFolderArchive;
     page.RebuildList();
@@ -304,11 +305,11 @@ TEST_F(MessagesDesktop, ListOfAThousandMessages)
     // The phonebook's list of 1,000 contacts in the same run, as the yardstick under this machine's load.
     auto& cards = static_cast<CCardPage&>(*app->Doc().Module(kModuleCard));
     for (int i = 0; i < 1000; ++i) {
-        auto* card = new CVCard;
+        auto card = std::make_unique<CVCard>();
         card->Name = "Contact " + std::to_string((i * 7919) % 1000);
         card->TelCell = "139" + std::to_string(10000000 + i);
         card->Email = "p" + std::to_string(i) + "@example.com";
-        cards.m_items.push_back(card);
+        cards.AddItem(std::move(card));
     }
     cards.RebuildList();
     InView("(w.__stale = 1)");

@@ -18,7 +18,7 @@
 #include "contacts/RecordFile.h"
 #include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
-#include "desktop/ContactDialog.h"
+#include "desktop/ContactDialogQt.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
@@ -116,7 +116,7 @@ protected:
     void AnswerContactDialog(std::vector<std::pair<int, QString>> texts, const QString& shot)
     {
         QTimer::singleShot(300, [texts, shot] {
-            auto* dialog = qobject_cast<CContactDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<CContactDialogQt*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             for (const auto& [id, text] : texts) dialog->Edit(id)->setText(text);
             QApplication::processEvents();
@@ -152,7 +152,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     InView("(w.cA(true), true)");
     InView("(function(){" + ByText(QStringLiteral("同步到本地")) + ".click();return true;})()");
     ASSERT_TRUE(WaitUntil([this] { return Rows() == 0; }, 30000))
-        << Rows() << " rows, " << Page().m_pairs.size() << " pairs, last box "
+        << Rows() << " rows, " << Page().Pairs().size() << " pairs, last box "
         << (boxes.empty() ? std::string() : boxes.back().toStdString());
     ClickAndReload(ByText(QStringLiteral("退出同步")));
     ASSERT_TRUE(WaitUntil([this, onPhone] { return Rows() == static_cast<int>(onPhone); }));
@@ -160,7 +160,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     Save(&app->Frame(), "phonebook-2-list");
 
     // Search for part of the first contact's mobile number.
-    const std::string cell = static_cast<CVCard*>(Page().m_listed[0])->TelCell;
+    const std::string cell = static_cast<CVCard*>(Page().ListedAt(0))->TelCell;
     ASSERT_GE(cell.size(), 4u);
     const QString part = FromGbk(cell.substr(cell.size() - 4));
     InView("(d.getElementById('s0').value='" + part + "', w.__stale = 1, w.sF(), true)");
@@ -240,7 +240,7 @@ TEST_F(PhonebookDesktop, ListOfAThousandContacts)
             card->TelCell = "139" + std::to_string(10000000 + i);
             card->Email = "p" + std::to_string(i) + "@example.com";
             ASSERT_TRUE(page.AppendObject(store, *card));
-            page.m_items.push_back(card.release());
+            page.AddItem(std::move(card));
         }
     }
     page.RebuildList();

@@ -1,4 +1,4 @@
-#include "desktop/NoteDialog.h"
+#include "desktop/NoteDialogQt.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -28,7 +28,7 @@ QString FromNoteText(const std::string& note)
 }
 } // namespace
 
-CNoteDialog::CNoteDialog(CNoteDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
+CNoteDialogQt::CNoteDialogQt(CNoteDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("便签"));
     setObjectName(QStringLiteral("dialog2002"));
@@ -44,7 +44,7 @@ CNoteDialog::CNoteDialog(CNoteDlg& model, QWidget* parent) : QDialog(parent), m_
     layout->addWidget(line);
     m_edit = new QPlainTextEdit(this);
     m_edit->setObjectName(QStringLiteral("edit1010"));
-    connect(m_edit, &QPlainTextEdit::textChanged, this, &CNoteDialog::TextChanged);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, &CNoteDialogQt::TextChanged);
     layout->addWidget(m_edit, 1);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("button1"));
@@ -55,7 +55,7 @@ CNoteDialog::CNoteDialog(CNoteDlg& model, QWidget* parent) : QDialog(parent), m_
     resize(306, 223); // 204 x 137 dialog units
 }
 
-void CNoteDialog::TextChanged()
+void CNoteDialogQt::TextChanged()
 {
     m_model.SetText(ToNoteText(m_edit->toPlainText()));
     const QString kept = FromNoteText(m_model.Text());
@@ -65,7 +65,7 @@ void CNoteDialog::TextChanged()
     m_edit->moveCursor(QTextCursor::End);
 }
 
-void CNoteDialog::accept()
+void CNoteDialogQt::accept()
 {
     if (!m_model.OnOk()) {
         m_edit->setFocus();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "contacts/ChangeLog.h"
+#include "link/ChangeLog.h"
 
 class CPhoneLink;
 

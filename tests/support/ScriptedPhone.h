@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,3 +67,5 @@ struct StreamPair {
 // The usual answers of a phone with echo off.
 ScriptReply AtOk();
 ScriptReply AtAnswer(const std::string& line); // "\r\n<line>\r\n\r\nOK\r\n"
+// Answers from a table: command line without its CR -> the whole answer; "OK" to any other line.
+ScriptedPhone::AtHandler AtTable(std::map<std::string, std::string> answers);

@@ -8,11 +8,11 @@
 
 #include "host/Host.h"
 
-class CProgressDialog {
+class CProgressDialogBase {
 public:
-    CProgressDialog(const CProgressDialog&) = delete;
-    CProgressDialog& operator=(const CProgressDialog&) = delete;
-    virtual ~CProgressDialog();
+    CProgressDialogBase(const CProgressDialogBase&) = delete;
+    CProgressDialogBase& operator=(const CProgressDialogBase&) = delete;
+    virtual ~CProgressDialogBase();
 
     // Shows the dialog and starts the task on a worker thread once it is up. Returns when the dialog
     // has closed and the task has returned (so the task never outlives the dialog); IDCANCEL, the
@@ -31,7 +31,7 @@ public:
     void* m_context = nullptr; // the caller's data for the task, not owned
 
 protected:
-    explicit CProgressDialog(bool simple) : m_simple(simple) {}
+    explicit CProgressDialogBase(bool simple) : m_simple(simple) {}
     virtual bool HasTask() const = 0;
     virtual void RunTask() = 0;
     ProgressWindow* Window() const { return m_window.get(); }

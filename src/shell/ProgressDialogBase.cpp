@@ -1,10 +1,10 @@
-#include "shell/ProgressDialog.h"
+#include "shell/ProgressDialogBase.h"
 
 #include <thread>
 
-CProgressDialog::~CProgressDialog() = default;
+CProgressDialogBase::~CProgressDialogBase() = default;
 
-int CProgressDialog::DoModal()
+int CProgressDialogBase::DoModal()
 {
     m_window = TheHost().CreateProgressWindow(m_simple);
     std::atomic<bool> taskDone{true};
@@ -31,23 +31,23 @@ int CProgressDialog::DoModal()
     return IDCANCEL;
 }
 
-void CProgressDialog::OnCancel()
+void CProgressDialogBase::OnCancel()
 {
     m_stop = 1;
     if (m_window) m_window->EnableCancel(false);
 }
 
-void CProgressDialog::SetCaption(const std::string& text)
+void CProgressDialogBase::SetCaption(const std::string& text)
 {
     if (m_window) m_window->SetCaption(text);
 }
 
-void CProgressDialog::SetLine(int index, const std::string& text, bool compactPath)
+void CProgressDialogBase::SetLine(int index, const std::string& text, bool compactPath)
 {
     if (m_window) m_window->SetLine(index, text, compactPath);
 }
 
-void CProgressDialog::Finish()
+void CProgressDialogBase::Finish()
 {
     if (!HasTask()) return;
     m_stop = 1;

@@ -7,10 +7,10 @@
 class CContactDlg;
 class QLineEdit;
 
-class CContactDialog : public QDialog {
+class CContactDialogQt : public QDialog {
     Q_OBJECT
 public:
-    CContactDialog(CContactDlg& model, QWidget* parent);
+    CContactDialogQt(CContactDlg& model, QWidget* parent);
     QLineEdit* Edit(int control) const { return m_edits.at(control); }
 
     void accept() override;

@@ -6,10 +6,10 @@
 class CNoteDlg;
 class QPlainTextEdit;
 
-class CNoteDialog : public QDialog {
+class CNoteDialogQt : public QDialog {
     Q_OBJECT
 public:
-    CNoteDialog(CNoteDlg& model, QWidget* parent);
+    CNoteDialogQt(CNoteDlg& model, QWidget* parent);
     QPlainTextEdit* Edit() const { return m_edit; }
 
     void accept() override;

@@ -1,10 +1,10 @@
-#include "contacts/IrmcAccess.h"
+#include "link/IrmcAccess.h"
 
 #include <cstdio>
 
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
-#include "shell/PageModule.h"
+#include "shell/AtoL.h"
 
 namespace {
 struct StoreName {

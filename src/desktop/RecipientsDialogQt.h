@@ -7,10 +7,10 @@ class CRecipientsDlg;
 class QPushButton;
 class QTreeWidget;
 
-class CRecipientsDialog : public QDialog {
+class CRecipientsDialogQt : public QDialog {
     Q_OBJECT
 public:
-    CRecipientsDialog(CRecipientsDlg& model, QWidget* parent);
+    CRecipientsDialogQt(CRecipientsDlg& model, QWidget* parent);
 
     void accept() override;
 

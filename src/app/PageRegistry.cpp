@@ -1,6 +1,5 @@
-#include <memory>
+#include "app/PageRegistry.h"
 
-#include "shell/CalyxaDoc.h"
 #include "contacts/CardPage.h"
 #include "ebook/BookPage.h"
 #include "media/HelpPage.h"

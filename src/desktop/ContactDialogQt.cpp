@@ -1,4 +1,4 @@
-#include "desktop/ContactDialog.h"
+#include "desktop/ContactDialogQt.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -26,7 +26,7 @@ void KeepWithinRules(QLineEdit* edit, const CContactDlg::Control& control)
 }
 } // namespace
 
-CContactDialog::CContactDialog(CContactDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
+CContactDialogQt::CContactDialogQt(CContactDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("通讯录"));
     setObjectName(QStringLiteral("dialog2001"));
@@ -66,7 +66,7 @@ CContactDialog::CContactDialog(CContactDlg& model, QWidget* parent) : QDialog(pa
     layout->addWidget(buttons);
 }
 
-void CContactDialog::accept()
+void CContactDialogQt::accept()
 {
     for (const auto& [id, edit] : m_edits) m_model.SetText(id, ToGbk(edit->text()));
     if (!m_model.OnOk()) { // the name is empty: stay open

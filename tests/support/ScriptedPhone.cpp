@@ -17,6 +17,16 @@ ScriptReply ScriptReply::Split(std::vector<std::string> parts, int pauseMs)
 ScriptReply AtOk() { return ScriptReply("\r\nOK\r\n"); }
 ScriptReply AtAnswer(const std::string& line) { return ScriptReply("\r\n" + line + "\r\n\r\nOK\r\n"); }
 
+ScriptedPhone::AtHandler AtTable(std::map<std::string, std::string> answers)
+{
+    return [answers = std::move(answers)](const std::string& line) {
+        std::string command = line;
+        while (!command.empty() && (command.back() == '\r' || command.back() == '\n')) command.pop_back();
+        const auto it = answers.find(command);
+        return it != answers.end() ? ScriptReply(it->second) : AtOk();
+    };
+}
+
 StreamPair::StreamPair()
 {
     int fds[2];

@@ -1,4 +1,4 @@
-#include "desktop/RecipientsDialog.h"
+#include "desktop/RecipientsDialogQt.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 #include "contacts/RecipientsDlg.h"
 #include "desktop/GbkText.h"
 
-CRecipientsDialog::CRecipientsDialog(CRecipientsDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
+CRecipientsDialogQt::CRecipientsDialogQt(CRecipientsDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("收信人"));
     setObjectName(QStringLiteral("dialog191"));
@@ -66,14 +66,14 @@ CRecipientsDialog::CRecipientsDialog(CRecipientsDlg& model, QWidget* parent) : Q
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, remove);
     auto* del = new QShortcut(QKeySequence::Delete, m_list, nullptr, nullptr, Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, remove);
-    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CRecipientsDialog::SelectionChanged);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRecipientsDialog::SelectionChanged);
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CRecipientsDialogQt::SelectionChanged);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CRecipientsDialogQt::SelectionChanged);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     FillList();
 }
 
-void CRecipientsDialog::FillList()
+void CRecipientsDialogQt::FillList()
 {
     QSignalBlocker block(m_list);
     m_list->clear();
@@ -83,7 +83,7 @@ void CRecipientsDialog::FillList()
     UpdateButtons();
 }
 
-void CRecipientsDialog::SelectionChanged()
+void CRecipientsDialogQt::SelectionChanged()
 {
     const auto tree = m_tree->selectedItems();
     m_model.SelectTreeItem(tree.isEmpty() ? -1 : m_tree->indexOfTopLevelItem(tree.front()));
@@ -93,14 +93,14 @@ void CRecipientsDialog::SelectionChanged()
     UpdateButtons();
 }
 
-void CRecipientsDialog::UpdateButtons()
+void CRecipientsDialogQt::UpdateButtons()
 {
     m_add->setEnabled(m_model.CanAdd());
     m_remove->setEnabled(m_model.CanRemove());
     m_ok->setEnabled(m_model.CanConfirm());
 }
 
-void CRecipientsDialog::accept()
+void CRecipientsDialogQt::accept()
 {
     m_model.OnOk();
     QDialog::accept();

@@ -1,6 +1,6 @@
-#include "contacts/ChangeLog.h"
+#include "link/ChangeLog.h"
 
-#include "shell/PageModule.h"
+#include "shell/AtoL.h"
 
 namespace {
 

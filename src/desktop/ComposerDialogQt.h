@@ -10,10 +10,10 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 
-class CComposerDialog : public QDialog {
+class CComposerDialogQt : public QDialog {
     Q_OBJECT
 public:
-    CComposerDialog(CComposerDlg& model, QWidget* parent);
+    CComposerDialogQt(CComposerDlg& model, QWidget* parent);
 
     QComboBox* Recipients() const { return m_recipients; }
     QPlainTextEdit* Edit() const { return m_edit; }

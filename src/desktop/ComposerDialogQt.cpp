@@ -1,4 +1,4 @@
-#include "desktop/ComposerDialog.h"
+#include "desktop/ComposerDialogQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 #include "desktop/Pictures.h"
 #include "messaging/ComposerDlg.h"
 
-CComposerDialog::CComposerDialog(CComposerDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
+CComposerDialogQt::CComposerDialogQt(CComposerDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("新短消息"));
     setObjectName(QStringLiteral("dialog139"));
@@ -77,35 +77,35 @@ CComposerDialog::CComposerDialog(CComposerDlg& model, QWidget* parent) : QDialog
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(1, 1);
 
-    connect(pick, &QPushButton::clicked, this, &CComposerDialog::PickRecipients);
-    connect(send, &QPushButton::clicked, this, &CComposerDialog::accept);
+    connect(pick, &QPushButton::clicked, this, &CComposerDialogQt::PickRecipients);
+    connect(send, &QPushButton::clicked, this, &CComposerDialogQt::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, &CComposerDialog::TextChanged);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, &CComposerDialogQt::TextChanged);
     TextChanged();
     resize(420, 300);
 }
 
-void CComposerDialog::showEvent(QShowEvent* event)
+void CComposerDialogQt::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     QWidget* focus = m_model.FocusOnText() ? static_cast<QWidget*>(m_edit) : static_cast<QWidget*>(m_recipients);
     QTimer::singleShot(0, focus, [focus] { focus->setFocus(); });
 }
 
-void CComposerDialog::TextChanged()
+void CComposerDialogQt::TextChanged()
 {
     m_model.SetText(ToGbk(m_edit->toPlainText()));
     m_counter->setText(FromGbk(m_model.CounterText()));
 }
 
-void CComposerDialog::PickRecipients()
+void CComposerDialogQt::PickRecipients()
 {
     m_model.SetRecipientsText(ToGbk(m_recipients->currentText()));
     m_model.PickRecipients();
     m_recipients->setEditText(FromGbk(m_model.RecipientsText()));
 }
 
-void CComposerDialog::TakeControls()
+void CComposerDialogQt::TakeControls()
 {
     m_model.SetRecipientsText(ToGbk(m_recipients->currentText()));
     m_model.SetText(ToGbk(m_edit->toPlainText()));
@@ -115,7 +115,7 @@ void CComposerDialog::TakeControls()
     m_model.m_saveToArchive = m_save->isChecked();
 }
 
-void CComposerDialog::accept()
+void CComposerDialogQt::accept()
 {
     TakeControls();
     switch (m_model.OnSend()) {
