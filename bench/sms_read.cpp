@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         const double limit = static_cast<double>(counting.received + counting.sent) / bytesPerSecond;
         std::printf("run %d: %zu messages listed (%s) at %d baud: %zu bytes received, %zu sent, %.2f s; "
                     "line limit %.2f s; time / limit = %.3f\n",
-                    run, page.m_items.size(), opened ? "ok" : "failed", baud, counting.received, counting.sent,
+                    run, page.Items().size(), opened ? "ok" : "failed", baud, counting.received, counting.sent,
                     seconds, limit, seconds / limit);
     }
     TheLink().Disconnect();

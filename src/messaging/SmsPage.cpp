@@ -6,6 +6,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/VCard.h"
 #include "messaging/SmsPdu.h"
+#include "shell/AtoL.h"
 #include "shell/FormText.h"
 #include "shell/HtmlEscape.h"
 #include "shell/UrlDecode.h"

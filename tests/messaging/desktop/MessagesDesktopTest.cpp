@@ -28,7 +28,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
-#include "desktop/RecipientsDialog.h"
+#include "desktop/RecipientsDialogQt.h"
 #include "desktop/ResourceScheme.h"
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
@@ -202,7 +202,7 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
         ASSERT_NE(composer, nullptr);
         composerSeen = true;
         QTimer::singleShot(500, [&] {
-            auto* picker = qobject_cast<CRecipientsDialog*>(QApplication::activeModalWidget());
+            auto* picker = qobject_cast<CRecipientsDialogQt*>(QApplication::activeModalWidget());
             ASSERT_NE(picker, nullptr);
             pickerSeen = true;
             auto* tree = picker->findChild<QTreeWidget*>("tree1039");
