@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "ThrottledLine.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
@@ -30,80 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Passes bytes between a pseudo-terminal (the PC's end) and the phone's stream at the byte rate in
-// each direction. What one side wrote at once arrives at once, when its last byte would have come
-// down the line: obexftp's OBEX library cannot take a packet in pieces.
-class ThrottledLine {
-public:
-    ThrottledLine(int phoneFd, double bytesPerSecond) : m_phone(phoneFd), m_rate(bytesPerSecond)
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        grantpt(m_master);
-        unlockpt(m_master);
-        char name[128] = {};
-        ptsname_r(m_master, name, sizeof name);
-        m_slave = name;
-        fcntl(m_phone, F_SETFL, fcntl(m_phone, F_GETFL) | O_NONBLOCK);
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~ThrottledLine()
-    {
-        m_stop = true;
-        m_thread.join();
-        close(m_master);
-        close(m_phone);
-    }
-    const std::string& SlavePath() const { return m_slave; }
-
-private:
-    struct Segment {
-        std::string bytes;
-        Clock::time_point due;
-    };
-    struct Direction {
-        int from, to;
-        std::deque<Segment> queue;
-        Clock::time_point lineFree{};
-    };
-
-    void Run()
-    {
-        Direction up{m_master, m_phone, {}, {}}, down{m_phone, m_master, {}, {}};
-        while (!m_stop) {
-            pollfd p[2] = {{m_master, POLLIN, 0}, {m_phone, POLLIN, 0}};
-            poll(p, 2, 1);
-            // No client on the terminal yet (or any more): the master reports a hang-up at once.
-            if ((p[0].revents & POLLHUP) && !(p[0].revents & POLLIN))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto now = Clock::now();
-            for (Direction* d : {&up, &down}) {
-                char buffer[4096];
-                const ssize_t n = read(d->from, buffer, sizeof buffer);
-                if (n > 0) {
-                    const auto start = std::max(now, d->lineFree);
-                    d->lineFree = start + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(static_cast<double>(n) / m_rate));
-                    d->queue.push_back({std::string(buffer, static_cast<size_t>(n)), d->lineFree});
-                }
-                while (!d->queue.empty() && d->queue.front().due <= now) {
-                    Segment& s = d->queue.front();
-                    const ssize_t w = write(d->to, s.bytes.data(), s.bytes.size());
-                    if (w <= 0) break;
-                    s.bytes.erase(0, static_cast<size_t>(w));
-                    if (s.bytes.empty()) d->queue.pop_front();
-                }
-            }
-        }
-    }
-
-    int m_phone;
-    int m_master = -1;
-    double m_rate;
-    std::string m_slave;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 

@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  gammu python3-gammu obexftp python3-vobject unzip
+  gammu python3-gammu obexftp python3-vobject unzip poppler-utils
   ecj proguard default-jre-headless default-jdk-headless
   desktop-file-utils appstream lintian dpkg-dev scrot x11-utils
 )

@@ -46,6 +46,9 @@ std::string CommandLineHelp()
            "  --full-storage S       the message storage S (ME or SM) is full: writes are refused\n"
            "  --refuse-send N        refuse the N-th message to send (+CMS ERROR: 500)\n"
            "  --drop-line-at-send N  drop the line when the N-th AT+CMGS message has arrived\n"
+           "  --hostile-listing      folder listings also hold hostile names (\"..\", \"/\", control\n"
+           "                         characters, 300-byte names, names differing only in case)\n"
+           "  --storage-bytes N      the phone's files hold at most N bytes; a PUT past it is refused\n"
            "  --help                 this text\n"
            "  --version              the version\n";
 }
@@ -131,6 +134,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!number(1, 1L << 30, o.refuseSendNumber)) return false;
         } else if (arg == "--drop-line-at-send") {
             if (!number(1, 1L << 30, o.dropLineAtSend)) return false;
+        } else if (arg == "--hostile-listing") {
+            o.hostileListing = true;
+        } else if (arg == "--storage-bytes") {
+            if (!number(0, 1L << 40, o.storageBytes)) return false;
         } else {
             error = "unknown option " + arg;
             return false;

@@ -1,4 +1,5 @@
 #include <ctime>
+#include <vector>
 
 #include "sim/FolderListing.h"
 #include "sim/ObexServices.h"
@@ -24,6 +25,39 @@ time_t ParseObexTime(const std::string& text)
     return text.size() > 15 && text[15] == 'Z' ? timegm(&tm) : mktime(&tm);
 }
 
+// Names a hostile phone lists (UTF-8): each tries to leave the folder it is downloaded into, to hide
+// in a terminal, to pass the file system's name limit, or to overwrite a sibling.
+struct HostileName {
+    std::string name;
+    bool folder;
+};
+const std::vector<HostileName>& HostileNames()
+{
+    static const std::vector<HostileName> names = {
+        {"..", true},
+        {".", true},
+        {"../escaped.txt", false},
+        {"../../escaped-twice.txt", false},
+        {"sub/../../escaped-nested.txt", false},
+        {"/absolute.txt", false},
+        {"..\\escaped-backslash.txt", false},
+        {"..", false},
+        {"ctl\x01\x1b[2Jname\x7f.txt", false},
+        {std::string(296, 'n') + ".txt", false},
+        {"Case.txt", false},
+        {"case.txt", false},
+        {"nested/../..", true},
+    };
+    return names;
+}
+
+bool IsHostileFile(const std::string& name)
+{
+    for (const HostileName& h : HostileNames())
+        if (!h.folder && h.name == name) return true;
+    return false;
+}
+
 } // namespace
 
 uint8_t BrowseGet(ObexContext& ctx, const std::string& folder, const ObexHeaders& h, std::string& object)
@@ -33,10 +67,16 @@ uint8_t BrowseGet(ObexContext& ctx, const std::string& folder, const ObexHeaders
         const std::string path = h.name.empty() ? folder : PhoneFileSystem::Join(folder, h.name);
         std::vector<PhoneFileEntry> entries;
         if (!PhoneFileSystem::IsSafePath(path) || !fs.List(path, entries)) return obex::kNotFound;
+        if (ctx.options.hostileListing)
+            for (const HostileName& h : HostileNames()) entries.push_back({h.name, h.folder, h.folder ? 0u : 8u + h.name.size(), 0});
         object = FolderListing(entries, !path.empty());
         return obex::kSuccess;
     }
     if (h.hasType && !h.type.empty() && !h.hasName) return obex::kNotFound; // capability objects and the like
+    if (ctx.options.hostileListing && IsHostileFile(h.name)) {
+        object = "hostile " + h.name;
+        return obex::kSuccess;
+    }
     const std::string path = PhoneFileSystem::Join(folder, h.name);
     if (h.name.empty() || !PhoneFileSystem::IsSafePath(path)) return obex::kBadRequest;
     return fs.ReadFile(path, object) ? obex::kSuccess : obex::kNotFound;
@@ -53,6 +93,12 @@ uint8_t BrowsePut(ObexContext& ctx, const std::string& folder, const ObexHeaders
         return fs.Remove(path) ? obex::kSuccess : obex::kForbidden;
     }
     if (fs.IsFolder(path)) return obex::kForbidden;
+    if (ctx.options.storageBytes >= 0) {
+        std::string old;
+        const uint64_t replaced = fs.IsFile(path) && fs.ReadFile(path, old) ? old.size() : 0;
+        if (fs.UsedBytes() - replaced + h.body.size() > static_cast<uint64_t>(ctx.options.storageBytes))
+            return obex::kDatabaseFull;
+    }
     return fs.WriteFile(path, h.body, ParseObexTime(h.time)) ? obex::kSuccess : obex::kForbidden;
 }
 

@@ -11,7 +11,8 @@ constexpr uint8_t kConnect = 0x80, kDisconnect = 0x81, kPut = 0x02, kPutFinal = 
                   kGetFinal = 0x83, kSetPath = 0x85, kAbort = 0xFF;
 constexpr uint8_t kContinue = 0x90, kSuccess = 0xA0, kBadRequest = 0xC0, kForbidden = 0xC3,
                   kNotFound = 0xC4, kNotAcceptable = 0xC6, kPreconditionFailed = 0xCC,
-                  kTooLarge = 0xCD, kNotImplemented = 0xD1, kUnavailable = 0xD3;
+                  kTooLarge = 0xCD, kNotImplemented = 0xD1, kUnavailable = 0xD3,
+                  kDatabaseFull = 0xE0;
 constexpr uint8_t kName = 0x01, kType = 0x42, kTime = 0x44, kTarget = 0x46, kBody = 0x48, kEndOfBody = 0x49,
                   kWho = 0x4A, kAppParams = 0x4C, kLength = 0xC3, kConnectionId = 0xCB;
 } // namespace obex

@@ -117,3 +117,16 @@ bool PhoneFileSystem::List(const std::string& path, std::vector<PhoneFileEntry>&
 }
 
 } // namespace sim
+
+namespace sim {
+
+uint64_t PhoneFileSystem::UsedBytes() const
+{
+    uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(m_root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) total += it->file_size(ec);
+    return total;
+}
+
+} // namespace sim

@@ -33,6 +33,8 @@ public:
     bool Remove(const std::string& path);        // a file or an empty folder
     // Folders first, then files, each by name.
     bool List(const std::string& path, std::vector<PhoneFileEntry>& entries) const;
+    // Bytes held by all files together.
+    uint64_t UsedBytes() const;
     const std::string& Root() const { return m_root; }
 
 private:

@@ -43,6 +43,13 @@ struct PhoneOptions {
     long refuseSendNumber = -1;
     // When the N-th AT+CMGS message has arrived the line is dropped before it is sent or answered. -1 never.
     long dropLineAtSend = -1;
+    // Every folder listing of the folder-browsing service also lists hostile names ("..", names with
+    // "/" or "\\", control characters, a 300-byte name, names that differ only in case); GET of a
+    // hostile file name answers a small body, so a client that trusts the names writes them.
+    bool hostileListing = false;
+    // The phone's files may hold at most this many bytes together; a PUT that would pass it is refused
+    // with "database full" (0xE0). -1 no limit.
+    long storageBytes = -1;
 };
 
 } // namespace sim

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -14,9 +15,13 @@
 
 #include "desktop/CalyxaView.h"
 #include "desktop/ComboBoxEx.h"
+#include "desktop/FileBrowser.h"
+#include "desktop/FileView.h"
 #include "desktop/FrameSplitter.h"
 #include "desktop/GbkText.h"
 #include "desktop/NavbarView.h"
+#include "desktop/PagePrinter.h"
+#include "filemanager/Transfers.h"
 #include "desktop/Pictures.h"
 #include "desktop/WindowPlacement.h"
 #include "host/Host.h"
@@ -109,6 +114,18 @@ void CMainFrame::CreateToolbar()
         m_commands.insert(b.command, action);
     }
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    // The frame shows no menu bar: its file menu's print commands come with the toolbar's menu.
+    m_printer = new CPagePrinter(this);
+    m_toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolbar, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        QAction* print = menu.addAction(QStringLiteral("打印(&P)...\tCtrl+P"));
+        QAction* setup = menu.addAction(QStringLiteral("打印设置(&R)..."));
+        print->setEnabled(!m_fileBrowserShown);
+        QAction* chosen = menu.exec(m_toolbar->mapToGlobal(pos));
+        if (chosen == print) m_printer->Print(this, m_mainView);
+        else if (chosen == setup) m_printer->PageSetup(this);
+    });
 }
 
 void CMainFrame::CreateAddressBar()
@@ -164,19 +181,10 @@ void CMainFrame::CreateClient()
     m_navbar = new CNavbarView(m_outer);
     m_navbar->setFixedWidth(154); // the bar never changes its width
     m_mainView = new CCalyxaView(m_outer);
-    auto* inner = new QSplitter(Qt::Horizontal, m_outer);
-    inner->setObjectName(QStringLiteral("fileBrowser"));
-    // The phone's folder tree and file list take these places.
-    auto* folders = new QLabel(inner);
-    auto* files = new QLabel(inner);
-    folders->setObjectName(QStringLiteral("folderPane"));
-    files->setObjectName(QStringLiteral("filePane"));
-    inner->addWidget(folders);
-    inner->addWidget(files);
-    inner->setSizes({150, 100});
+    m_fileBrowser = new CFileBrowser(m_outer);
     m_outer->addWidget(m_navbar);
     m_outer->addWidget(m_mainView);
-    m_outer->addWidget(inner);
+    m_outer->addWidget(m_fileBrowser);
     m_outer->setStretchFactor(0, 0);
     m_outer->setStretchFactor(1, 1);
     m_outer->setStretchFactor(2, 1);
@@ -207,7 +215,8 @@ void CMainFrame::CreateAccelerators()
     };
     auto pageAction = [this](QWebEnginePage::WebAction a) { return [this, a] { m_mainView->triggerPageAction(a); }; };
     const Accel accels[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), pageAction(QWebEnginePage::SelectAll)},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAllCommand(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { if (!m_fileBrowserShown) m_printer->Print(this, m_mainView); }},
         {QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_mainView->Copy(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { m_mainView->Copy(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_V), pageAction(QWebEnginePage::Paste)},
@@ -307,7 +316,7 @@ void CMainFrame::RunCommand(int command)
         break;
     }
     case kUpload:
-        // The upload of local files comes with the file manager.
+        UploadCommand();
         break;
     case kBrowsePhone:
         if (!g_busy) ToggleFileBrowser();
@@ -316,6 +325,22 @@ void CMainFrame::RunCommand(int command)
         break;
     }
     UpdateCommands();
+}
+
+void CMainFrame::UploadCommand()
+{
+    const std::vector<std::string> paths = TheHost().OpenFileDialog(
+        ToGbk(QStringLiteral("上传文件...")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true);
+    if (paths.empty()) return;
+    g_busy = 1;
+    UploadFiles(std::nullopt, paths); // into the folder the phone's browsing service starts in
+    g_busy = 0;
+}
+
+void CMainFrame::SelectAllCommand()
+{
+    if (m_fileBrowserShown) m_fileBrowser->Files()->SelectAllItems();
+    else m_mainView->triggerPageAction(QWebEnginePage::SelectAll);
 }
 
 void CMainFrame::ToggleFileBrowser()

@@ -16,6 +16,8 @@ class CNavbarView;
 class CFrameSplitter;
 class ComboBoxEx;
 class CTrafficIndicator;
+class CFileBrowser;
+class CPagePrinter;
 
 class CMainFrame : public CSkinFrame {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
     QAction* CommandAction(int command) const { return m_commands.value(command); }
     const CTypedUrlList& TypedUrls() const { return m_typed; }
     bool FileBrowserShown() const { return m_fileBrowserShown; }
+    CFileBrowser* FileBrowser() const { return m_fileBrowser; }
+    CPagePrinter* Printer() const { return m_printer; }
     QString MessageText() const { return m_message->text(); }
     int TrafficIcon() const { return m_trafficIcon; }
     QString ConnectionKindText() const { return m_kind->text(); }
@@ -66,11 +70,15 @@ private:
     void CreateAccelerators();
     void FillAddressBar();
     void ShowHtmlView(); // a shown file browser gives way to the main view
+    void UploadCommand();
+    void SelectAllCommand();
 
     CCalyxaDoc* m_doc;
     CCalyxaView* m_mainView = nullptr;
     CNavbarView* m_navbar = nullptr;
     CFrameSplitter* m_outer = nullptr;
+    CFileBrowser* m_fileBrowser = nullptr;
+    CPagePrinter* m_printer = nullptr;
     QToolBar* m_toolbar = nullptr;
     ComboBoxEx* m_address = nullptr;
     QLabel* m_message = nullptr;

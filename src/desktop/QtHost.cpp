@@ -283,6 +283,10 @@ std::string QtHost::SaveFileDialog(const std::string& title, const std::vector<F
 
 bool QtHost::ChooseFolder(const std::string& title, std::string& folder)
 {
+    if (folderHook) {
+        folder = folderHook(title);
+        return !folder.empty();
+    }
     return OnUi<bool>([&] {
         QFileDialog dialog(m_frame, FromGbk(title), FromGbk(folder));
         dialog.setFileMode(QFileDialog::Directory);

@@ -43,6 +43,8 @@ public:
 
     // Tests answer message boxes themselves (the real ones would wait for a user).
     std::function<int(const std::string&, BoxIcon, BoxButtons)> boxHook;
+    // Tests choose the folder of the folder chooser themselves (empty answer: cancelled).
+    std::function<std::string(const std::string&)> folderHook;
     // Tests see the addresses given to the system browser instead of opening one.
     std::function<void(const std::string&)> browserHook;
     // Tests choose the files of an open dialog themselves (title, multiple) -> paths; empty: cancelled.

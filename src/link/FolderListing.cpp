@@ -7,7 +7,7 @@
 
 namespace {
 // The value of an attribute: its first occurrence in the line, then the text between the next
-// two double quotes. No quotes: no value. Character references stay as they are.
+// two double quotes. No quotes: no value.
 bool AttributeValue(std::string_view line, std::string_view attribute, std::string_view& value)
 {
     const size_t at = line.find(attribute);
@@ -18,6 +18,58 @@ bool AttributeValue(std::string_view line, std::string_view attribute, std::stri
     if (close == std::string_view::npos) return false;
     value = line.substr(open + 1, close - open - 1);
     return true;
+}
+
+// The listing is XML: "&amp;" "&lt;" "&gt;" "&quot;" "&apos;" and "&#38;" / "&#x26;" stand for the
+// characters of the name. A reference that is not one of these stays as it is.
+std::string DecodeReferences(std::string_view text)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t semi = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+        if (semi == std::string_view::npos || semi - i > 10) {
+            out += text[i++];
+            continue;
+        }
+        const std::string_view ref = text.substr(i + 1, semi - i - 1);
+        static const std::pair<std::string_view, char> kNamed[] = {
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        bool done = false;
+        for (const auto& [name, c] : kNamed)
+            if (ref == name) {
+                out += c;
+                done = true;
+            }
+        if (!done && ref.size() > 1 && ref[0] == '#') {
+            const bool hex = ref[1] == 'x' || ref[1] == 'X';
+            const std::string_view digits = ref.substr(hex ? 2 : 1);
+            uint32_t code = 0;
+            bool ok = !digits.empty();
+            for (char d : digits) {
+                const int v = d >= '0' && d <= '9' ? d - '0'
+                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                              : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+                if (v < 0 || code > 0x10FFFF) ok = false;
+                else code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+            }
+            // NUL, surrogates and values past Unicode stay as written.
+            if (ok && code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+                if (code < 0x80) out += static_cast<char>(code);
+                else if (code < 0x800) out += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+                else if (code < 0x10000)
+                    out += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                            static_cast<char>(0x80 | (code & 0x3F))};
+                else
+                    out += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+                            static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+                done = true;
+            }
+        }
+        if (done) i = semi + 1;
+        else out += text[i++];
+    }
+    return out;
 }
 
 // UTF-8 to GBK; a character GBK does not have (or a broken sequence) becomes "?", so that an
@@ -56,7 +108,7 @@ std::vector<CPhoneFileEntry> ParseFolderListing(std::string_view text)
         std::string_view name;
         if (AttributeValue(line, "folder name", name)) entry.folder = 1;
         else if (!AttributeValue(line, "file name", name)) continue;
-        if (!name.empty()) entry.name = NameToGbk(name);
+        if (!name.empty()) entry.name = NameToGbk(DecodeReferences(name));
         std::string_view size;
         if (AttributeValue(line, "size", size)) entry.size = static_cast<int32_t>(AtoL(std::string(size)));
         entries.push_back(std::move(entry));

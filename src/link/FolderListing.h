@@ -2,7 +2,8 @@
 // The phone's folder listing (x-obex/folder-listing, UTF-8) read line by line:
 //   <folder name="Sounds"/>                    -> folder "Sounds", size 0
 //   <file name="a.jpg" size="1234" .../>       -> file "a.jpg", 1234 bytes
-// Lines with neither element (the header, the parent folder, closing tags) are skipped.
+// Character references in names are decoded ("R&amp;B" is "R&B"). Lines with neither element
+// (the header, the parent folder, closing tags) are skipped.
 #include <string_view>
 #include <vector>
 

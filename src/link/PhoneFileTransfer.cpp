@@ -8,6 +8,7 @@
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
+#include "shell/FileSystemPath.h"
 #include "shell/PagedBuffer.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool CPhoneLink::PutData(const std::string& name, const uint8_t* data, uint32_t 
 bool CPhoneLink::PutFile(const std::string& localPath)
 {
     if (!Line()) return false;
-    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    std::FILE* file = std::fopen(FileSystemPath(localPath).c_str(), "rb");
     if (!file) {
         SetLastError(kErrorFileNotFound);
         return false;
@@ -62,7 +63,7 @@ bool CPhoneLink::PutFile(const std::string& localPath)
 bool CPhoneLink::GetFile(const std::string& name, const std::string& localPath)
 {
     if (!Line()) return false;
-    std::FILE* file = std::fopen(localPath.c_str(), "wb");
+    std::FILE* file = std::fopen(FileSystemPath(localPath).c_str(), "wb");
     if (!file) {
         SetLastError(kErrorFileNotFound);
         return false;

@@ -123,7 +123,8 @@ TEST(FolderListing, LinesToEntries)
         {"<folder name=\"Sounds\"/>", true, "Sounds", 1, 0},
         {"\n<file name=\"a.jpg\" size=\"1234\" modified=\"20040506T123456\"/>", true, "a.jpg", 0, 1234},
         {"<file name=\"b.txt\"/>", true, "b.txt", 0, 0},
-        {"<file name=\"&amp;.txt\" size=\"1\"/>", true, "&amp;.txt", 0, 1},
+        {"<file name=\"&amp;.txt\" size=\"1\"/>", true, "&.txt", 0, 1},
+        {"<file name=\"a&#47;&lt;&#x4E2D;&bogus;&#0;.txt\" size=\"1\"/>", true, "a/<\xD6\xD0&bogus;&#0;.txt", 0, 1},
         {"<file name=\"\xE5\x9B\xBE\xE7\x89\x87.jpg\" size=\"2\"/>", true, "图片.jpg", 0, 2},
         {"<file name=a.jpg size=1/>", false, "", 0, 0}, // no quotes: no value, no entry
         {"<file name=\"unclosed/>", false, "", 0, 0},

@@ -22,7 +22,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
                        "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
                        "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
                        "--reset-counter", "--unsupported-storage", "SM", "--full-storage", "ME", "--refuse-send", "4",
-                       "--drop-line-at-send", "6"},
+                       "--drop-line-at-send", "6", "--hostile-listing", "--storage-bytes", "4096"},
                       cl, error))
         << error;
     EXPECT_EQ(cl.stateFolder, "/tmp/s");
@@ -44,6 +44,8 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(o.fullStorages, (std::vector<std::string>{"ME"}));
     EXPECT_EQ(o.refuseSendNumber, 4);
     EXPECT_EQ(o.dropLineAtSend, 6);
+    EXPECT_TRUE(o.hostileListing);
+    EXPECT_EQ(o.storageBytes, 4096);
 }
 
 TEST(CommandLine, MistakesAreReported)
@@ -57,6 +59,7 @@ TEST(CommandLine, MistakesAreReported)
         {"--state", "/s", "--unsupported-storage", "XX"},
         {"--state", "/s", "--full-storage", "XX"},
         {"--state", "/s", "--refuse-send", "0"},
+        {"--state", "/s", "--storage-bytes", "-1"},
     };
     for (const auto& args : bad) {
         sim::CommandLine cl;
@@ -72,6 +75,7 @@ TEST(CommandLine, MistakesAreReported)
                                "--silent-after-requests", "--silent-after-bytes", "--error-command", "--drop-line-after",
                                "--changelog-overflow", "--cards-without-luid", "--reset-counter",
                                "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send"})
+                               "--unsupported-storage", "--hostile-listing", "--storage-bytes"})
         EXPECT_NE(sim::CommandLineHelp().find(option), std::string::npos) << option;
 }
 

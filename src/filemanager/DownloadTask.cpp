@@ -1,0 +1,201 @@
+// Downloading phone entries: files first, then whole folders, each level the same way, so the
+// phone's current folder is the files' folder while they are copied.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "filemanager/TransferNames.h"
+#include "filemanager/TransferTask.h"
+#include "filemanager/Transfers.h"
+#include "host/LastError.h"
+#include "link/EnsureConnected.h"
+#include "link/LinkErrors.h"
+#include "shell/FileSystemPath.h"
+#include "shell/ProgressDlg.h"
+
+using namespace transfer;
+
+namespace {
+
+// A phone that lists a folder in every folder would take us down for ever.
+constexpr int kMaxDepth = 32;
+
+struct DownloadContext {
+    std::string phoneFolder;
+    std::string localFolder;
+    const std::vector<CPhoneFileEntry>* entries;
+    bool result = false;
+};
+
+class CDownload {
+public:
+    CDownload(CProgressDlg& dlg, CPhoneLink& link, uint32_t total) : m_dlg(dlg), m_link(link), m_total(total) {}
+
+    bool File(const std::string& phoneFolder, const std::string& localFolder, const CPhoneFileEntry& entry);
+    bool Folder(const std::string& phoneParent, const std::string& localParent, const CPhoneFileEntry& entry,
+                int depth);
+
+private:
+    void Advance();
+    // An empty file of a name no one else uses, in the folder the file goes to, for the bytes
+    // while they arrive; empty when none could be made.
+    std::string PartFile(const std::string& localFolder);
+
+    CProgressDlg& m_dlg;
+    CPhoneLink& m_link;
+    CUniqueNames m_names;
+    uint32_t m_total;
+    uint32_t m_done = 0;
+};
+
+uint32_t CountPhoneFiles(CPhoneLink& link, const std::string& path, const CProgressDlg& dlg, int depth)
+{
+    if (dlg.Stopped() || depth > kMaxDepth) return 0;
+    std::vector<CPhoneFileEntry> entries;
+    if (!link.SetFolder(path, false) || !link.ListFolder(entries)) return 0;
+    uint32_t count = 0;
+    for (const CPhoneFileEntry& e : entries) {
+        if (dlg.Stopped()) return 0;
+        if (!IsSinglePhoneName(e.name)) continue;
+        count += e.folder ? CountPhoneFiles(link, WithSlash(path) + e.name, dlg, depth + 1) : 1;
+    }
+    return count;
+}
+
+bool LocalExists(const std::string& path)
+{
+    struct stat st{};
+    return lstat(FileSystemPath(path).c_str(), &st) == 0;
+}
+
+std::string CDownload::PartFile(const std::string& localFolder)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".calyxa-part-%08x", static_cast<unsigned>(random()));
+        const std::string path = localFolder + name;
+        const int fd = ::open(FileSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) break;
+    }
+    return std::string();
+}
+
+void CDownload::Advance()
+{
+    ++m_done;
+    m_dlg.SetLine(4, CountLine(m_total, m_done));
+    m_dlg.SetBar(1, m_total, m_done);
+}
+
+bool CDownload::File(const std::string& phoneFolder, const std::string& localFolder, const CPhoneFileEntry& entry)
+{
+    if (m_dlg.Stopped()) return false;
+    const std::string localName = SafeLocalName(entry.name);
+    if (!IsSinglePhoneName(entry.name) || localName.empty()) return true; // refused: never counted
+    m_dlg.SetLine(1, phoneFolder + entry.name, true);
+    const std::string localPath = localFolder + m_names.Claim(localFolder, localName);
+    bool result = true;
+    for (;;) {
+        if (LocalExists(localPath)) {
+            const std::string text = "文件已经存在，是否覆盖:\r\n" + localPath;
+            if (TheHost().MessageBox(text, BoxIcon::Question, BoxButtons::YesNo) == IDNO) break;
+        }
+        // The bytes arrive under a hidden name and take the final one only when complete, so a
+        // cancel or a failure never leaves a truncated file that looks like the real one.
+        const std::string part = PartFile(localFolder);
+        bool ok = !part.empty() && m_link.GetFile(entry.name, part);
+        const uint32_t error = part.empty() ? kErrorFileNotFound : GetLastError();
+        if (ok && std::rename(FileSystemPath(part).c_str(), FileSystemPath(localPath).c_str()) != 0) ok = false;
+        if (ok) break;
+        if (!part.empty()) ::unlink(FileSystemPath(part).c_str());
+        if (error == kErrorCancelled) {
+            result = false;
+            break;
+        }
+        if (LineLost(error)) {
+            TellCopyFailed(entry.name);
+            result = false;
+            break;
+        }
+        const int answer = AskCopyFailed(entry.name);
+        if (answer == IDABORT) result = false;
+        if (answer != IDRETRY) break;
+    }
+    Advance();
+    return result;
+}
+
+bool CDownload::Folder(const std::string& phoneParent, const std::string& localParent, const CPhoneFileEntry& entry,
+                       int depth)
+{
+    if (m_dlg.Stopped()) return false;
+    const std::string localName = SafeLocalName(entry.name);
+    if (!IsSinglePhoneName(entry.name) || localName.empty() || depth > kMaxDepth) return true;
+    const std::string localFolder = localParent + m_names.Claim(localParent, localName) + "/";
+    ::mkdir(FileSystemPath(localFolder).c_str(), 0777);
+    const std::string phoneFolder = phoneParent + entry.name + "/";
+    std::vector<CPhoneFileEntry> entries;
+    if (!m_link.SetFolder(phoneFolder, false) || !m_link.ListFolder(entries)) return true;
+    for (const CPhoneFileEntry& e : entries)
+        if (!e.folder && !File(phoneFolder, localFolder, e)) return false;
+    for (const CPhoneFileEntry& e : entries)
+        if (e.folder && !Folder(phoneFolder, localFolder, e, depth + 1)) return false;
+    return true;
+}
+
+void DownloadTask(CProgressDlg& dlg)
+{
+    auto& ctx = *static_cast<DownloadContext*>(dlg.m_context);
+    dlg.SetCaption("拷贝文件");
+    dlg.SetLine(0, "拷贝文件...");
+    dlg.SetLine(2, "准备 拷贝文件...");
+    dlg.ShowBar(1, false);
+    ctx.result = false;
+    CPhoneLink& link = TheLink();
+    if (EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
+        const std::string phoneFolder = WithSlash(ctx.phoneFolder);
+        const std::string localFolder = WithSlash(ctx.localFolder);
+        uint32_t total = 0;
+        for (const CPhoneFileEntry& e : *ctx.entries) {
+            if (!IsSinglePhoneName(e.name)) continue;
+            total += e.folder ? CountPhoneFiles(link, phoneFolder + e.name, dlg, 1) : 1;
+        }
+        dlg.SetLine(2, "");
+        dlg.SetLine(4, TotalLine(total));
+        dlg.ShowBar(1, true);
+        link.Channel()->SetProgressSink(&dlg);
+        if (link.SetFolder(phoneFolder, false)) {
+            CDownload download(dlg, link, total);
+            bool ok = true;
+            for (const CPhoneFileEntry& e : *ctx.entries)
+                if (ok && !e.folder) ok = download.File(phoneFolder, localFolder, e);
+            for (const CPhoneFileEntry& e : *ctx.entries)
+                if (ok && e.folder) ok = download.Folder(phoneFolder, localFolder, e, 1);
+            ctx.result = ok && !dlg.Stopped();
+        }
+        if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
+        link.CloseObex();
+    }
+    dlg.Finish();
+}
+
+} // namespace
+
+bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
+                     const std::vector<CPhoneFileEntry>& entries)
+{
+    DownloadContext ctx{phoneFolder, localFolder, &entries};
+    CProgressDlg dlg;
+    dlg.m_context = &ctx;
+    dlg.m_task = DownloadTask;
+    dlg.DoModal();
+    return ctx.result;
+}

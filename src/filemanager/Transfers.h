@@ -1,0 +1,29 @@
+#pragma once
+// Moving files between the PC and the phone's file system, and deleting phone files. Each operation
+// runs as the task of a modal progress dialog, opens its own OBEX connection to the folder-browsing
+// service and closes it at its end. Phone paths use "/"; local paths are GBK, "/" separated.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/PhoneFileEntry.h"
+
+// Uploads local files and whole folders into the phone folder (none: the folder the browsing
+// service starts in). Returns when the dialog has closed.
+void UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths);
+// The paths of files dropped from the desktop, uploaded into the phone folder.
+void UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths);
+// Downloads phone entries (files and whole folders) of one phone folder into a local folder; true
+// when it ended without an abort, a cancel or a lost connection.
+bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
+                     const std::vector<CPhoneFileEntry>& entries);
+// Asks, then deletes the phone files; false when the user declined.
+bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files);
+
+// The folder through which phone entries are dragged out to the desktop: "<temp>/calyxa~/".
+std::string GetTransferTempFolder();
+// Makes that folder, private to the user; false when it cannot be made or is not a plain folder of
+// ours (a link planted in a shared temporary folder is not followed).
+bool CreateTransferTempFolder();
+// Deletes a local folder with everything in it (links are removed, never followed).
+void DeleteFolderTree(const std::string& folder);
