@@ -1,4 +1,5 @@
 // The composer's rules: the counter, the recipients text, the recent list in the profile.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
@@ -74,11 +75,11 @@ TEST(Composer, RecentListMovesRepeatsToTheTopIgnoresCaseAndKeeps25)
 TEST(Composer, PresetNumbersShowTheirPhonebookNames)
 {
     ScopedTestHost t;
-    std::vector<CListItem*> contacts;
-    auto* card = new CVCard;
+    ItemList contacts;
+    auto card = std::make_unique<CVCard>();
     card->Name = "张三";
     card->TelCell = "13912345678";
-    contacts.push_back(card);
+    contacts.push_back(std::move(card));
     g_phonebook = &contacts;
     t.host.profile["Recipients"]["num1"] = "+8613912345678";
     t.host.profile["Recipients"]["num2"] = "10086";
@@ -96,5 +97,4 @@ TEST(Composer, PresetNumbersShowTheirPhonebookNames)
     composer.PickRecipients();
     EXPECT_EQ(composer.RecipientsText(), "13912345678 <张三>");
     g_phonebook = nullptr;
-    delete card;
 }
