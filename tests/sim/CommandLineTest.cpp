@@ -74,8 +74,8 @@ TEST(CommandLine, MistakesAreReported)
     for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--bytes-per-second", "--latency-ms",
                                "--silent-after-requests", "--silent-after-bytes", "--error-command", "--drop-line-after",
                                "--changelog-overflow", "--cards-without-luid", "--reset-counter",
-                               "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send"})
-                               "--unsupported-storage", "--hostile-listing", "--storage-bytes"})
+                               "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send",
+                               "--hostile-listing", "--storage-bytes"})
         EXPECT_NE(sim::CommandLineHelp().find(option), std::string::npos) << option;
 }
 
