@@ -15,7 +15,7 @@ struct AtCommand {
 };
 
 struct AtResult {
-    enum class Final { Ok, Error, CmeError, CmsError, Connect, Prompt };
+    enum class Final { Ok, Error, CmeError, CmsError, Connect, Prompt, HangUp };
     std::vector<std::string> lines; // information lines, each framed by CR LF
     Final final = Final::Ok;
     int code = 0; // the +CME / +CMS error number

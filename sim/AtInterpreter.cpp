@@ -99,6 +99,13 @@ AtInterpreter::AtInterpreter(PhoneState& state, const PhoneOptions& options, Req
 {
 }
 
+bool AtInterpreter::TakeHangUp()
+{
+    const bool h = m_hangUp;
+    m_hangUp = false;
+    return h;
+}
+
 bool AtInterpreter::TakeObexSwitch()
 {
     const bool s = m_obexSwitch;
@@ -191,6 +198,10 @@ void AtInterpreter::RunBody(std::vector<std::string>& out)
     AtContext ctx{m_state, m_options, m_session};
     AtResult result = overflow ? AtResult::Cms(304) : RunMessageBody(hex, ctx);
     m_session.body = AtSession::Body::None;
+    if (result.final == AtResult::Final::HangUp) {
+        m_hangUp = true; // no answer: the line goes down
+        return;
+    }
     Answer(Frame(result), out);
 }
 
@@ -245,6 +256,7 @@ std::string AtInterpreter::Frame(const AtResult& result) const
         break;
     case AtResult::Final::Connect: out += "\r\nCONNECT\r\n"; break;
     case AtResult::Final::Prompt: out += "\r\n> "; break;
+    case AtResult::Final::HangUp: out.clear(); break;
     }
     return out;
 }

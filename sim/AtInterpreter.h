@@ -23,6 +23,8 @@ public:
     void Feed(char c, std::vector<std::string>& out);
     // True once "AT*EOBEX" was answered by CONNECT: the following bytes are OBEX.
     bool TakeObexSwitch();
+    // A command asked for the line to be dropped (the line-drop-at-send fault).
+    bool TakeHangUp();
     // Back from OBEX: the line buffer starts empty.
     void Reset();
     const AtSession& Session() const { return m_session; }
@@ -46,6 +48,7 @@ private:
     std::string m_raw; // the bytes of the line as received, for the request log
     bool m_overflow = false;
     bool m_obexSwitch = false;
+    bool m_hangUp = false;
     bool m_echoOpen = false;
 };
 

@@ -19,6 +19,7 @@ constexpr int kCmsNotSupported = 303;
 constexpr int kCmsInvalidPdu = 304;
 constexpr int kCmsInvalidIndex = 321;
 constexpr int kCmsMemoryFull = 322;
+constexpr int kCmsUnknown = 500;
 
 bool Unsupported(const AtContext& ctx, const std::string& name)
 {
@@ -33,10 +34,23 @@ int Used(AtContext& ctx, const std::string& name)
     return s && !Unsupported(ctx, name) ? s->Used() : 0;
 }
 
+bool Full(const AtContext& ctx, const std::string& name)
+{
+    const auto& f = ctx.options.fullStorages;
+    return std::find(f.begin(), f.end(), name) != f.end();
+}
+
 int Capacity(AtContext& ctx, const std::string& name)
 {
     MessageStorage* s = ctx.state.FindStorage(name);
-    return s && !Unsupported(ctx, name) ? s->Capacity() : 0;
+    if (!s || Unsupported(ctx, name)) return 0;
+    return Full(ctx, name) ? s->Used() : s->Capacity();
+}
+
+// The refusal fault: the N-th message handed over for sending is not sent.
+bool RefuseThisSend(AtContext& ctx)
+{
+    return ++ctx.state.sendAttempts == ctx.options.refuseSendNumber;
 }
 
 MessageStorage* Usable(AtContext& ctx, const std::string& name)
@@ -184,6 +198,7 @@ AtResult Cmss(const AtCommand& c, AtContext& ctx)
     MessageStorage* storage = Usable(ctx, ctx.session.writeStorage);
     StoredMessage* m = storage ? storage->Find(static_cast<int>(index)) : nullptr;
     if (!m) return AtResult::Cms(kCmsInvalidIndex);
+    if (RefuseThisSend(ctx)) return AtResult::Cms(kCmsUnknown);
     const int reference = ctx.state.AddSent(m->pdu);
     storage->SetStatus(m->index, 3);
     return AtResult::Ok({"+CMSS: " + std::to_string(reference)});
@@ -222,11 +237,16 @@ AtResult RunMessageBody(const std::string& hex, AtContext& ctx)
     std::string pdu;
     if (!FromHex(hex, pdu) || TpduLength(pdu) != ctx.session.bodyLength) return AtResult::Cms(kCmsInvalidPdu);
     if (ctx.session.body == AtSession::Body::Send) {
+        if (ctx.state.sendAttempts + 1 == ctx.options.dropLineAtSend) {
+            ++ctx.state.sendAttempts;
+            return {{}, AtResult::Final::HangUp, 0};
+        }
+        if (RefuseThisSend(ctx)) return AtResult::Cms(kCmsUnknown);
         // example: +CMGS: 12
         return AtResult::Ok({"+CMGS: " + std::to_string(ctx.state.AddSent(pdu))});
     }
     MessageStorage* storage = Usable(ctx, ctx.session.writeStorage);
-    if (!storage) return AtResult::Cms(kCmsMemoryFull);
+    if (!storage || Full(ctx, ctx.session.writeStorage)) return AtResult::Cms(kCmsMemoryFull);
     const int index = storage->Add(ctx.session.bodyStatus, pdu);
     if (index < 0) return AtResult::Cms(kCmsMemoryFull);
     return AtResult::Ok({"+CMGW: " + std::to_string(index)});

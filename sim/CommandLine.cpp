@@ -43,6 +43,9 @@ std::string CommandLineHelp()
            "  --cards-without-luid N the first N cards of the whole phonebook carry no X-IRMC-LUID\n"
            "  --reset-counter        the IrMC change counters start again from 0\n"
            "  --unsupported-storage S  the message storage S (ME or SM) reports 0 of 0\n"
+           "  --full-storage S       the message storage S (ME or SM) is full: writes are refused\n"
+           "  --refuse-send N        refuse the N-th message to send (+CMS ERROR: 500)\n"
+           "  --drop-line-at-send N  drop the line when the N-th AT+CMGS message has arrived\n"
            "  --hostile-listing      folder listings also hold hostile names (\"..\", \"/\", control\n"
            "                         characters, 300-byte names, names differing only in case)\n"
            "  --storage-bytes N      the phone's files hold at most N bytes; a PUT past it is refused\n"
@@ -120,6 +123,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             o.unsupportedStorages.push_back(text);
+        } else if (arg == "--full-storage") {
+            if (!value(text)) return false;
+            if (text != "ME" && text != "SM") {
+                error = "--full-storage takes ME or SM";
+                return false;
+            }
+            o.fullStorages.push_back(text);
+        } else if (arg == "--refuse-send") {
+            if (!number(1, 1L << 30, o.refuseSendNumber)) return false;
+        } else if (arg == "--drop-line-at-send") {
+            if (!number(1, 1L << 30, o.dropLineAtSend)) return false;
         } else if (arg == "--hostile-listing") {
             o.hostileListing = true;
         } else if (arg == "--storage-bytes") {

@@ -19,6 +19,8 @@ public:
 
     const std::string& Name() const { return m_name; }
     int Capacity() const { return m_capacity; }
+    // A phone with more room (benchmarks that need more messages than a T610 holds).
+    void SetCapacity(int capacity) { m_capacity = capacity; }
     int Used() const { return static_cast<int>(m_messages.size()); }
     const std::vector<StoredMessage>& Messages() const { return m_messages; }
     StoredMessage* Find(int index);

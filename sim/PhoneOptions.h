@@ -35,6 +35,14 @@ struct PhoneOptions {
     bool resetChangeCounter = false;
     // Message storages that report 0 of 0 and cannot be used ("SM" or "ME").
     std::vector<std::string> unsupportedStorages;
+    // Message storages that are full: they report as many places as they hold messages, and a write
+    // (AT+CMGW) answers "+CMS ERROR: 322".
+    std::vector<std::string> fullStorages;
+    // The N-th message to send (counted from 1 over the phone's life, AT+CMGS and AT+CMSS together) is
+    // refused with "+CMS ERROR: 500"; the next attempt goes through. -1 never.
+    long refuseSendNumber = -1;
+    // When the N-th AT+CMGS message has arrived the line is dropped before it is sent or answered. -1 never.
+    long dropLineAtSend = -1;
     // Every folder listing of the folder-browsing service also lists hostile names ("..", names with
     // "/" or "\\", control characters, a 300-byte name, names that differ only in case); GET of a
     // hostile file name answers a small body, so a client that trusts the names writes them.

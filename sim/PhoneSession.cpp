@@ -52,6 +52,7 @@ void PhoneSession::Feed(const char* data, size_t size, std::vector<std::string>&
             }
         } else {
             m_at.Feed(data[i++], out);
+            if (m_at.TakeHangUp()) m_hungUp = true;
             if (m_at.TakeObexSwitch()) {
                 m_inObex = true;
                 m_obex.Reset();

@@ -46,6 +46,8 @@ public:
 
     const std::vector<SentMessage>& Sent() const { return m_sent; }
     int AddSent(const std::string& pdu); // answers the message reference
+    // Messages handed over for sending (accepted or not) since the phone started.
+    long sendAttempts = 0;
     const std::string& Folder() const { return m_folder; }
 
 private:

@@ -5,7 +5,7 @@
 #include "media/HelpPage.h"
 #include "media/LogoPage.h"
 #include "media/RingtonePage.h"
-#include "shell/KeyOnlyPage.h"
+#include "messaging/SmsPage.h"
 #include "phoneinfo/InfoPage.h"
 
 // The seven modules in index order: the order of creation, of ResetData and of the key search.
@@ -16,7 +16,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleHelp: return std::make_unique<CHelpPage>();
     case kModuleLogo: return std::make_unique<CLogoPage>();
     case kModuleRingtone: return std::make_unique<CRingtonePage>();
-    case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
+    case kModuleSms: return std::make_unique<CSmsPage>();
     case kModuleCard: return std::make_unique<CCardPage>();
     case kModuleBook: return std::make_unique<CBookPage>();
     default: return nullptr;

@@ -299,13 +299,15 @@ void CMainFrame::RunCommand(int command)
         m_mainView->forward();
         break;
     case kNewMessage: {
-        // The message page composes and sends; the help page is the one page that shows nothing of it.
-        int sent = 0;
+        // The message page composes and sends; it answers 1 when its archive, which it shows, took the
+        // sent message. The help page is refreshed after a message as well.
+        int refresh = 0;
         {
             BusyScope busy;
-            sent = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
+            refresh = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
         }
-        if (sent && m_doc->CurrentIndex() == kModuleHelp) TheHost().RefreshViews();
+        if (refresh && (m_doc->CurrentIndex() == kModuleHelp || m_doc->CurrentIndex() == kModuleSms))
+            TheHost().RefreshViews();
         break;
     }
     case kAddNote: {

@@ -31,6 +31,8 @@
 #include "contacts/RecipientsDlg.h"
 #include "desktop/ContactDialogQt.h"
 #include "desktop/NoteDialogQt.h"
+#include "desktop/ComposerDialogQt.h"
+#include "messaging/ComposerDlg.h"
 #include "desktop/RecipientsDialogQt.h"
 #include "desktop/FileDialogEx.h"
 #include "desktop/GbkText.h"
@@ -94,6 +96,7 @@ QtHost::QtHost(const Options& options) : m_documents(options.documentsFolder)
     RegisterDialogClass<CContactDialogQt, CContactDlg>("contact");
     RegisterDialogClass<CRecipientsDialogQt, CRecipientsDlg>("recipients");
     RegisterDialogClass<CNoteDialogQt, CNoteDlg>("note");
+    RegisterDialogClass<CComposerDialogQt, CComposerDlg>("composer");
 }
 
 QtHost::~QtHost() { m_settings->sync(); }

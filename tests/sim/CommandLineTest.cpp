@@ -21,8 +21,8 @@ TEST(CommandLine, EveryOptionReachesThePhone)
                        "--bytes-per-second", "1200", "--latency-ms", "30", "--silent-after-requests", "5",
                        "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
                        "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
-                       "--reset-counter", "--unsupported-storage", "SM", "--hostile-listing", "--storage-bytes",
-                       "4096"},
+                       "--reset-counter", "--unsupported-storage", "SM", "--full-storage", "ME", "--refuse-send", "4",
+                       "--drop-line-at-send", "6", "--hostile-listing", "--storage-bytes", "4096"},
                       cl, error))
         << error;
     EXPECT_EQ(cl.stateFolder, "/tmp/s");
@@ -41,6 +41,9 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(o.cardsWithoutLuid, 2);
     EXPECT_TRUE(o.resetChangeCounter);
     EXPECT_EQ(o.unsupportedStorages, (std::vector<std::string>{"SM"}));
+    EXPECT_EQ(o.fullStorages, (std::vector<std::string>{"ME"}));
+    EXPECT_EQ(o.refuseSendNumber, 4);
+    EXPECT_EQ(o.dropLineAtSend, 6);
     EXPECT_TRUE(o.hostileListing);
     EXPECT_EQ(o.storageBytes, 4096);
 }
@@ -54,6 +57,8 @@ TEST(CommandLine, MistakesAreReported)
         {"--state", "/s", "--obex-max-packet", "100"},
         {"--state", "/s", "--latency-ms", "ten"},
         {"--state", "/s", "--unsupported-storage", "XX"},
+        {"--state", "/s", "--full-storage", "XX"},
+        {"--state", "/s", "--refuse-send", "0"},
         {"--state", "/s", "--storage-bytes", "-1"},
     };
     for (const auto& args : bad) {
@@ -69,7 +74,8 @@ TEST(CommandLine, MistakesAreReported)
     for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--bytes-per-second", "--latency-ms",
                                "--silent-after-requests", "--silent-after-bytes", "--error-command", "--drop-line-after",
                                "--changelog-overflow", "--cards-without-luid", "--reset-counter",
-                               "--unsupported-storage", "--hostile-listing", "--storage-bytes"})
+                               "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send",
+                               "--hostile-listing", "--storage-bytes"})
         EXPECT_NE(sim::CommandLineHelp().find(option), std::string::npos) << option;
 }
 

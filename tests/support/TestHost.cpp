@@ -22,15 +22,19 @@ void TestProgressWindow::SetCaption(const std::string& text)
 
 void TestProgressWindow::SetLine(int index, const std::string& text, bool)
 {
-    std::lock_guard lock(mutex);
-    lines[index] = text;
-    lineHistory.emplace_back(index, text);
+    {
+        std::lock_guard lock(mutex);
+        lines[index] = text;
+        lineHistory.emplace_back(index, text);
+    }
+    if (onLine) onLine(*this, index, text);
 }
 
 void TestProgressWindow::SetBar(int index, uint32_t total, uint32_t done)
 {
     std::lock_guard lock(mutex);
     bars[index] = {total, done};
+    barHistory.push_back({index, total, done});
 }
 
 void TestProgressWindow::ShowBar(int index, bool show)
@@ -223,6 +227,7 @@ std::unique_ptr<ProgressWindow> TestHost::CreateProgressWindow(bool)
     {
         std::lock_guard lock(mutex);
         window->onShown = progressHook;
+        window->onLine = progressLineHook;
         progressWindows.push_back(window);
     }
     auto shared = std::make_unique<Shared>();

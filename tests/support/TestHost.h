@@ -33,11 +33,17 @@ public:
     std::map<int, std::string> lines;
     std::vector<std::pair<int, std::string>> lineHistory;
     std::map<int, std::pair<uint32_t, uint32_t>> bars; // index -> (total, done)
+    struct BarStep {
+        int index;
+        uint32_t total, done;
+    };
+    std::vector<BarStep> barHistory;
     std::map<int, bool> barShown;
     bool cancelEnabled = true;
     int closeRequests = 0;
     std::function<void(TestProgressWindow&)> onShown; // runs on the modal loop's thread after open
     std::function<void()> cancelHandler;
+    std::function<void(TestProgressWindow&, int, const std::string&)> onLine; // after each SetLine
 
     void SetCaption(const std::string& text) override;
     void SetLine(int index, const std::string& text, bool compactPath) override;
@@ -80,6 +86,7 @@ public:
     std::deque<int> menuAnswers;
     std::function<bool(DialogModel&)> dialogHandler;
     std::function<void(TestProgressWindow&)> progressHook;
+    std::function<void(TestProgressWindow&, int, const std::string&)> progressLineHook; // SetLine of new windows
     std::vector<std::shared_ptr<TestProgressWindow>> progressWindows;
     std::optional<std::string> documentsFolder;  // set by the constructor to a fresh temp folder
     std::string tempFolder;

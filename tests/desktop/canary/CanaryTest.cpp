@@ -13,11 +13,14 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <QWebEngineView>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
+#include "contacts/CardPage.h"
 #include "contacts/ContactFields.h"
 #include "contacts/CsvText.h"
 #include "contacts/VCard.h"
@@ -30,6 +33,7 @@
 #include "desktop/ResourceScheme.h"
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
+#include "messaging/SmsPdu.h"
 #include "shell/CalyxaDoc.h"
 #include "sim/VirtualPhone.h"
 
@@ -131,7 +135,7 @@ public:
     }
 
     // The canary in any frame of both views, and the payloads in the content page's text.
-    void ExpectInert(const std::string& what, const char* only)
+    void ExpectInert(const std::string& what, const char* only, const char* own)
     {
         SCOPED_TRACE(what);
         const QString canary = "(function(){function c(w){try{if(w.P!==undefined)return String(w.P);"
@@ -145,7 +149,8 @@ public:
         const QString text = InView("d.body.innerText").toString().replace(QChar(0xA0), ' ');
         for (const char* payload : kPayloads)
             if (!only || payload == only) EXPECT_TRUE(text.contains(QString::fromUtf8(payload))) << "not shown as text: " << payload;
-        EXPECT_EQ(InView("d.querySelectorAll('#l0 script, #l0 img, #l0 svg, #l0 b, #b0 svg, #b0 b').length").toInt(), 0);
+        EXPECT_EQ(InView("Array.prototype.filter.call(d.querySelectorAll('#l0 script, #l0 img, #l0 svg, #l0 b, #b0 svg, #b0 b'),"
+                         "function(e){return !e.matches('" + QString::fromUtf8(own ? own : "*:not(*)") + "');}).length").toInt(), 0);
         EXPECT_TRUE(browser.empty());
         QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
         app->Frame().screen()->grabWindow(app->Frame().winId())
@@ -177,6 +182,9 @@ struct Exposure {
     // the AT answers only; CSV import changes quoted cells): the one payload whose text is looked
     // for. The canary is looked for everywhere as always.
     const char* onlyShown = nullptr;
+    // The page's own elements among those a payload could make (the message page's status
+    // pictures), by selector; none for the others.
+    const char* ownElements = nullptr;
 };
 
 const Exposure kExposures[] = {
@@ -250,6 +258,36 @@ const Exposure kExposures[] = {
          ASSERT_TRUE(WaitUntil([&] { return t.Idle() && t.InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
      },
      kPayloads[0]},
+    {"phone-messages-list",
+     [](Canary& t) {
+         // Read messages (no bold rows), each text a payload, each sender a local contact named by one.
+         auto& cards = static_cast<CCardPage&>(*t.app->Doc().Module(kModuleCard));
+         for (size_t k = 0; k < std::size(kPayloads); ++k) {
+             const std::string number = "1390000000" + std::to_string(k);
+             auto card = std::make_unique<CVCard>();
+             card->Name = kPayloads[k];
+             card->TelCell = number;
+             cards.AddItem(std::move(card));
+             CSmsPdu pdu;
+             pdu.EncodeSubmit(number, kPayloads[(k + 1) % std::size(kPayloads)], false, false, 4, 1, 1);
+             const std::string octets(reinterpret_cast<const char*>(pdu.GetPdu()), pdu.GetLength());
+             t.phone->WithState([&](sim::PhoneState& s) { return s.PhoneMemory().Add(1, octets); });
+         }
+         cards.RebuildList();
+         t.OpenPage("sms", QStringLiteral("短消息"));
+         t.Click(QStringLiteral("手机"));
+         ASSERT_TRUE(WaitUntil([&] {
+             return t.InView("d.getElementById('l0') && d.getElementById('l0').rows.length").toInt() ==
+                    static_cast<int>(std::size(kPayloads)) + 1;
+         })) << t.InView("d.body.innerText").toString().toStdString();
+         // Every payload shows as a sender's name and as a message's text, each escaped once.
+         for (const char* payload : kPayloads)
+             EXPECT_EQ(t.InView("Array.prototype.filter.call(d.querySelectorAll('#l0 td'),function(c){return c.textContent=="
+                                "decodeURIComponent('" + QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(payload))) + "');}).length")
+                           .toInt(), 2)
+                 << payload;
+     },
+     nullptr, "img[src='379']"},
 };
 
 class CanaryPages : public Canary, public testing::WithParamInterface<Exposure> {};
@@ -258,7 +296,7 @@ TEST_P(CanaryPages, PayloadsShowAsTextAndNoScriptRuns)
 {
     GetParam().show(*this);
     if (HasFatalFailure()) return;
-    ExpectInert(GetParam().name, GetParam().onlyShown);
+    ExpectInert(GetParam().name, GetParam().onlyShown, GetParam().ownElements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exposures, CanaryPages, testing::ValuesIn(kExposures),

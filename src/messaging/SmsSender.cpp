@@ -1,0 +1,145 @@
+#include "messaging/SmsSender.h"
+
+#include <cstdio>
+
+#include "contacts/Phonebook.h"
+#include "contacts/RecordFile.h"
+#include "contacts/VCard.h"
+#include "host/Host.h"
+#include "link/EnsureConnected.h"
+#include "messaging/ComposerDlg.h"
+#include "messaging/ConcatReference.h"
+#include "messaging/SmsPdu.h"
+#include "messaging/SmsRecord.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/ProgressDlg.h"
+
+namespace {
+std::string Format(const char* format, auto... args)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+// One part on its way: its octets and, with a status report wanted, where the phone stores it.
+struct Part {
+    std::vector<uint8_t> octets;
+    long storedIndex = -1;
+};
+
+bool SendPart(CPhoneLink& link, Part& part, bool statusReport)
+{
+    if (part.octets.empty()) return false; // a number that cannot be sent
+    long reference = 0;
+    if (!statusReport) return link.SendMessagePdu(part.octets.data(), part.octets.size(), reference);
+    // Written once: a retry sends the stored copy again rather than storing another.
+    if (part.storedIndex < 0) {
+        long index = -1;
+        if (!link.SelectMessageStorage(kStoragePhone) ||
+            !link.WriteMessagePdu(part.octets.data(), part.octets.size(), -1, index))
+            return false;
+        part.storedIndex = index;
+    }
+    return link.SendStoredMessage(static_cast<unsigned>(part.storedIndex), reference);
+}
+} // namespace
+
+void RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
+{
+    dlg.SetCaption("发送短消息");
+    dlg.SetLine(0, "发送短消息...");
+    dlg.SetLine(2, "连接手机...");
+    dlg.ShowBar(1, false);
+
+    CRecordFile archive;
+    if (!archive.Open("sms.dat", false, kSmsRecordSize, false)) {
+        dlg.Finish();
+        return;
+    }
+    if (!EnsureConnected()) {
+        archive.Close();
+        dlg.Finish();
+        return;
+    }
+    CPhoneLink& link = TheLink();
+    SetStatusText(nullptr);
+    const unsigned parts = CSmsPdu::CountParts(job.text);
+    const unsigned count = static_cast<unsigned>(job.recipients.size());
+    dlg.SetLine(2, "");
+    dlg.SetLine(4, Format("共 %i 个收件人", static_cast<int>(count)));
+    dlg.ShowBar(1, true);
+
+    for (unsigned i = 1; i <= count && !dlg.Stopped(); ++i) {
+        const std::string& number = job.recipients[i - 1];
+        const CVCard* card = FindContactByNumber(number);
+        const std::string name = card ? card->Name : std::string();
+        size_t position = 0;
+        for (unsigned j = 1; j <= parts; ++j) {
+            if (parts > 1) {
+                dlg.SetLine(0, Format("发送短消息 (%u/%u)...", j, parts));
+                dlg.SetBar(0, parts, j - 1);
+            }
+            dlg.SetLine(1, "收件人: " + (name.empty() ? number : name), true);
+            dlg.SetLine(2, "号码: " + number, true);
+            if (dlg.Stopped()) break;
+
+            CSmsPdu pdu;
+            position += pdu.EncodeSubmit(number, job.text.substr(std::min(position, job.text.size())),
+                                         job.statusReport, job.class0, job.validity, parts, j);
+            Part part;
+            part.octets.assign(pdu.GetPdu(), pdu.GetPdu() + pdu.GetLength());
+            if (parts > 1) SetConcatReference(part.octets, job.reference);
+
+            bool sent = false;
+            bool aborted = false;
+            bool ignored = false;
+            while (!(sent = SendPart(link, part, job.statusReport))) {
+                const std::string question =
+                    "发送短消息到失败:\r\n\r\n号码:" + number + "\r\n收件人:" + name + "\r\n内容:" + job.text;
+                const int answer = TheHost().MessageBox(question, BoxIcon::Warning, BoxButtons::AbortRetryIgnore);
+                if (answer == IDRETRY) {
+                    EnsureConnected(); // a dropped line is opened again before the retry
+                    continue;
+                }
+                if (answer == IDABORT) {
+                    aborted = true;
+                    dlg.m_stop = 1;
+                } else {
+                    ignored = true;
+                }
+                break;
+            }
+            if (job.saveToArchive || aborted || ignored) {
+                // A part that did not go stays "未发" in the archive, ready to be sent again.
+                const SmsRecord record =
+                    MakeSmsRecord(part.octets.data(), part.octets.size(), sent ? 3 : 2, TheHost().LocalTime());
+                int32_t slot = -1;
+                archive.Append(record, slot);
+            }
+            dlg.SetBar(0, parts, j);
+        }
+        dlg.SetLine(4, Format("共 %u 个收件人，已发送 %u 个", count, i));
+        dlg.SetBar(1, count, i);
+    }
+    archive.Close();
+    dlg.Finish();
+}
+
+bool ComposeAndSend(const std::string& recipients, const std::string& text)
+{
+    CComposerDlg composer(recipients, text);
+    if (!TheHost().RunDialog(composer)) return false;
+    SmsSendJob job;
+    job.recipients = composer.m_recipients;
+    job.text = composer.Text();
+    job.statusReport = composer.m_statusReport;
+    job.class0 = composer.m_class0;
+    job.validity = composer.m_validity;
+    job.saveToArchive = composer.m_saveToArchive;
+    if (CSmsPdu::CountParts(job.text) > 1) job.reference = NextConcatReference();
+    CProgressDlg dialog;
+    dialog.m_task = [&job](CProgressDlg& d) { RunSendingLoop(d, job); };
+    dialog.DoModal();
+    return true;
+}
