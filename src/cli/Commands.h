@@ -1,0 +1,16 @@
+#pragma once
+// The commands of calyxa-cli: each takes its context and answers an exit status.
+#include <string>
+
+#include "cli/CliContext.h"
+
+struct CliCommand {
+    const char* name;
+    const char* summary;
+    int (*run)(CliContext& context);
+};
+
+int RunInfo(CliContext& context);
+
+// Every command, in the order the usage text lists them.
+const CliCommand* Commands(size_t& count);
