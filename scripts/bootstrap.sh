@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   gammu python3-gammu obexftp python3-vobject unzip
+  ecj proguard default-jre-headless default-jdk-headless
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/PageRegistry.h"
 
 #include "contacts/CardPage.h"
+#include "ebook/BookPage.h"
 #include "media/HelpPage.h"
 #include "shell/KeyOnlyPage.h"
 #include "phoneinfo/InfoPage.h"
@@ -15,7 +16,7 @@ std::unique_ptr<CPageModule> CreatePageModule(int index)
     case kModuleRingtone: return std::make_unique<CKeyOnlyPage>("ringtone");
     case kModuleSms: return std::make_unique<CKeyOnlyPage>("sms");
     case kModuleCard: return std::make_unique<CCardPage>();
-    case kModuleBook: return std::make_unique<CKeyOnlyPage>("book");
+    case kModuleBook: return std::make_unique<CBookPage>();
     default: return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include "contacts/RecordFile.h"
 #include "host/CodePage.h"
 #include "host/Host.h"
+#include "shell/FileSystemPath.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
@@ -18,13 +19,6 @@ const std::vector<FileFilter>& CsvFilters()
 {
     static const std::vector<FileFilter> filters = {{"以逗号为分割符的文本文件(*.CSV)", "*.CSV;*.csv"}};
     return filters;
-}
-
-// Paths from the file dialogs are GBK like all core text; the file system names files in UTF-8.
-std::string FileSystemPath(const std::string& path)
-{
-    const std::string utf8 = GbkToUtf8(path);
-    return utf8.empty() ? path : utf8;
 }
 
 std::string FormatPath(const char* format, const std::string& path)

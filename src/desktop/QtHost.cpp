@@ -257,6 +257,7 @@ void QtHost::PumpUntil(const std::function<bool()>& done)
 std::vector<std::string> QtHost::OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
                                                 bool multiple)
 {
+    if (openFileHook) return openFileHook(title, multiple);
     return OnUi<std::vector<std::string>>([&] {
         CFileDialogEx dialog(true, FromGbk(title), filters, multiple, QString(), QString(), m_frame);
         std::vector<std::string> paths;

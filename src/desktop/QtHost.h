@@ -45,6 +45,8 @@ public:
     std::function<int(const std::string&, BoxIcon, BoxButtons)> boxHook;
     // Tests see the addresses given to the system browser instead of opening one.
     std::function<void(const std::string&)> browserHook;
+    // Tests choose the files of an open dialog themselves (title, multiple) -> paths; empty: cancelled.
+    std::function<std::vector<std::string>(const std::string&, bool)> openFileHook;
 
     int MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons) override;
     void Beep() override;

@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include "shell/FileSystemPath.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -300,7 +302,7 @@ bool TestHost::IsLeftCtrlDown() { return leftCtrlDown; }
 
 bool TestHost::LoadHtmlText(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FileSystemPath(path), std::ios::binary); // a GBK path, as the desktop's loader takes it
     if (!in) return false;
     std::stringstream ss;
     ss << in.rdbuf();

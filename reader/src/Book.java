@@ -1,0 +1,149 @@
+import java.io.IOException;
+import java.io.InputStream;
+
+/**
+ * The book in the suite: the page index "i" (page count, the start of every page after the
+ * first, the number of code units) and the text in entries "0", "1", ... of 8,192 UTF-16LE code
+ * units each, one of them held in memory at a time.
+ */
+final class Book {
+    static final int LINE_WIDTH = 126;
+    static final int PAGE_LINES = 8;
+    private static final int CHUNK_SHIFT = 13; // 8,192 code units
+
+    // Widths of the code units 32 to 127 in screen units, the same table the index was cut with.
+    private static final byte[] WIDTHS = {
+        3, 3, 6, 8, 7, 9, 8, 3, 4, 4, 9, 7, 3, 5, 3, 6,
+        7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 6, 6, 6, 7,
+        11, 7, 7, 7, 7, 7, 7, 7, 7, 3, 7, 7, 7, 10, 8, 7,
+        7, 8, 7, 7, 7, 7, 8, 11, 8, 7, 6, 4, 6, 4, 7, 6,
+        3, 7, 7, 6, 7, 7, 5, 7, 7, 3, 4, 7, 3, 11, 7, 7,
+        7, 7, 5, 6, 5, 7, 8, 11, 7, 7, 6, 5, 3, 5, 8, 14
+    };
+
+    private int pages;
+    private int[] ends = new int[0]; // page k runs from ends[k - 1] (0 for the first) to ends[k]
+    private char[] chunk;
+    private int chunkNumber = -1;
+
+    Book() {
+        try {
+            InputStream in = open("/i");
+            if (in == null) return;
+            int count = readInt(in);
+            if (count < 0) count = 0;
+            int[] list = new int[count];
+            int n = 0;
+            while (n < count) {
+                int v = readInt(in);
+                if (v < 0) break;
+                list[n++] = v;
+            }
+            in.close();
+            ends = list;
+            pages = n; // a short index: only the pages it describes
+        } catch (IOException e) {
+            pages = 0;
+        }
+    }
+
+    int pageCount() {
+        return pages;
+    }
+
+    static int width(char c) {
+        if (c >= 256) return 14;
+        if (c >= 32 && c < 128) return WIDTHS[c - 32];
+        return 6;
+    }
+
+    /** The lines of a page (0 from the first), at most PAGE_LINES, cut as the index cuts them. */
+    String[] lines(int page) {
+        String[] out = new String[PAGE_LINES];
+        if (page < 0 || page >= pages) return new String[0];
+        int start = page == 0 ? 0 : ends[page - 1];
+        int end = ends[page];
+        int n = 0;
+        int width = 0;
+        StringBuffer line = new StringBuffer();
+        for (int j = start; j < end && n < PAGE_LINES; j++) {
+            char c = charAt(j);
+            if (c == 10) continue;
+            if (c == 13) {
+                out[n++] = line.toString();
+                line = new StringBuffer();
+                width = 0;
+                continue;
+            }
+            int w = width(c);
+            if (width + w > LINE_WIDTH) {
+                out[n++] = line.toString();
+                line = new StringBuffer();
+                width = 0;
+                if (n == PAGE_LINES) break;
+            }
+            line.append(c);
+            width += w;
+        }
+        if (line.length() > 0 && n < PAGE_LINES) out[n++] = line.toString();
+        String[] result = new String[n];
+        System.arraycopy(out, 0, result, 0, n);
+        return result;
+    }
+
+    private char charAt(int index) {
+        int number = index >> CHUNK_SHIFT;
+        if (number != chunkNumber) load(number);
+        int at = index & ((1 << CHUNK_SHIFT) - 1);
+        return chunk != null && at < chunk.length ? chunk[at] : ' ';
+    }
+
+    private void load(int number) {
+        chunk = null;
+        chunkNumber = number;
+        try {
+            InputStream in = open("/" + number);
+            if (in == null) return;
+            char[] units = new char[1 << CHUNK_SHIFT];
+            int n = 0;
+            byte[] buffer = new byte[1024];
+            int pending = -1; // low byte waiting for its high byte
+            int got;
+            while (n < units.length && (got = in.read(buffer, 0, buffer.length)) > 0) {
+                for (int i = 0; i < got && n < units.length; i++) {
+                    int b = buffer[i] & 0xFF;
+                    if (pending < 0) {
+                        pending = b;
+                    } else {
+                        units[n++] = (char) (pending | (b << 8));
+                        pending = -1;
+                    }
+                }
+            }
+            in.close();
+            if (n < units.length) {
+                char[] shorter = new char[n];
+                System.arraycopy(units, 0, shorter, 0, n);
+                units = shorter;
+            }
+            chunk = units;
+        } catch (IOException e) {
+            chunk = null;
+        }
+    }
+
+    private InputStream open(String name) {
+        return getClass().getResourceAsStream(name);
+    }
+
+    /** An unsigned 32-bit little-endian number as an int; -1 at the end of the stream. */
+    private static int readInt(InputStream in) throws IOException {
+        int v = 0;
+        for (int i = 0; i < 4; i++) {
+            int b = in.read();
+            if (b < 0) return -1;
+            v |= b << (8 * i);
+        }
+        return v;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The e-book page (key "book"): the user opens a text (or, with the left Ctrl key, merges several
+// text or HTML files into one), the page shows the book's figures, and a link builds the e-book
+// archive and uploads it to the phone inside a progress dialog.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/PageModule.h"
+
+class CSimpleProgressDlg;
+
+class CBookPage : public CPageModule {
+public:
+    CBookPage() { m_index = static_cast<unsigned>(-1); }
+    ~CBookPage() override = default;
+
+    int OnProgress(uint32_t done, uint32_t total) override;                  // 1
+    int HandleLink(const std::string& params, const FormData& form) override; // 2
+    void GetValue(int group, int item, Variant& result) override;             // 3
+    int RunTask(intptr_t argument) override;                                  // 6
+    const char* GetKey() const override { return "book"; }                    // 9
+
+    int ChooseBook();
+    void MergeFiles();
+    void PrepareBook(bool upload);
+    void AddStatisticRows();
+    void UploadTask(CSimpleProgressDlg& dialog);
+    // Builds the archive of the book text; uploads it when asked (BookArchive.cpp).
+    void BuildArchive(const std::vector<uint16_t>& units, bool upload);
+    void UploadArchive(const uint8_t* archive, uint32_t size);
+
+    std::string m_bookPath;
+    std::string m_preview;
+    int m_unitCount = 0;
+    int m_charCount = 0;
+    int m_pageCount = 0;
+    int m_fileSize = 0;
+    int m_archiveSize = 0;
+    std::atomic<CSimpleProgressDlg*> m_uploadDlg{nullptr};
+
+private:
+    uint32_t m_startTime = 0;  // tick count of the upload's first report
+    uint32_t m_lastUpdate = 0; // tick count of the last speed and time texts
+};

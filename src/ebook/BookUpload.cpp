@@ -1,0 +1,75 @@
+#include <cstdio>
+
+#include "ebook/BookPage.h"
+#include "host/Host.h"
+#include "host/LastError.h"
+#include "link/EnsureConnected.h"
+#include "shell/CalyxaDoc.h"
+#include "shell/MessageBoxes.h"
+#include "shell/SimpleProgressDlg.h"
+#include "shell/SizeText.h"
+
+namespace {
+constexpr int kFolderBrowsing = 1; // OBEX target of the phone's file system
+} // namespace
+
+int CBookPage::RunTask(intptr_t)
+{
+    CSimpleProgressDlg dialog;
+    dialog.m_task = [this](CSimpleProgressDlg& d) { UploadTask(d); };
+    dialog.m_context = this;
+    m_uploadDlg = &dialog;
+    dialog.DoModal();
+    m_uploadDlg = nullptr;
+    return 1;
+}
+
+void CBookPage::UploadTask(CSimpleProgressDlg& dialog)
+{
+    dialog.SetCaption("上传电子书");
+    dialog.SetLine(0, "连接手机...");
+    if (EnsureConnected() && TheLink().OpenObex(kFolderBrowsing)) {
+        CPhoneChannel* channel = TheLink().Channel();
+        if (channel) channel->SetProgressSink(this);
+        dialog.SetLine(0, "上传电子书...");
+        PrepareBook(true);
+        if (channel) channel->SetProgressSink(nullptr);
+        TheLink().CloseObex();
+    }
+    SetStatusText(nullptr); // the connect step's "连接手机..." ends with the task
+    dialog.Finish();
+}
+
+void CBookPage::UploadArchive(const uint8_t* archive, uint32_t size)
+{
+    const SystemTime now = TheHost().LocalTime();
+    char name[32];
+    std::snprintf(name, sizeof name, "%02u%02u%02u%02u%02u%02u.jar", now.wYear % 100u, now.wMonth % 100u,
+                  now.wDay % 100u, now.wHour % 100u, now.wMinute % 100u, now.wSecond % 100u);
+    if (!TheLink().PutData(name, archive, size) && GetLastError() != kErrorCancelled)
+        ShowWarning("上传电子书失败。");
+}
+
+int CBookPage::OnProgress(uint32_t done, uint32_t total)
+{
+    CSimpleProgressDlg* dialog = m_uploadDlg;
+    if (!dialog) return 0;
+    const uint32_t now = TheHost().TickCount();
+    if (done == 0) {
+        m_startTime = now;
+    } else if (now - m_lastUpdate > 1000) {
+        const uint32_t elapsed = now - m_startTime;
+        const uint64_t rate64 = elapsed == 0 ? 0 : static_cast<uint64_t>(done) * 1000 / elapsed;
+        const uint32_t rate = rate64 > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(rate64);
+        char text[256];
+        std::snprintf(text, sizeof text, "传输速度:\t%s/秒", FormatSize(rate).c_str());
+        dialog->SetLine(1, text);
+        const uint32_t remaining = rate == 0 || done >= total ? 0 : (total - done) / rate;
+        std::snprintf(text, sizeof text, "估计剩余时间:\t%s (%s/%s)", FormatDuration(remaining).c_str(),
+                      FormatSize(done).c_str(), FormatSize(total).c_str());
+        dialog->SetLine(2, text);
+        m_lastUpdate = now;
+    }
+    dialog->SetBar(total, done);
+    return dialog->Stopped() ? 0 : 1;
+}

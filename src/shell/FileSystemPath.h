@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// Paths from the file dialogs are GBK like all core text; the file system names files in UTF-8.
+// The path to hand to open, fopen or MapFile (the path itself when it does not convert).
+std::string FileSystemPath(const std::string& path);

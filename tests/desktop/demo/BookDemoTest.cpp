@@ -1,0 +1,168 @@
+// The e-book page in the running application against the virtual phone ("calyxa --demo"): open a
+// text, see its figures, upload the book; screenshots of each step.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QFile>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <chrono>
+#include <gtest/gtest.h>
+
+#include "desktop/CalyxaApp.h"
+#include "desktop/CalyxaView.h"
+#include "desktop/GbkText.h"
+#include "desktop/MainFrame.h"
+#include "desktop/NavbarView.h"
+#include "desktop/ProgressWindowQt.h"
+#include "desktop/QtHost.h"
+#include "desktop/ResourceScheme.h"
+#include "link/EnsureConnected.h"
+#include "shell/CalyxaDoc.h"
+
+namespace {
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QVariant RunJs(QWebEngineView* view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    WaitUntil([&] { return done; }, 5000);
+    return result;
+}
+
+QString ViewText(CMainFrame& frame)
+{
+    return RunJs(frame.MainView(),
+                 QStringLiteral("(function(){var f=window.frames['view'];return f&&f.document&&f.document.readyState=="
+                                "'complete'&&f.document.body?f.document.body.innerText:'';})()"))
+        .toString();
+}
+
+void ClickViewLink(CMainFrame& frame, const QString& text)
+{
+    RunJs(frame.MainView(),
+          QStringLiteral("(function(){var d=window.frames['view'].document;var a=d.getElementsByTagName('a');"
+                         "for(var k=0;k<a.length;k++)if(a[k].textContent=='%1'){a[k].click();return true;}return false;})()")
+              .arg(text));
+}
+
+void Screenshot(QWidget* window, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
+    window->screen()->grabWindow(window->winId()).save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name +
+                                                       QStringLiteral(".png"));
+}
+} // namespace
+
+TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
+{
+    CCalyxaApp calyxa;
+    CCalyxaApp::Options options;
+    options.demo = true;
+    ASSERT_TRUE(calyxa.InitInstance(options));
+    std::vector<QString> boxes;
+    calyxa.Host().boxHook = [&](const std::string& text, BoxIcon, BoxButtons) {
+        boxes.push_back(FromGbk(text));
+        return int(IDOK);
+    };
+    CMainFrame& frame = calyxa.Frame();
+    ASSERT_TRUE(WaitUntil([&] { return !ViewText(frame).isEmpty(); }, 30000));
+
+    // A book of mixed Chinese and Latin text, large enough that the upload shows its progress.
+    const QString documents = QString::fromStdString(calyxa.Host().DocumentsFolder().value_or(""));
+    QDir().mkpath(documents);
+    const QString bookPath = documents + QStringLiteral("/春天的故事.txt");
+    {
+        QByteArray text;
+        const QByteArray line = ToGbk(QStringLiteral("　　春天来了，小草从地下探出头来。Spring is here; the grass peeks out. ")).c_str();
+        text += ToGbk(QStringLiteral("第一章 春天\r\n\r\n")).c_str();
+        // varied characters, so that the archive stays large and the upload takes a while
+        const QString pool = QStringLiteral("天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生丽水玉出昆冈");
+        uint32_t seed = 1;
+        for (int i = 0; i < 12000; ++i) {
+            QString random;
+            for (int k = 0; k < 40; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                random += pool[int((seed >> 16) % uint32_t(pool.size()))];
+            }
+            text += line + ToGbk(random).c_str() + QByteArray::number(i) + "\r\n";
+        }
+        QFile f(bookPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    calyxa.Host().openFileHook = [&](const std::string&, bool) { return std::vector<std::string>{ToGbk(bookPath)}; };
+
+    RunJs(frame.NavbarView(), QStringLiteral("document.getElementById('ebook').click()"));
+    ASSERT_TRUE(WaitUntil([&] { return ViewText(frame).contains(QStringLiteral("请打开需要制作成电子书的文本文件")); }, 20000))
+        << ViewText(frame).toStdString();
+    Screenshot(&frame, QStringLiteral("book-empty"));
+
+    ClickViewLink(frame, QStringLiteral("打开"));
+    ASSERT_TRUE(WaitUntil([&] { return ViewText(frame).contains(QStringLiteral("制作并上传电子书")); }, 30000))
+        << ViewText(frame).toStdString();
+    const QString stats = ViewText(frame);
+    EXPECT_TRUE(stats.contains(QStringLiteral("春天的故事.txt"))) << stats.toStdString();
+    EXPECT_TRUE(stats.contains(QStringLiteral(" 字(含符号)"))) << stats.toStdString();
+    EXPECT_TRUE(stats.contains(QStringLiteral(" 页"))) << stats.toStdString();
+    Screenshot(&frame, QStringLiteral("book-statistics"));
+
+    // The upload runs in a progress dialog; one picture of it while it works.
+    bool dialogShot = false;
+    std::chrono::steady_clock::time_point firstSeen{};
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (dialogShot) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CProgressWindowQt*>(w) && w->isVisible()) {
+                const auto now = std::chrono::steady_clock::now();
+                if (firstSeen == std::chrono::steady_clock::time_point{}) firstSeen = now;
+                if (now - firstSeen < std::chrono::milliseconds(600)) return; // the bar has moved by then
+                Screenshot(w, QStringLiteral("book-uploading"));
+                dialogShot = true;
+            }
+    });
+    watcher.start(200);
+    const QString phoneRoot = QFileInfo(documents).dir().filePath(QStringLiteral("phone/fs"));
+    ClickViewLink(frame, QStringLiteral("制作并上传电子书 >>>"));
+    const auto jarOnPhone = [&] {
+        return !QDir(phoneRoot).entryList({QStringLiteral("*.jar")}, QDir::Files).isEmpty();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return jarOnPhone() && g_busy == 0; }, 120000));
+    watcher.stop();
+    EXPECT_TRUE(dialogShot);
+    QThread::msleep(300);
+    QApplication::processEvents();
+    Screenshot(&frame, QStringLiteral("book-uploaded"));
+    for (const QString& b : boxes) ADD_FAILURE() << "message box: " << b.toStdString();
+    const QStringList jars = QDir(phoneRoot).entryList({QStringLiteral("*.jar")}, QDir::Files);
+    ASSERT_EQ(jars.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{12}\\.jar$")).match(jars[0]).hasMatch()) << jars[0].toStdString();
+    calyxa.ExitInstance();
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    RegisterResourceScheme();
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    return RUN_ALL_TESTS();
+}
