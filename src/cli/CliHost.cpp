@@ -31,6 +31,12 @@ std::string CliHost::LastWarning() const
     return m_lastWarning;
 }
 
+void CliHost::ClearLastWarning()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastWarning.clear();
+}
+
 int CliHost::MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons)
 {
     PrintError(text);

@@ -23,6 +23,7 @@ public:
     void SetVerbose(bool verbose) { m_verbose = verbose; }
     // The last warning shown, for the command's exit message.
     std::string LastWarning() const;
+    void ClearLastWarning();
 
     int MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons) override;
     void Beep() override {}
@@ -53,7 +54,8 @@ public:
     bool DownloadToFile(const std::string&, const std::string&) override { return false; }
     std::string DownloadToCache(const std::string&) override { return {}; }
     void OpenInBrowser(const std::string&) override {}
-    bool IsInternetConnected() override { return false; }
+    // the command line just tries the server
+    bool IsInternetConnected() override { return true; }
     bool IsLeftCtrlDown() override { return false; }
     bool LoadHtmlText(const std::string& path, std::string& text) override;
     bool SetSystemTime(const SystemTime&) override { return false; }

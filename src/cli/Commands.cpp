@@ -7,6 +7,10 @@
 namespace {
 const CliCommand kCommands[] = {
     {"info", "identity, battery, signal, clock, store levels and battery details", RunInfo},
+    {"clock", "set the phone's clock from a time server or this computer", RunClock},
+    {"contacts", "export and import the phonebook (vCard 3.0, CSV)", RunContacts},
+    {"sms", "list, export (SMS Backup & Restore XML, CSV) and send short messages", RunSms},
+    {"files", "list, fetch, store and delete the phone's files and folders", RunFiles},
 };
 } // namespace
 

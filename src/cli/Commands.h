@@ -11,6 +11,10 @@ struct CliCommand {
 };
 
 int RunInfo(CliContext& context);
+int RunClock(CliContext& context);
+int RunContacts(CliContext& context);
+int RunSms(CliContext& context);
+int RunFiles(CliContext& context);
 
 // Every command, in the order the usage text lists them.
 const CliCommand* Commands(size_t& count);
