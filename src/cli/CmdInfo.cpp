@@ -22,6 +22,51 @@ std::string ClockText(const SystemTime& t)
 }
 } // namespace
 
+bool ReadDeviceInfo(InfoPageData& data)
+{
+    CPhoneLink& link = TheLink();
+    ReadBasicInfo(link, data);
+    ReadBatteryReport(link, data);
+    ReadPhoneClock(link, data.clocks);
+    if (data.manufacturer.empty() && data.model.empty()) {
+        std::fprintf(stderr, "calyxa-cli: the phone did not answer\n");
+        return false;
+    }
+    return true;
+}
+
+std::string DeviceInfoJson(const InfoPageData& data)
+{
+    const bool hasClock = data.clocks.phoneTick != 0;
+    JsonWriter j;
+    j.BeginObject();
+    j.Key("manufacturer").Text(U(data.manufacturer)).Key("model").Text(U(data.model));
+    j.Key("softwareVersion").Text(U(data.softwareVersion)).Key("softwareDate").Text(U(data.softwareDate));
+    j.Key("hardwareVersion").Text(U(data.hardwareVersion)).Key("serialNumber").Text(U(data.serialNumber));
+    j.Key("subscriberIdentity").Text(U(data.subscriberIdentity)).Key("messageCentre").Text(U(data.messageCentre));
+    j.Key("batteryStatus").Number(data.batteryStatus).Key("batteryLevel").Number(data.batteryLevel);
+    j.Key("signalLevel").Number(data.signalLevel);
+    j.Key("clock");
+    if (hasClock) j.Text(ClockText(data.clocks.phoneTime));
+    else j.Null();
+    j.Key("stores").BeginObject();
+    j.Key("phonebook").BeginArray().Number(data.phonebookUsed).Number(data.phonebookCapacity).EndArray();
+    j.Key("calendar").BeginArray().Number(data.calendarUsed).Number(data.calendarCapacity).EndArray();
+    j.Key("phoneMessages").BeginArray().Number(data.phoneMessagesUsed).Number(data.phoneMessagesTotal).EndArray();
+    j.Key("simMessages").BeginArray().Number(data.simMessagesUsed).Number(data.simMessagesTotal).EndArray();
+    j.EndObject();
+    j.Key("batteryDetails");
+    if (data.batteryDetailsRead) {
+        j.BeginArray();
+        for (uint32_t v : data.batteryDetails) j.Number(v);
+        j.EndArray();
+    } else {
+        j.Null();
+    }
+    j.EndObject();
+    return j.Result();
+}
+
 int RunInfo(CliContext& context)
 {
     if (WantsHelp(context.args, kHelp)) return kExitOk;
@@ -30,44 +75,11 @@ int RunInfo(CliContext& context)
     if (!ConnectPhone()) return kExitFailure;
 
     InfoPageData data;
-    CPhoneLink& link = TheLink();
-    ReadBasicInfo(link, data);
-    ReadBatteryReport(link, data);
-    ReadPhoneClock(link, data.clocks);
-    if (data.manufacturer.empty() && data.model.empty()) {
-        std::fprintf(stderr, "calyxa-cli: the phone did not answer\n");
-        return kExitFailure;
-    }
+    if (!ReadDeviceInfo(data)) return kExitFailure;
     const bool hasClock = data.clocks.phoneTick != 0;
 
     if (context.json) {
-        JsonWriter j;
-        j.BeginObject();
-        j.Key("manufacturer").Text(U(data.manufacturer)).Key("model").Text(U(data.model));
-        j.Key("softwareVersion").Text(U(data.softwareVersion)).Key("softwareDate").Text(U(data.softwareDate));
-        j.Key("hardwareVersion").Text(U(data.hardwareVersion)).Key("serialNumber").Text(U(data.serialNumber));
-        j.Key("subscriberIdentity").Text(U(data.subscriberIdentity)).Key("messageCentre").Text(U(data.messageCentre));
-        j.Key("batteryStatus").Number(data.batteryStatus).Key("batteryLevel").Number(data.batteryLevel);
-        j.Key("signalLevel").Number(data.signalLevel);
-        j.Key("clock");
-        if (hasClock) j.Text(ClockText(data.clocks.phoneTime));
-        else j.Null();
-        j.Key("stores").BeginObject();
-        j.Key("phonebook").BeginArray().Number(data.phonebookUsed).Number(data.phonebookCapacity).EndArray();
-        j.Key("calendar").BeginArray().Number(data.calendarUsed).Number(data.calendarCapacity).EndArray();
-        j.Key("phoneMessages").BeginArray().Number(data.phoneMessagesUsed).Number(data.phoneMessagesTotal).EndArray();
-        j.Key("simMessages").BeginArray().Number(data.simMessagesUsed).Number(data.simMessagesTotal).EndArray();
-        j.EndObject();
-        j.Key("batteryDetails");
-        if (data.batteryDetailsRead) {
-            j.BeginArray();
-            for (uint32_t v : data.batteryDetails) j.Number(v);
-            j.EndArray();
-        } else {
-            j.Null();
-        }
-        j.EndObject();
-        std::printf("%s\n", j.Result().c_str());
+        std::printf("%s\n", DeviceInfoJson(data).c_str());
         return kExitOk;
     }
 

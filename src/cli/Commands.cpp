@@ -11,6 +11,8 @@ const CliCommand kCommands[] = {
     {"contacts", "export and import the phonebook (vCard 3.0, CSV)", RunContacts},
     {"sms", "list, export (SMS Backup & Restore XML, CSV) and send short messages", RunSms},
     {"files", "list, fetch, store and delete the phone's files and folders", RunFiles},
+    {"ebook", "make the phone's e-book from a text file, and upload it", RunEbook},
+    {"backup", "everything into a new dated folder: contacts, messages, notes, calendar, files", RunBackup},
 };
 } // namespace
 

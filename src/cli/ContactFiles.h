@@ -20,3 +20,8 @@ std::string WriteContactCsv(const CardList& cards);
 void ReadVCards(const std::string& fileText, CardList& cards);
 // The phonebook page's CSV: false when the heading names no field.
 bool ReadContactCsv(const std::string& fileText, CardList& cards);
+
+// The phone's whole phonebook over IrMC (connects; false with the failure said), and the local
+// phonebook of the desktop program, pb.dat (none yet is an empty list). In CmdContacts.cpp.
+bool ReadPhoneContacts(CardList& cards);
+bool ReadLocalContacts(CardList& cards);
