@@ -184,18 +184,19 @@ std::string WriteVCard3(const CardList& cards)
                 {&CVCard::TelOther, "TEL;TYPE=VOICE"}};
     std::string out;
     for (const auto& card : cards) {
-        // The core keeps "given family"; a name without a space is the family name alone, which
-        // is how Chinese names are written.
+        // The core keeps "given family" ("伟 张" for N:张;伟); a name without a space is the given
+        // name alone, as the core writes it back to the phone.
         const std::string name = U(card->Name);
         const size_t space = name.find(' ');
-        const std::string given = space == std::string::npos ? std::string() : name.substr(0, space);
-        const std::string family = space == std::string::npos ? name : name.substr(space + 1);
+        const std::string given = name.substr(0, space);
+        const std::string family = space == std::string::npos ? std::string() : name.substr(space + 1);
         out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
         out += "N:" + Escape(family) + ";" + Escape(given) + ";;;\r\n";
         // Chinese names are written family name first without a space ("张伟"), others as given.
         bool latin = true;
         for (char c : name) latin = latin && static_cast<unsigned char>(c) < 0x80;
-        out += "FN:" + Escape(latin || given.empty() ? name : family + given) + "\r\n";
+        const std::string shown = given.empty() || family.empty() ? given + family : latin ? given + " " + family : family + given;
+        out += "FN:" + Escape(shown) + "\r\n";
         for (const auto& t : kTel) Line(out, t.name, (*card).*t.member);
         Line(out, "EMAIL;TYPE=INTERNET", card->Email);
         Line(out, "TITLE", card->Title);
