@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   gammu python3-gammu obexftp python3-vobject unzip
   ecj proguard default-jre-headless default-jdk-headless
+  desktop-file-utils appstream lintian dpkg-dev scrot x11-utils
 )
 
 missing=()

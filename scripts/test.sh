@@ -3,6 +3,7 @@
 #   scripts/test.sh            build in ./build and run all tests
 #   CALYXA_FUZZ_SECONDS=N      also build the fuzz targets with clang and run each for N seconds (default 20)
 #   CALYXA_TSAN=0              skip the ThreadSanitizer run of the core, virtual-phone and link tests
+#   CALYXA_PACKAGE_CHECK=0     skip building, installing and removing the Debian package
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,17 +20,23 @@ status=0
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || status=$?
 
 # ThreadSanitizer over the tests whose code runs threads: page tasks, progress workers, the traffic
-# indicator, the virtual phone's sessions and the link. Built with g++ (whose sanitizer is the same
-# ThreadSanitizer runtime) because the tests compare GBK texts, which only g++ compiles into
-# literals. The peers (gammu, obexftp, python) run the unsanitised phone, so they are left out.
+# indicator, the virtual phone's sessions and the link (the page tests above them add time, not
+# threads). Built with g++ (whose sanitizer is the same ThreadSanitizer runtime) because the tests
+# compare GBK texts, which only g++ compiles into literals. The peers (gammu, obexftp, python) run
+# the unsanitised phone, so they are left out.
 if [ "${CALYXA_TSAN:-1}" != 0 ]; then
   tbuild="$build-tsan"
   cmake -S . -B "$tbuild" -DCALYXA_TSAN=ON -DCALYXA_DESKTOP=OFF -DCALYXA_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  tsan_labels="host|shell|link|sim|phonebook|phoneinfo"
-  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim test_phonebook test_phoneinfo
+  tsan_labels="host|shell|link|sim"
+  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim
   (cd "$tbuild" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j2 --timeout 600 -L "^($tsan_labels)\$" -E "peer|phonesim_help|qt_symbols") || status=$?
+fi
+
+# The Debian package: lintian, install, the installed programs, removal (needs root or sudo).
+if [ "${CALYXA_PACKAGE_CHECK:-1}" != 0 ]; then
+  bash scripts/package-check.sh "$build" || { echo "package check FAILED"; status=1; }
 fi
 
 # Fuzz targets: clang with libFuzzer, AddressSanitizer and UBSan, each run for a short while

@@ -42,7 +42,8 @@ std::string CommandLineHelp()
            "  --cards-without-luid N the first N cards of the whole phonebook carry no X-IRMC-LUID\n"
            "  --reset-counter        the IrMC change counters start again from 0\n"
            "  --unsupported-storage S  the message storage S (ME or SM) reports 0 of 0\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "  --version              the version\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error)
@@ -71,6 +72,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         std::string text;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
         } else if (arg == "--state") {
             if (!value(out.stateFolder)) return false;
         } else if (arg == "--link") {
@@ -116,7 +119,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
     }
-    if (!out.help && out.stateFolder.empty()) {
+    if (!out.help && !out.version && out.stateFolder.empty()) {
         error = "--state DIR is required";
         return false;
     }

@@ -10,6 +10,7 @@ namespace sim {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     std::string stateFolder;
     std::string linkPath;
     bool irda = false;

@@ -8,6 +8,10 @@
 #include "sim/CommandLine.h"
 #include "sim/VirtualPhone.h"
 
+#ifndef CALYXA_VERSION
+#define CALYXA_VERSION "0"
+#endif
+
 int main(int argc, char** argv)
 {
     sim::CommandLine cl;
@@ -15,6 +19,10 @@ int main(int argc, char** argv)
     if (!sim::ParseCommandLine(argc, argv, cl, error)) {
         std::fprintf(stderr, "calyxa-phonesim: %s\n%s", error.c_str(), sim::CommandLineHelp().c_str());
         return 2;
+    }
+    if (cl.version) {
+        std::printf("calyxa-phonesim %s\n", CALYXA_VERSION);
+        return 0;
     }
     if (cl.help) {
         std::fputs(sim::CommandLineHelp().c_str(), stdout);

@@ -12,8 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "desktop/CalyxaView.h"
+#include "desktop/CommandLineOptions.h"
 #include "desktop/DemoSession.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
@@ -88,15 +91,23 @@ void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 int CalyxaMain(int argc, char** argv)
 {
+    // --help and --version answer without a display.
+    const CCommandLineOptions cmd = ParseCommandLineOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (cmd.help || cmd.version) {
+        std::fputs(cmd.help ? CommandLineUsage().c_str() : VersionText().c_str(), stdout);
+        return 0;
+    }
+
     RegisterResourceScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvelle"));
     QApplication::setApplicationName(QStringLiteral("Calyxa"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelle.Calyxa"));
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
 
     CCalyxaApp::Options options;
-    for (int i = 1; i < argc; ++i)
-        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--demo")) options.demo = true;
+    options.demo = cmd.demo;
 
     CCalyxaApp calyxa;
     if (!calyxa.InitInstance(options)) return 1;

@@ -44,5 +44,5 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
 };
 
-// The whole program: QApplication, start-up, the event loop and the exit; "--demo" is the one option.
+// The whole program: QApplication, start-up, the event loop and the exit; see CommandLineOptions.h.
 int CalyxaMain(int argc, char** argv);

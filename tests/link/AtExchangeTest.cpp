@@ -1,11 +1,13 @@
 // The AT exchange of the channel against a scripted phone on a socket pair.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <memory>
 
 #include "ScriptedPhone.h"
+#include "WaitFor.h"
 #include "host/LastError.h"
 #include "host/Log.h"
 #include "link/LinkErrors.h"
@@ -144,6 +146,12 @@ TEST(ReadStream, PartOfAWaitAllReadThenSilenceTimesOut)
     ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply("abc"); });
     CSerialPort port(pair.pc);
     ASSERT_TRUE(port.WriteObex("x\r", 2));
+    // The three bytes are there before the read starts: a busy machine must not turn this into a
+    // read that gets nothing.
+    ASSERT_TRUE(WaitFor([&] {
+        int waiting = 0;
+        return ioctl(pair.pc, FIONREAD, &waiting) == 0 && waiting >= 3;
+    }));
     char buffer[8];
     size_t count = 0;
     SetLastError(0);
