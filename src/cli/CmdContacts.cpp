@@ -7,7 +7,9 @@
 #include "cli/Commands.h"
 #include "cli/ContactFiles.h"
 #include "cli/OutputFile.h"
+#include "contacts/CardPage.h"
 #include "contacts/ContactRecord.h"
+#include "host/CodePage.h"
 #include "contacts/RecordFile.h"
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
@@ -17,12 +19,16 @@ namespace {
 const char kHelp[] =
     "usage: calyxa-cli contacts export FILE [--from phone|local] [--format vcard|csv]\n"
     "       calyxa-cli contacts import FILE [--to local|phone]\n"
+    "       calyxa-cli contacts sync --check|--to-phone|--to-local\n"
     "\n"
     "export writes the phone's phonebook (or the local one of the desktop program, pb.dat) to FILE:\n"
     "vCard 3.0 in UTF-8, one file, as today's phones and address books import it, or the CSV of the\n"
     "phonebook page (GB18030). The format follows --format, else the name (.csv), else vCard.\n"
     "import reads vCard 2.1/3.0 (UTF-8, UTF-7, quoted-printable, folded lines) or the phonebook\n"
-    "page's CSV into the local phonebook (cards equal to one there are skipped) or onto the phone.\n";
+    "page's CSV into the local phonebook (cards equal to one there are skipped) or onto the phone.\n"
+    "sync compares the local phonebook with the phone's by name, as the phonebook page does: --check\n"
+    "lists the differences, --to-phone copies every local side of them to the phone, --to-local\n"
+    "every phone side to the local phonebook (nothing is deleted on either side).\n";
 
 bool ReadFile(const std::string& path, std::string& text)
 {
@@ -167,6 +173,64 @@ int Import(CliContext& context)
     else std::printf("%zu contacts read, %zu added to the %s phonebook\n", cards.size(), added, to.c_str());
     return kExitOk;
 }
+const char* PairState(const SyncPair& pair)
+{
+    if (!pair.phone) return "only local";
+    if (!pair.local) return "only on the phone";
+    return "differs";
+}
+
+std::string PairName(const SyncPair& pair)
+{
+    const CVObject* object = pair.local ? pair.local : pair.phone.get();
+    const auto* card = dynamic_cast<const CVCard*>(object);
+    return card ? GbkToUtf8(card->Name) : std::string();
+}
+
+int Sync(CliContext& context)
+{
+    std::string mode;
+    for (size_t i = 1; i < context.args.size(); ++i) {
+        const std::string& a = context.args[i];
+        if ((a == "--check" || a == "--to-phone" || a == "--to-local") && mode.empty()) mode = a;
+        else return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
+    }
+    if (mode.empty()) return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
+
+    CCardPage page;
+    page.ResetData();
+    context.host->ClearLastWarning();
+    if (!page.CheckSync()) {
+        // Nothing to synchronise is the check's information box, not a failure.
+        const std::string said = context.host->LastWarning();
+        if (said != "没有需要同步的" + page.GetKindName() + "。") return kExitFailure;
+        std::printf("the local phonebook and the phone's are in step\n");
+        return kExitOk;
+    }
+    std::string form;
+    size_t chosen = 0;
+    for (const auto& pair : page.Pairs()) {
+        if (mode == "--check") {
+            std::printf("%-18s %s\n", PairState(*pair), PairName(*pair).c_str());
+            continue;
+        }
+        if (mode == "--to-phone" ? pair->local == nullptr : pair->phone == nullptr) continue;
+        form += (form.empty() ? "" : "&") + std::to_string(pair->id) + "=on";
+        ++chosen;
+    }
+    if (mode == "--check") return kExitOk;
+    if (chosen == 0) {
+        std::printf("nothing to copy %s\n", mode == "--to-phone" ? "to the phone" : "to the local phonebook");
+        return kExitOk;
+    }
+    context.host->SetQuestionAnswer(IDYES); // the command itself is the confirmation
+    context.host->ClearLastWarning();
+    if (mode == "--to-phone") page.SyncToPhone(form);
+    else page.SyncToLocal(form);
+    if (!context.host->LastWarning().empty()) return kExitFailure;
+    std::printf("%zu contacts copied %s\n", chosen, mode == "--to-phone" ? "to the phone" : "to the local phonebook");
+    return kExitOk;
+}
 } // namespace
 
 int RunContacts(CliContext& context)
@@ -175,7 +239,6 @@ int RunContacts(CliContext& context)
     if (context.args.empty()) return UsageError("contacts: expected export or import", kHelp);
     if (context.args[0] == "export") return Export(context);
     if (context.args[0] == "import") return Import(context);
-    if (context.args[0] == "sync")
-        return UsageError("contacts sync: not available in this version; use the phonebook page of calyxa", kHelp);
+    if (context.args[0] == "sync") return Sync(context);
     return UsageError("contacts: unknown action " + context.args[0], kHelp);
 }

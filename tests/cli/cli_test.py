@@ -269,6 +269,24 @@ class Commands(CliCase):
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
 
+    def test_contacts_sync(self):
+        self.start()
+        out, _ = self.cli("contacts", "sync", "--check")
+        self.assertEqual(len(out.splitlines()), 32)
+        self.assertTrue(all(l.startswith("only on the phone") for l in out.splitlines()))
+        self.cli("contacts", "sync", "--to-local")
+        out, _ = self.cli("contacts", "sync", "--check")
+        self.assertIn("in step", out)
+        self.cli("contacts", "export", self.path("phone.vcf"))
+        self.cli("contacts", "export", self.path("local.vcf"), "--from", "local")
+        self.assertEqual(file_key(self.path("local.vcf")), file_key(self.path("phone.vcf")))
+        self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"))
+        out, _ = self.cli("contacts", "sync", "--to-phone")
+        self.assertIn("3 contacts copied to the phone", out)
+        self.cli("contacts", "export", self.path("after.vcf"))
+        self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
+        self.cli("contacts", "sync", expect=2)
+
     def test_sms_list_export_send(self):
         self.start()
         out, _ = self.cli("--json", "sms", "list", "--storage", "SM")
@@ -351,7 +369,7 @@ class Faults(CliCase):
     def test_dropped_line(self):
         self.start("--drop-line-after", "12")
         _, err = self.cli("contacts", "export", self.path("c.vcf"), expect=1)
-        self.assertTrue(err.strip(), "no message")
+        self.assertIn("读取手机通讯录失败。", err)
         self.check_no_output("c.vcf")
 
     def test_dropped_line_during_backup(self):
