@@ -372,6 +372,26 @@ class Faults(CliCase):
         self.assertIn("读取手机通讯录失败。", err)
         self.check_no_output("c.vcf")
 
+    def test_interrupt_during_a_transfer(self):
+        state = seed_state(self.work)
+        os.makedirs(f"{state}/fs/Other", exist_ok=True)
+        with open(f"{state}/fs/Other/big.bin", "wb") as f:
+            f.write(os.urandom(300000))
+        self.start("--bytes-per-second", "20000", state=state)
+        cmd = [CLI, "--profile", self.path("calyxa.conf"), "--documents", self.docs, "--port", self.phone.link,
+               "files", "get", "/Other/big.bin", self.path("big.bin")]
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=self.work)
+        partial = self.path(".big.bin.partial")
+        deadline = time.monotonic() + 60
+        while not (os.path.exists(partial) and os.path.getsize(partial) > 0) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertTrue(os.path.exists(partial), "the transfer never started")
+        proc.send_signal(signal.SIGINT)
+        out, err = proc.communicate(timeout=120)
+        self.assertEqual(proc.returncode, 1, err.decode())
+        self.assertIn("interrupted", err.decode())
+        self.check_no_output("big.bin")
+
     def test_dropped_line_during_backup(self):
         self.start("--drop-line-after", "40")
         _, err = self.cli("backup", self.path("bk"), expect=1)
