@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string value;
     for (int i = 0; const char* name : kNames) ReadProperty(text, name, i++ % 3, value);
+    // Every line of a card from another phone, every component in its charset and encoding.
+    for (const VPropertyLine& line : ParseProperties(text))
+        for (int component = -1; component < 3; ++component) DecodeComponent(line, component);
 
     CVCard card;
     card.ParseText(text);

@@ -1,5 +1,7 @@
 #include "sim/SmsPduWriter.h"
 
+#include <utility>
+
 namespace sim {
 namespace {
 
@@ -57,6 +59,16 @@ std::string UserData(const std::string& text, SmsCoding coding, const SmsConcat&
 
 std::string EncodeAddress(const std::string& number)
 {
+    // A sender with letters ("BANK", "O2") is alphanumeric: type 0xD0, packed septets, the length
+    // counting the semi-octets used.
+    const bool alphanumeric = number.find_first_not_of("+0123456789") != std::string::npos;
+    if (alphanumeric) {
+        const std::string septets = GsmSeptets(number);
+        std::string out;
+        out += static_cast<char>((septets.size() * 7 + 3) / 4);
+        out += static_cast<char>(0xD0);
+        return out + PackSeptets(septets, 0);
+    }
     const bool international = !number.empty() && number[0] == '+';
     const std::string digits = international ? number.substr(1) : number;
     std::string out;
@@ -72,47 +84,87 @@ std::string EncodeCentre(const std::string& number)
     return static_cast<char>(address.size() - 1) + address.substr(1);
 }
 
+namespace {
+// Code points of UTF-8 text; a damaged sequence gives "?".
+std::u32string CodePoints(const std::string& text)
+{
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) {
+            out += U'?';
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) cp = cp << 6 | (text[i + k] & 0x3F);
+        out += cp;
+        i += n;
+    }
+    return out;
+}
+
+// The GSM 7-bit default alphabet (TS 23.038 6.2.1) as UTF-8, by septet; 0x1B is the escape.
+const char* const kGsmDefault[128] = {
+    "@", "£", "$", "¥", "è", "é", "ù", "ì", "ò", "Ç", "\n", "Ø", "ø", "\r", "Å", "å",
+    "Δ", "_", "Φ", "Γ", "Λ", "Ω", "Π", "Ψ", "Σ", "Θ", "Ξ", "", "Æ", "æ", "ß", "É",
+    " ", "!", "\"", "#", "¤", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
+    "¡", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Ä", "Ö", "Ñ", "Ü", "§",
+    "¿", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "ä", "ö", "ñ", "ü", "à",
+};
+// The extension table: septet after the escape, character.
+const std::pair<char, const char*> kGsmExtension[] = {
+    {0x0A, "\f"}, {0x14, "^"}, {0x28, "{"}, {0x29, "}"}, {0x2F, "\\"},
+    {0x3C, "["}, {0x3D, "~"}, {0x3E, "]"}, {0x40, "|"}, {0x65, "€"},
+};
+
+// Septets of one character, "" when the alphabet lacks it.
+std::string GsmCharacter(char32_t cp)
+{
+    const std::u32string one(1, cp);
+    for (int s = 0; s < 128; ++s)
+        if (s != 0x1B && CodePoints(kGsmDefault[s]) == one) return std::string(1, static_cast<char>(s));
+    for (const auto& [septet, text] : kGsmExtension)
+        if (CodePoints(text) == one) return std::string{'\x1B', septet};
+    return {};
+}
+} // namespace
+
 std::string Utf8ToUcs2(const std::string& text)
 {
     std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        uint32_t cp = '?';
-        size_t n = 1;
-        if (c < 0x80) cp = c;
-        else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) cp = (c & 0x1F) << 6 | (text[i + 1] & 0x3F), n = 2;
-        else if ((c & 0xF0) == 0xE0 && i + 2 < text.size())
-            cp = (c & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F), n = 3;
-        else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) n = 4; // outside the basic plane: "?"
-        i += n;
-        out += static_cast<char>(cp >> 8);
-        out += static_cast<char>(cp & 0xFF);
+    auto unit = [&out](char32_t u) {
+        out += static_cast<char>(u >> 8);
+        out += static_cast<char>(u & 0xFF);
+    };
+    for (char32_t cp : CodePoints(text)) {
+        if (cp > 0xFFFF) { // a surrogate pair
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            unit(cp);
+        }
     }
     return out;
+}
+
+bool IsGsmText(const std::string& text)
+{
+    for (char32_t cp : CodePoints(text))
+        if (GsmCharacter(cp).empty()) return false;
+    return true;
 }
 
 std::string GsmSeptets(const std::string& text)
 {
     std::string out;
-    for (unsigned char c : text) {
-        const char* extension = nullptr;
-        switch (c) {
-        case '@': out += '\x00'; continue;
-        case '$': out += '\x02'; continue;
-        case '_': out += '\x11'; continue;
-        case '^': extension = "\x1B\x14"; break;
-        case '{': extension = "\x1B\x28"; break;
-        case '}': extension = "\x1B\x29"; break;
-        case '\\': extension = "\x1B\x2F"; break;
-        case '[': extension = "\x1B\x3C"; break;
-        case '~': extension = "\x1B\x3D"; break;
-        case ']': extension = "\x1B\x3E"; break;
-        case '|': extension = "\x1B\x40"; break;
-        default: break;
-        }
-        if (extension) out += extension;
-        else if (c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F && c != '`')) out += static_cast<char>(c);
-        else out += '?';
+    for (char32_t cp : CodePoints(text)) {
+        const std::string septets = GsmCharacter(cp);
+        out += septets.empty() ? std::string("?") : septets;
     }
     return out;
 }
@@ -161,6 +213,20 @@ std::string EncodeSubmit(const std::string& centre, const std::string& recipient
     pdu += ud[0];
     pdu += static_cast<char>(0xAA); // validity: four days
     return pdu + ud.substr(1);
+}
+
+std::string EncodeStatusReport(const std::string& centre, const std::string& recipient, uint8_t reference,
+                               const PduTime& sent, const PduTime& discharged, uint8_t status)
+{
+    // First octet: SMS-STATUS-REPORT (0x02), no more messages to send (0x04).
+    std::string pdu = EncodeCentre(centre);
+    pdu += static_cast<char>(0x06);
+    pdu += static_cast<char>(reference);
+    pdu += EncodeAddress(recipient);
+    pdu += Timestamp(sent);
+    pdu += Timestamp(discharged);
+    pdu += static_cast<char>(status);
+    return pdu;
 }
 
 int TpduLength(const std::string& pdu)

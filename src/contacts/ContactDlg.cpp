@@ -50,8 +50,8 @@ std::string CContactDlg::Filter(const Control& control, const std::string& text)
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const bool pair = i + 1 < text.size() && IsDoubleByteChar(c, static_cast<unsigned char>(text[i + 1]));
-        const size_t width = pair ? 2 : 1;
+        const size_t width = AnsiCharLength(text, i);
+        const bool pair = width > 1;
         bool accepted = true;
         switch (control.chars) {
         case Chars::Any: accepted = true; break;

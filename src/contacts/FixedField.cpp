@@ -19,10 +19,7 @@ void WriteFixedField(uint8_t* record, size_t offset, size_t width, std::string_v
     if (length > width) {
         length = 0;
         while (length < width) {
-            const bool pair = length + 1 < text.size() &&
-                              IsDoubleByteChar(static_cast<unsigned char>(text[length]),
-                                               static_cast<unsigned char>(text[length + 1]));
-            const size_t step = pair ? 2 : 1;
+            const size_t step = AnsiCharLength(text, length); // 1, 2 or 4 bytes: never cut inside one
             if (length + step > width) break;
             length += step;
         }

@@ -11,9 +11,7 @@ void CNoteDlg::SetText(const std::string& text)
     std::string body;
     size_t characters = 0;
     for (size_t i = 0; i < text.size() && characters < kMaxCharacters; ++characters) {
-        const bool pair = i + 1 < text.size() &&
-                          IsDoubleByteChar(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
-        const size_t width = pair ? 2 : 1;
+        const size_t width = AnsiCharLength(text, i);
         body.append(text, i, width);
         i += width;
     }

@@ -1,5 +1,6 @@
 #include "contacts/VCard.h"
 
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -12,29 +13,32 @@ namespace {
 struct CardField {
     std::string CVCard::*member;
     ContactRecordField record;
-    const char* readAs;  // property looked up by ParseText
     const char* writeAs; // property written by ToText
 };
 
 // Name first: it is compared apart and written in two parts.
 const CardField kFields[] = {
-    {&CVCard::Name, kRecordName, "N", "N"},
-    {&CVCard::Email, kRecordEmail, "EMAIL;INTERNET", "EMAIL;INTERNET"},
-    {&CVCard::Title, kRecordTitle, "TITLE", "TITLE"},
-    {&CVCard::Org, kRecordOrg, "ORG", "ORG"},
-    {&CVCard::TelHome, kRecordTelHome, "TEL;HOME", "TEL;HOME"},
-    {&CVCard::TelWork, kRecordTelWork, "TEL;WORK", "TEL;WORK"},
-    {&CVCard::TelCell, kRecordTelCell, "TEL;CELL", "TEL;CELL"},
-    {&CVCard::TelFax, kRecordTelFax, "TEL;FAX", "TEL;FAX"},
-    {&CVCard::TelOther, kRecordTelOther, "TEL;OTHER", "TEL"},
+    {&CVCard::Name, kRecordName, "N"},
+    {&CVCard::Email, kRecordEmail, "EMAIL;INTERNET"},
+    {&CVCard::Title, kRecordTitle, "TITLE"},
+    {&CVCard::Org, kRecordOrg, "ORG"},
+    {&CVCard::TelHome, kRecordTelHome, "TEL;HOME"},
+    {&CVCard::TelWork, kRecordTelWork, "TEL;WORK"},
+    {&CVCard::TelCell, kRecordTelCell, "TEL;CELL"},
+    {&CVCard::TelFax, kRecordTelFax, "TEL;FAX"},
+    {&CVCard::TelOther, kRecordTelOther, "TEL"},
 };
 constexpr size_t kNameIndex = 0;
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
+// Which number field a TEL line fills: a fax is a fax whether at home or at work; a line without
+// one of the four kinds ("TEL:", "TEL;VOICE:", "TEL;PREF:") is the other number.
+std::string CVCard::*TelField(const VPropertyLine& line)
 {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+    if (HasType(line, "FAX")) return &CVCard::TelFax;
+    if (HasType(line, "CELL")) return &CVCard::TelCell;
+    if (HasType(line, "HOME")) return &CVCard::TelHome;
+    if (HasType(line, "WORK")) return &CVCard::TelWork;
+    return &CVCard::TelOther;
 }
 
 } // namespace
@@ -70,23 +74,57 @@ bool CVCard::Store(uint8_t* record, size_t& size) const
 
 bool CVCard::ParseText(const std::string& text)
 {
-    // A plain telephone number is the "other" number; so is one whose first parameter is its
-    // encoding (how "TEL" comes out of ToText for "010 6234 5678").
-    std::string card = ReplaceAll(text, "TEL:", "TEL;OTHER:");
-    card = ReplaceAll(std::move(card), "TEL;CHARSET=", "TEL;OTHER;CHARSET=");
-    card = ReplaceAll(std::move(card), "TEL;ENCODING=", "TEL;OTHER;ENCODING=");
-    std::string scratch;
-    if (!ReadProperty(card, "BEGIN:VCARD", 0, scratch) || !ReadProperty(card, "END:VCARD", 0, scratch))
-        return false;
+    // Parameters in any order and case, folded lines, any charset: cards from other phones and
+    // programs read as well as the T610's own. The first line of each kind wins.
+    const std::vector<VPropertyLine> lines = ParseProperties(text);
+    auto isLine = [](const VPropertyLine& l, const char* name, const char* value) {
+        std::string v = l.value;
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+        for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return l.name == name && v == value;
+    };
+    bool begin = false, end = false;
+    for (const VPropertyLine& l : lines) {
+        begin = begin || isLine(l, "BEGIN", "VCARD");
+        end = end || isLine(l, "END", "VCARD");
+    }
+    if (!begin || !end) return false;
 
-    // "N:Zhang;San" is San Zhang: given name, then the family name when there is one.
-    ReadProperty(card, "N", 1, Name);
-    ReadProperty(card, "N", 0, scratch);
-    if (!scratch.empty()) Name += " " + scratch;
-
-    for (size_t i = 0; i < std::size(kFields); ++i)
-        if (i != kNameIndex) ReadProperty(card, kFields[i].readAs, 0, this->*kFields[i].member);
-    return CVObject::ParseText(card);
+    for (const CardField& f : kFields) (this->*f.member).clear();
+    Luid.clear();
+    bool seen[std::size(kFields)] = {};
+    auto fill = [&](std::string CVCard::*member, const std::string& value) {
+        for (size_t i = 0; i < std::size(kFields); ++i)
+            if (kFields[i].member == member) {
+                if (!seen[i]) this->*member = value;
+                seen[i] = true;
+            }
+    };
+    std::string formatted;
+    for (const VPropertyLine& l : lines) {
+        if (l.name == "N" && !seen[kNameIndex]) {
+            // "N:Zhang;San" is San Zhang: given name, then the family name when there is one.
+            const std::string family = DecodeComponent(l, 0);
+            std::string name = DecodeComponent(l, 1);
+            if (!family.empty()) name += " " + family;
+            fill(&CVCard::Name, name);
+        } else if (l.name == "FN" && formatted.empty()) {
+            formatted = DecodeComponent(l, 0);
+        } else if (l.name == "EMAIL") {
+            fill(&CVCard::Email, DecodeComponent(l, 0)); // "EMAIL:", "EMAIL;INTERNET:", "EMAIL;TYPE=INTERNET:"
+        } else if (l.name == "TITLE") {
+            fill(&CVCard::Title, DecodeComponent(l, 0));
+        } else if (l.name == "ORG") {
+            fill(&CVCard::Org, DecodeComponent(l, 0));
+        } else if (l.name == "TEL") {
+            fill(TelField(l), DecodeComponent(l, 0));
+        } else if (l.name == "X-IRMC-LUID" && Luid.empty()) {
+            Luid = DecodeComponent(l, 0);
+        }
+    }
+    // A card with only a formatted name (some programs write "N:;;;;") keeps it.
+    if (Name.empty()) Name = formatted;
+    return !Luid.empty(); // as CVObject::ParseText answers, without reading the text a second time
 }
 
 std::string CVCard::ToText() const

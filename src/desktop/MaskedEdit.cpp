@@ -49,8 +49,8 @@ std::string CMaskedEdit::Filter(const std::string& gbk, int kind)
     std::string out;
     for (size_t i = 0; i < gbk.size(); ++i) {
         const auto c = static_cast<unsigned char>(gbk[i]);
-        if (i + 1 < gbk.size() && IsDoubleByteChar(c, static_cast<unsigned char>(gbk[i + 1]))) {
-            ++i; // a double-byte character goes whole
+        if (const size_t width = AnsiCharLength(gbk, i); width > 1) {
+            i += width - 1; // a multi-byte character goes whole
             continue;
         }
         if (Accepts(c, kind)) out += static_cast<char>(c);

@@ -12,6 +12,9 @@ namespace {
 constexpr uint8_t kTypeMask = 0x03;
 constexpr uint8_t kTypeDeliver = 0x00;
 constexpr uint8_t kTypeSubmit = 0x01;
+constexpr uint8_t kTypeStatusReport = 0x02;
+constexpr uint8_t kTonMask = 0x70;
+constexpr uint8_t kTonAlphanumeric = 0x50;
 constexpr uint8_t kHeaderIndicator = 0x40;
 constexpr uint8_t kInternational = 0x91;
 constexpr size_t kMaxAddressOctets = 12;
@@ -22,8 +25,10 @@ uint16_t SwappedBcd(uint8_t octet) { return static_cast<uint16_t>((octet & 0x0F)
 int32_t KnownStatus(int32_t status) { return status >= 0 && status <= 3 ? status : -1; }
 
 // Address field: digit count, type of address, semi-octets. "0B 91 6831158238F2" is +86135128832
-// (eleven digits, the last octet padded with F). Answers false when the field runs past the end;
-// the digits read until then are kept.
+// (eleven digits, the last octet padded with F). An alphanumeric address (type of number 101, as
+// operators and banks send) holds packed GSM septets instead, its length counting the semi-octets
+// used: "07 D0 C2A07309" is "BANK". Answers false when the field runs past the end; the digits read
+// until then are kept.
 bool DecodeAddress(COctetReader& reader, std::string& address)
 {
     uint8_t digits = 0, type = 0;
@@ -32,6 +37,13 @@ bool DecodeAddress(COctetReader& reader, std::string& address)
     const size_t present = std::min(octets, reader.Remaining());
     const uint8_t* field = nullptr;
     reader.TakeSpan(present, field);
+
+    if ((type & kTonMask) == kTonAlphanumeric) {
+        // Whole septets in the semi-octets used: the padding bits after the last one are no "@".
+        const std::vector<uint8_t> septets = UnpackSeptets(field, present, digits * 4u / 7u);
+        address = GsmSeptetsToAnsi(septets.data(), septets.size());
+        return present == octets;
+    }
 
     if (type == kInternational) address = "+";
     const size_t shown = std::min({present * 2, kMaxAddressOctets * 2, size_t(digits)});
@@ -42,6 +54,42 @@ bool DecodeAddress(COctetReader& reader, std::string& address)
     }
     if (octets > kMaxAddressOctets) address += "...";
     return present == octets;
+}
+
+SystemTime DecodeTimeStamp(const uint8_t* stamp)
+{
+    SystemTime t;
+    t.wYear = static_cast<uint16_t>(2000 + SwappedBcd(stamp[0]));
+    t.wMonth = SwappedBcd(stamp[1]);
+    t.wDay = SwappedBcd(stamp[2]);
+    t.wHour = SwappedBcd(stamp[3]);
+    t.wMinute = SwappedBcd(stamp[4]);
+    t.wSecond = SwappedBcd(stamp[5]);
+    return t;
+}
+
+// The alphabet by the coding group of the data coding scheme (TS 23.038 4):
+//   00xx, 01xx  general (01: marked for deletion): bit 5 compressed, bits 3-2 the alphabet
+//   1000-1011   reserved
+//   1100, 1101  message waiting, GSM 7-bit; 1110 message waiting, UCS2
+//   1111        data coding / message class: bit 2 chooses 8-bit data or GSM 7-bit
+SmsCoding CodingOf(uint8_t dcs)
+{
+    switch (dcs >> 4) {
+    case 0x0: case 0x1: case 0x2: case 0x3:
+    case 0x4: case 0x5: case 0x6: case 0x7:
+        if (dcs & 0x20) return SmsCoding::Unreadable;
+        switch ((dcs >> 2) & 0x03) {
+        case 0: return SmsCoding::Gsm7;
+        case 1: return SmsCoding::Data8;
+        case 2: return SmsCoding::Ucs2;
+        default: return SmsCoding::Unreadable;
+        }
+    case 0xC: case 0xD: return SmsCoding::Gsm7;
+    case 0xE: return SmsCoding::Ucs2;
+    case 0xF: return (dcs & 0x04) ? SmsCoding::Data8 : SmsCoding::Gsm7;
+    default: return SmsCoding::Unreadable;
+    }
 }
 
 uint32_t DataOctet(const uint8_t* data, size_t length, size_t i) { return i < length ? data[i] : 0; }
@@ -94,6 +142,10 @@ void CSmsPdu::Clear()
     m_address.clear();
     m_header = -1;
     m_text.clear();
+    m_kind = SmsKind::Deliver;
+    m_coding = SmsCoding::Gsm7;
+    m_reportStatus = 0;
+    m_deliveryTime = SystemTime{};
 }
 
 bool CSmsPdu::LoadHex(const std::string& hex, int32_t index, int32_t status)
@@ -132,8 +184,11 @@ bool CSmsPdu::Decode()
     uint8_t centreLength = 0, first = 0;
     if (!reader.Take(centreLength) || !reader.Skip(centreLength) || !reader.Take(first)) return false;
     const uint8_t type = first & kTypeMask;
+    // Type 2 is a status report when the phone lists it as received; stored ones would be commands.
+    if (type == kTypeStatusReport && m_status != 2 && m_status != 3) return DecodeStatusReport(reader);
     if (type != kTypeDeliver && type != kTypeSubmit) return false;
     const bool submit = type == kTypeSubmit;
+    m_kind = submit ? SmsKind::Submit : SmsKind::Deliver;
     if (submit && !reader.Take(m_reference)) return false;
     if (!DecodeAddress(reader, m_address)) return false;
 
@@ -148,20 +203,16 @@ bool CSmsPdu::Decode()
     } else {
         const uint8_t* stamp = nullptr;
         if (!reader.TakeSpan(7, stamp)) return false;
-        m_time.wYear = static_cast<uint16_t>(2000 + SwappedBcd(stamp[0]));
-        m_time.wMonth = SwappedBcd(stamp[1]);
-        m_time.wDay = SwappedBcd(stamp[2]);
-        m_time.wHour = SwappedBcd(stamp[3]);
-        m_time.wMinute = SwappedBcd(stamp[4]);
-        m_time.wSecond = SwappedBcd(stamp[5]);
+        m_time = DecodeTimeStamp(stamp);
     }
+    m_coding = CodingOf(coding);
 
     uint8_t dataLength = 0;
     if (!reader.Take(dataLength)) return false;
     const size_t start = reader.Position();
     const uint8_t* data = m_pdu.data() + start;
     const size_t present = reader.Remaining();
-    const bool sevenBit = !(coding & 0x04) && !(coding & 0x08);
+    const bool sevenBit = m_coding == SmsCoding::Gsm7;
     // Octets the user data claims: 7-bit lengths count septets.
     const size_t claimed = sevenBit ? (dataLength * 7u + 7u) / 8u : dataLength;
 
@@ -177,14 +228,16 @@ bool CSmsPdu::Decode()
         const std::vector<uint8_t> septets = UnpackSeptets(data, present, dataLength);
         // The header and the fill bits that align the text to a septet boundary.
         const size_t skip = (headerOctets * 8 + 6) / 7;
-        for (size_t i = skip; i < septets.size(); ++i) m_text.push_back(SeptetToChar(septets[i]));
+        if (skip < septets.size()) m_text = GsmSeptetsToAnsi(septets.data() + skip, septets.size() - skip);
         return septets.size() == dataLength;
     }
 
     const size_t wanted = claimed - headerOctets;
     const size_t length = std::min(wanted, present - headerOctets);
     const uint8_t* text = data + headerOctets;
-    if (coding & 0x04) {
+    if (m_coding == SmsCoding::Unreadable) {
+        // Compressed or reserved: no text to show. The lengths were still checked.
+    } else if (m_coding == SmsCoding::Data8) {
         m_text.assign(reinterpret_cast<const char*>(text), length);
     } else {
         std::vector<uint16_t> units;
@@ -193,6 +246,23 @@ bool CSmsPdu::Decode()
         m_text = Ucs2ToAnsi(units);
     }
     return length == wanted;
+}
+
+// A status report (TS 23.040 9.2.2.3): first octet, message reference, recipient address, the
+// centre's time stamp, the discharge time, the status; optional parameters may follow and are not
+// needed. Status 0x00-0x1F: the message was delivered; 0x20-0x3F: still trying; above: failed.
+//   06 2A 0B 91 6831158238F2  62213141050023  62213141150023  00
+bool CSmsPdu::DecodeStatusReport(COctetReader& reader)
+{
+    m_kind = SmsKind::StatusReport;
+    if (!reader.Take(m_reference)) return false;
+    if (!DecodeAddress(reader, m_address)) return false;
+    const uint8_t* stamps = nullptr;
+    if (!reader.TakeSpan(14, stamps) || !reader.Take(m_reportStatus)) return false;
+    m_time = DecodeTimeStamp(stamps);
+    m_deliveryTime = DecodeTimeStamp(stamps + 7);
+    m_text = IsDelivered() ? "已送达" : "未送达";
+    return true;
 }
 
 // "05 00 03 2A 03 01" lists one element: concatenation, reference 0x2A, 3 parts, part 1.

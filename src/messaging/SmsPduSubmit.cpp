@@ -11,9 +11,37 @@ constexpr unsigned kSevenBitPart = 153;
 constexpr unsigned kUcs2Single = 70;
 constexpr unsigned kUcs2Part = 67;
 
-bool IsSevenBit(const std::string& text)
+// The text's characters with what each costs in its coding: septets (1 or 2) for a GSM text,
+// UTF-16 units (1 or 2) otherwise.
+struct Measured {
+    std::vector<AnsiChar> chars;
+    std::vector<uint8_t> cost;
+    bool gsm = true;
+};
+
+Measured Measure(const std::string& text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    Measured m;
+    m.chars = SplitAnsi(text);
+    m.cost.reserve(m.chars.size());
+    uint8_t septets[2];
+    for (const AnsiChar& c : m.chars) {
+        const unsigned n = UnicodeToGsm(c.code, septets);
+        if (n == 0) m.gsm = false;
+        m.cost.push_back(static_cast<uint8_t>(n));
+    }
+    if (!m.gsm)
+        for (size_t i = 0; i < m.chars.size(); ++i) m.cost[i] = static_cast<uint8_t>(Ucs2Units(m.chars[i].code));
+    return m;
+}
+
+// Characters from `from` that fit in `room`: an escape pair or a surrogate pair goes whole.
+size_t CharsThatFit(const Measured& m, size_t from, unsigned room)
+{
+    size_t i = from;
+    unsigned used = 0;
+    while (i < m.cost.size() && used + m.cost[i] <= room) used += m.cost[i++];
+    return i - from;
 }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '-' || c == '.' || c == '(' || c == ')'; }
@@ -49,20 +77,23 @@ bool CSmsPdu::ParseNumber(const std::string& number, std::string& digits, bool& 
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool CSmsPdu::IsGsmText(const std::string& text) { return Measure(text).gsm; }
+
 unsigned CSmsPdu::CountParts(const std::string& text, unsigned* partSize, unsigned* length)
 {
-    unsigned size = 0, count = 0;
-    size_t chars = 0;
-    if (IsSevenBit(text)) {
-        chars = text.size();
-        size = chars <= kSevenBitSingle ? kSevenBitSingle : kSevenBitPart;
-    } else {
-        chars = AnsiToUcs2(text).size();
-        size = chars <= kUcs2Single ? kUcs2Single : kUcs2Part;
+    const Measured m = Measure(text);
+    unsigned total = 0;
+    for (uint8_t c : m.cost) total += c;
+    const unsigned single = m.gsm ? kSevenBitSingle : kUcs2Single;
+    unsigned size = single;
+    unsigned count = 1;
+    if (total > single) {
+        size = m.gsm ? kSevenBitPart : kUcs2Part;
+        count = 0;
+        for (size_t i = 0; i < m.cost.size(); ++count) i += CharsThatFit(m, i, size);
     }
-    count = chars <= size ? 1u : static_cast<unsigned>((chars + size - 1) / size);
     if (partSize) *partSize = size;
-    if (length) *length = static_cast<unsigned>(chars);
+    if (length) *length = total;
     return count;
 }
 
@@ -80,7 +111,9 @@ size_t CSmsPdu::EncodeSubmit(const std::string& number, const std::string& text,
     bool international = false;
     if (!ParseNumber(number, digits, international)) return 0;
     const bool multi = partCount >= 2;
-    const bool sevenBit = IsSevenBit(text);
+    // The coding of each part is chosen from the rest of the text.
+    const Measured measured = Measure(text);
+    const bool sevenBit = measured.gsm;
 
     std::vector<uint8_t> pdu;
     pdu.reserve(kMaxPdu);
@@ -108,23 +141,30 @@ size_t CSmsPdu::EncodeSubmit(const std::string& number, const std::string& text,
 
     size_t carried = 0;
     if (sevenBit) {
-        const size_t n = std::min<size_t>(text.size(), multi ? kSevenBitPart : kSevenBitSingle);
+        const size_t n = CharsThatFit(measured, 0, multi ? kSevenBitPart : kSevenBitSingle);
         std::vector<uint8_t> septets;
-        for (size_t i = 0; i < n; ++i) septets.push_back(CharToSeptet(text[i]));
+        uint8_t two[2];
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned k = UnicodeToGsm(measured.chars[i].code, two);
+            septets.insert(septets.end(), two, two + k);
+            carried += measured.chars[i].bytes;
+        }
         // After the 6-octet header one fill bit brings the first septet to a septet boundary.
         const std::vector<uint8_t> packed = PackSeptets(septets, multi ? 1 : 0);
         pdu.insert(pdu.end(), packed.begin(), packed.end());
-        pdu[lengthAt] = static_cast<uint8_t>(n + (multi ? 7 : 0));
-        carried = n;
+        pdu[lengthAt] = static_cast<uint8_t>(septets.size() + (multi ? 7 : 0));
     } else {
-        const std::vector<AnsiUcs2Char> chars = AnsiToUcs2(text, multi ? kUcs2Part : kUcs2Single);
-        const size_t n = std::min<size_t>(chars.size(), multi ? kUcs2Part : kUcs2Single);
+        const size_t n = CharsThatFit(measured, 0, multi ? kUcs2Part : kUcs2Single);
+        std::vector<uint16_t> units;
         for (size_t i = 0; i < n; ++i) {
-            pdu.push_back(static_cast<uint8_t>(chars[i].unit >> 8));
-            pdu.push_back(static_cast<uint8_t>(chars[i].unit & 0xFF));
-            carried += chars[i].bytes;
+            AppendUtf16(units, measured.chars[i].code);
+            carried += measured.chars[i].bytes;
         }
-        pdu[lengthAt] = static_cast<uint8_t>(2 * n + (multi ? 6 : 0));
+        for (uint16_t u : units) {
+            pdu.push_back(static_cast<uint8_t>(u >> 8));
+            pdu.push_back(static_cast<uint8_t>(u & 0xFF));
+        }
+        pdu[lengthAt] = static_cast<uint8_t>(2 * units.size() + (multi ? 6 : 0));
     }
 
     m_pdu = std::move(pdu);

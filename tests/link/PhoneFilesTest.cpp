@@ -130,7 +130,8 @@ TEST(FolderListing, LinesToEntries)
         {"<parent-folder/>", false, "", 0, 0},
         {"<?xml version=\"1.0\"?>", false, "", 0, 0},
         {"<file name=\"\" size=\"3\"/>", true, "", 0, 3},
-        {"<file name=\"a\xF0\x9F\x98\x80" "b\xFF" ".txt\"/>", true, "a?b?.txt", 0, 0}, // not in GBK, broken UTF-8
+        // beyond GBK kept (GB18030), broken UTF-8 a "?"
+        {"<file name=\"a\xF0\x9F\x98\x80" "b\xFF" ".txt\"/>", true, "a\x94\x39\xFC\x36" "b?.txt", 0, 0},
     };
     for (const auto& c : cases) {
         const auto entries = ParseFolderListing(c.line);

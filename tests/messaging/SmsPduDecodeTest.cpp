@@ -112,7 +112,9 @@ TEST(SmsPduDecode, InvalidSetFails)
 TEST(SmsPduDecode, FailureKeepsWhatWasDecoded)
 {
     CSmsPdu pdu;
-    EXPECT_FALSE(pdu.LoadHex(ReadFixture("invalid/status-report.hex"), 1, 0));
+    // A status report cut inside its discharge time keeps its recipient, but no status text.
+    EXPECT_FALSE(pdu.LoadHex(ReadFixture("invalid/status-report-cut.hex"), 1, 0));
+    EXPECT_EQ(pdu.GetAddress(), "+13912345678");
     EXPECT_EQ(pdu.GetText(), "");
 
     EXPECT_FALSE(pdu.LoadHex(ReadFixture("invalid/address-past-end.hex"), 1, 0));
@@ -194,11 +196,12 @@ TEST(SmsPduDecode, AddressForms)
 
 TEST(SmsPduDecode, Ucs2CharactersOutsideTheCodePage)
 {
-    // 中, a pair of surrogates, 文, a Thai letter, a lone low surrogate, then U+0000 and B.
+    // 中, a pair of surrogates (U+1F600), 文, a Thai letter, a lone low surrogate, then U+0000 and B.
+    // GB18030 holds every character: only the lone surrogate is lost; the text ends at U+0000.
     const std::string body = "000405810180F6000862213141057000" "10" "4E2D" "D83DDE00" "6587" "0E01" "DC00" "0000" "0042";
     CSmsPdu pdu;
     ASSERT_TRUE(pdu.LoadHex(body, -1, -1));
-    EXPECT_EQ(pdu.GetText(), "中?文??");
+    EXPECT_EQ(pdu.GetText(), "中\x94\x39\xFC\x36文\x81\x32\xCE\x39?");
 }
 
 struct HeaderCase {

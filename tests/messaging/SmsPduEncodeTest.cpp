@@ -43,7 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PartCase{"chinese70", Repeat("中", 70), 1, 70, 70},
                       PartCase{"chinese71", Repeat("中", 71), 2, 67, 71},
                       PartCase{"mixedCountsCharacters", "中" + std::string(69, 'a'), 1, 70, 70},
-                      PartCase{"chinese67Letters100", Repeat("中", 67) + std::string(100, 'x'), 3, 67, 167}),
+                      PartCase{"chinese67Letters100", Repeat("中", 67) + std::string(100, 'x'), 3, 67, 167},
+                      // Extension characters cost two septets and never split from their escape.
+                      PartCase{"extension80", Repeat("[", 80), 1, 160, 160},
+                      PartCase{"euro81", Repeat("€", 81), 2, 153, 162},
+                      PartCase{"escapeAtBoundary", std::string(152, 'a') + "{" + std::string(10, 'a'), 2, 153, 164},
+                      PartCase{"everyExtension", "^{}\\[~]|€\f", 1, 160, 20},
+                      PartCase{"latinGsm", "£¥èéùìòÇØøÅåΔ_ΦΓΛΩΠΨΣΘΞÆæßÉ¤¡ÄÖÑÜ§¿äöñüà", 1, 160, 40},
+                      PartCase{"pound160", Repeat("£", 160), 1, 160, 160},
+                      PartCase{"backtickIsNoGsm", "a`b", 1, 70, 3},
+                      // Characters beyond the basic plane are two UTF-16 units, never split.
+                      PartCase{"emoji35", Repeat("\x94\x39\xFC\x36", 35), 1, 70, 70},
+                      PartCase{"emoji36", Repeat("\x94\x39\xFC\x36", 36), 2, 67, 72},
+                      PartCase{"emojiAtBoundary", Repeat("中", 66) + Repeat("\x94\x39\xFC\x36", 3), 2, 67, 72}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
@@ -96,12 +108,35 @@ TEST(SmsSubmit, SingleSevenBitPdu)
 TEST(SmsSubmit, SeptetMapping)
 {
     CSmsPdu pdu;
-    // a @ b $ _ are the septets 61 00 62 02 11; "[" stays 5B.
+    // a @ b $ _ are the septets 61 00 62 02 11; "[" is the escape and 3C of the extension table
+    // (sent as 5B it would read "Ä").
     ASSERT_EQ(pdu.EncodeSubmit("10086", "a@b$_", false, false, 2, 1, 1), 5u);
     EXPECT_EQ(UserDataHex(pdu, 5), "05" "6180581001");
     EXPECT_EQ(pdu.GetText(), "a@b$_");
     ASSERT_EQ(pdu.EncodeSubmit("10086", "[", false, false, 2, 1, 1), 1u);
-    EXPECT_EQ(UserDataHex(pdu, 5), "01" "5B");
+    EXPECT_EQ(UserDataHex(pdu, 5), "02" "1B1E");
+}
+
+TEST(SmsSubmit, PartsNeverCutAnEscapeOrASurrogatePair)
+{
+    CSmsPdu pdu;
+    // 152 letters fill part 1; "{" (escape + 28) would be septets 153 and 154, so it opens part 2.
+    const std::string gsm = std::string(152, 'a') + "{" + std::string(10, 'b');
+    ASSERT_EQ(CSmsPdu::CountParts(gsm), 2u);
+    EXPECT_EQ(pdu.EncodeSubmit("10086", gsm, false, false, 2, 2, 1), 152u);
+    EXPECT_EQ(UserDataHex(pdu, 5).substr(0, 2), "9F"); // 7 header septets + 152
+    EXPECT_EQ(pdu.EncodeSubmit("10086", gsm.substr(152), false, false, 2, 2, 2), 11u);
+    EXPECT_EQ(UserDataHex(pdu, 5).substr(0, 20), "13" "050003000202" "3628B1"); // 7 + 12 septets
+    EXPECT_EQ(pdu.GetText(), gsm.substr(152));
+
+    // 66 Chinese characters and three emoji: the first emoji would need units 67 and 68.
+    const std::string ucs2 = Repeat("中", 66) + Repeat("\x94\x39\xFC\x36", 3);
+    ASSERT_EQ(CSmsPdu::CountParts(ucs2), 2u);
+    EXPECT_EQ(pdu.EncodeSubmit("10086", ucs2, false, false, 2, 2, 1), 132u);
+    EXPECT_EQ(UserDataHex(pdu, 5).substr(0, 2), "8A"); // 6 + 132
+    EXPECT_EQ(pdu.EncodeSubmit("10086", ucs2.substr(132), false, false, 2, 2, 2), 12u);
+    EXPECT_EQ(UserDataHex(pdu, 5), "12" "050003000202" "D83DDE00D83DDE00D83DDE00");
+    EXPECT_EQ(pdu.GetText(), ucs2.substr(132));
 }
 
 TEST(SmsSubmit, FlagsAndValidity)

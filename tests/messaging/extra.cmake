@@ -7,3 +7,7 @@ add_dependencies(test_messaging sms_pdu_peer)
 add_test(NAME messaging.gammu_agreement
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/gammu_agreement.py $<TARGET_FILE:sms_pdu_peer>)
 set_tests_properties(messaging.gammu_agreement PROPERTIES SKIP_RETURN_CODE 77 LABELS messaging TIMEOUT 120)
+add_test(NAME messaging.gammu_real_world
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/gammu_real_world.py $<TARGET_FILE:sms_pdu_peer>
+                 ${CMAKE_SOURCE_DIR}/tests/data/messaging/real-world.tsv)
+set_tests_properties(messaging.gammu_real_world PROPERTIES SKIP_RETURN_CODE 77 LABELS messaging TIMEOUT 120)

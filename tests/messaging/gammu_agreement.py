@@ -106,8 +106,8 @@ def check_delivers(peer, failures):
         pdus = deliver_pdus(number, text, unicode, kind)
         parts = []
         for j, (pdu, udh) in enumerate(pdus, 1):
-            ok, address, got, stamp, ref, total, part = peer.ask("decode", pdu).split("\t")
-            address = bytes.fromhex(address).decode("ascii")
+            ok, address, got, stamp, ref, total, part = peer.ask("decode", pdu).split("\t")[:7]
+            address = bytes.fromhex(address).decode("utf-8")
             got = bytes.fromhex(got).decode("utf-8")
             if ok != "ok" or address != number or stamp != STAMP.strftime("%Y-%m-%d %H:%M:%S"):
                 failures.append(f"deliver {name} part {j}: {ok} from {address!r} at {stamp}")

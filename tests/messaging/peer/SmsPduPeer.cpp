@@ -2,7 +2,10 @@
 // fields separated by tabs, texts as hexadecimal UTF-8:
 //   encode <number> <class0 0|1> <text>   -> the PDUs of all parts, comma-separated
 //   decode <pdu hex>                      -> ok|fail, address, text, time, concatenation
-//                                            reference, total parts, part number
+//                                            reference, total parts, part number, kind
+//                                            (deliver, submit, report), delivered 0|1,
+//                                            delivery time, readable 0|1
+//   count <text>                          -> parts, part size, length, 7bit|ucs2
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -55,6 +58,14 @@ std::string Encode(const std::vector<std::string>& f)
     return out;
 }
 
+std::string FormatTime(const SystemTime& t)
+{
+    char time[64];
+    std::snprintf(time, sizeof time, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
+    return time;
+}
+
 std::string Decode(const std::vector<std::string>& f)
 {
     CSmsPdu pdu;
@@ -68,13 +79,22 @@ std::string Decode(const std::vector<std::string>& f)
             total = e.second;
             part = e.third;
         }
-    const SystemTime& t = pdu.GetTime();
-    char time[64];
-    std::snprintf(time, sizeof time, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                  t.wSecond);
     std::ostringstream out;
-    out << (ok ? "ok" : "fail") << '\t' << Hex(pdu.GetAddress()) << '\t' << Hex(GbkToUtf8(pdu.GetText())) << '\t'
-        << time << '\t' << reference << '\t' << total << '\t' << part;
+    const char* kind = pdu.IsStatusReport() ? "report" : pdu.GetKind() == SmsKind::Submit ? "submit" : "deliver";
+    out << (ok ? "ok" : "fail") << '\t' << Hex(GbkToUtf8(pdu.GetAddress())) << '\t' << Hex(GbkToUtf8(pdu.GetText()))
+        << '\t' << FormatTime(pdu.GetTime()) << '\t' << reference << '\t' << total << '\t' << part << '\t' << kind
+        << '\t' << (pdu.IsDelivered() ? 1 : 0) << '\t' << FormatTime(pdu.GetDeliveryTime()) << '\t'
+        << (pdu.IsTextReadable() ? 1 : 0);
+    return out.str();
+}
+
+std::string Count(const std::vector<std::string>& f)
+{
+    const std::string text = Utf8ToGbk(Unhex(f[1]));
+    unsigned size = 0, length = 0;
+    const unsigned parts = CSmsPdu::CountParts(text, &size, &length);
+    std::ostringstream out;
+    out << parts << '\t' << size << '\t' << length << '\t' << (CSmsPdu::IsGsmText(text) ? "7bit" : "ucs2");
     return out.str();
 }
 } // namespace
@@ -88,6 +108,8 @@ int main()
             std::cout << Encode(f) << '\n';
         else if (f.size() == 2 && f[0] == "decode")
             std::cout << Decode(f) << '\n';
+        else if (f.size() == 2 && f[0] == "count")
+            std::cout << Count(f) << '\n';
         else
             std::cout << "?\n";
         std::cout.flush();
