@@ -4,6 +4,7 @@
 
 #include "contacts/ContactFields.h"
 #include "contacts/CsvText.h"
+#include "contacts/VProperty.h"
 #include "host/CodePage.h"
 
 namespace {
@@ -55,121 +56,6 @@ std::string Upper(std::string s)
     return s;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// Quoted-printable bytes of a value (soft line breaks already joined).
-std::string DecodeQuotedPrintable(const std::string& value)
-{
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '=' && i + 2 < value.size() + 0 && HexValue(value[i + 1]) >= 0 && HexValue(value[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
-            i += 2;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
-// Brings one property line of another phone's card into the form the core's reader takes: the
-// parameters as bare words with the kind first ("TEL;TYPE=voice,CELL" -> "TEL;CELL"), quoted-printable
-// values other than UTF-7 ones decoded, the character set named only for UTF-7, and 3.0 escapes
-// of ",", ";" inside single-component values undone. The value bytes stay as they came.
-std::string NormaliseLine(const std::string& line)
-{
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) return line;
-    std::string head = line.substr(0, colon);
-    std::string value = line.substr(colon + 1);
-    std::vector<std::string> params;
-    size_t start = 0;
-    for (size_t semi; (semi = head.find(';', start)) != std::string::npos; start = semi + 1)
-        params.push_back(head.substr(start, semi - start));
-    params.push_back(head.substr(start));
-    std::string name = Upper(params[0]);
-    if (const size_t dot = name.find('.'); dot != std::string::npos) name = name.substr(dot + 1); // "item1.TEL"
-
-    bool utf7 = false, qp = false;
-    std::vector<std::string> words;
-    for (size_t i = 1; i < params.size(); ++i) {
-        std::string p = Upper(params[i]);
-        if (p == "CHARSET=UTF-7") utf7 = true;
-        else if (p == "ENCODING=QUOTED-PRINTABLE" || p == "QUOTED-PRINTABLE") qp = true;
-        else if (p.rfind("CHARSET=", 0) == 0 || p.rfind("ENCODING=", 0) == 0 || p.rfind("PREF=", 0) == 0) continue;
-        else {
-            if (p.rfind("TYPE=", 0) == 0) p = p.substr(5);
-            size_t s = 0;
-            for (size_t comma; (comma = p.find(',', s)) != std::string::npos; s = comma + 1)
-                words.push_back(p.substr(s, comma - s));
-            words.push_back(p.substr(s));
-        }
-    }
-    if (qp && !utf7) {
-        value = DecodeQuotedPrintable(value);
-        qp = false;
-    }
-    std::string kind;
-    if (name == "TEL") {
-        for (const char* k : {"CELL", "HOME", "WORK", "FAX"})
-            for (const std::string& w : words)
-                if (kind.empty() && w == k) kind = k;
-        if (kind.empty()) kind = "OTHER";
-    } else if (name == "EMAIL") {
-        kind = "INTERNET";
-    }
-    std::string out = name;
-    if (!kind.empty()) out += ";" + kind;
-    if (utf7) out += ";CHARSET=UTF-7";
-    if (qp) out += ";ENCODING=QUOTED-PRINTABLE";
-    if (name != "N" && value.find('\\') != std::string::npos) {
-        std::string plain;
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '\\' && i + 1 < value.size()) {
-                const char next = value[++i];
-                plain += next == 'n' || next == 'N' ? ' ' : next;
-            } else {
-                plain += value[i];
-            }
-        }
-        value = plain;
-    }
-    return out + ":" + value;
-}
-
-// Lines of a card with folding undone: a line that begins with a space or tab continues the one
-// before (RFC 2425), and a quoted-printable line ending in "=" continues on the next.
-std::vector<std::string> UnfoldedLines(const std::string& block)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < block.size()) {
-        size_t end = block.find('\n', start);
-        if (end == std::string::npos) end = block.size();
-        std::string line = block.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        start = end + 1;
-        if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.back() += line.substr(1);
-            continue;
-        }
-        if (!lines.empty() && !lines.back().empty() && lines.back().back() == '=' &&
-            Upper(lines.back()).find("QUOTED-PRINTABLE") != std::string::npos &&
-            Upper(lines.back()).find("QUOTED-PRINTABLE") < lines.back().find(':')) {
-            lines.back().pop_back();
-            lines.back() += line;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
 } // namespace
 
 std::string WriteVCard3(const CardList& cards)
@@ -228,12 +114,13 @@ void ReadVCards(const std::string& fileText, CardList& cards)
     for (size_t at = upper.find("BEGIN:VCARD"); at != std::string::npos; at = upper.find("BEGIN:VCARD", at + 1)) {
         const size_t end = upper.find("END:VCARD", at);
         if (end == std::string::npos) break;
-        std::string block;
-        for (const std::string& line : UnfoldedLines(text.substr(at, end - at)))
-            block += NormaliseLine(line) + "\r\n";
-        block += "END:VCARD\r\n";
-        // Values other than UTF-7 ones are UTF-8 in today's cards; older ones may already be GB18030.
-        if (IsUtf8(block)) block = Utf8ToGbk(block);
+        std::string block = text.substr(at, end + 9 - at);
+        // The core's reader takes parameters in any order, any CHARSET, folded lines, and UTF-8 as
+        // the default of 3.0; a 2.1 card without CHARSET is read in the ANSI code page, so one in
+        // UTF-8 (as many programs write them) is brought to it first.
+        bool version3 = false;
+        for (const VPropertyLine& line : ParseProperties(block)) version3 = version3 || line.version3;
+        if (!version3 && IsUtf8(block)) block = Utf8ToGbk(block);
         auto card = std::make_unique<CVCard>();
         card->ParseText(block);
         card->Luid.clear();

@@ -15,8 +15,9 @@ std::string WriteVCard3(const CardList& cards);
 // The phonebook page's CSV (heading of the nine field labels, GB18030), as its export writes it.
 std::string WriteContactCsv(const CardList& cards);
 
-// Every BEGIN:VCARD ... END:VCARD block of a text (2.1 or 3.0; UTF-8, UTF-7 or quoted-printable
-// values, folded lines) read into cards; blocks without a name or a number are skipped.
+// Every BEGIN:VCARD ... END:VCARD block of a text read into cards by the core's reader (2.1 or
+// 3.0, any parameter order and charset, folded lines; a 2.1 card in UTF-8 without CHARSET too);
+// blocks without a name or a number are skipped.
 void ReadVCards(const std::string& fileText, CardList& cards);
 // The phonebook page's CSV: false when the heading names no field.
 bool ReadContactCsv(const std::string& fileText, CardList& cards);

@@ -262,10 +262,11 @@ class Commands(CliCase):
         self.assertIn(("Müller", "Jürgen", ("+49 170 1234567", "+49 30 7654321")), keys)
         self.assertIn(("黄", "莉莉", ("010-88886666",)), keys)
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), keys)
+        self.assertIn(("赵", "六", ("13912340000",)), keys)  # 2.1 in UTF-8 without CHARSET
 
         # onto the phone
         out, _ = self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"), "--to", "phone")
-        self.assertIn("3 added", out)
+        self.assertIn("4 added", out)
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
 
@@ -282,7 +283,7 @@ class Commands(CliCase):
         self.assertEqual(file_key(self.path("local.vcf")), file_key(self.path("phone.vcf")))
         self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"))
         out, _ = self.cli("contacts", "sync", "--to-phone")
-        self.assertIn("3 contacts copied to the phone", out)
+        self.assertIn("4 contacts copied to the phone", out)
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
         self.cli("contacts", "sync", expect=2)
