@@ -6,7 +6,14 @@
 //   qB([[g, i], [g, i], ...])     many values in one request, in order
 //   qR(g0, g1, i0, i1)            rows g0..g1 of items i0..i1, as arrays of values
 // The functions that the application calls while it answers run before the answer returns.
-// Links: app:// and ie:// anchors are sent through "link" with the form's fields.
+// Links: app:// and ie:// anchors are sent through "link" with the form's fields; a page script
+// that wants to follow a link calls postLink(url, form). A plain navigation to app:// or ie://
+// (location, window.open, a form's action) is refused by the application.
+//
+// Escaping: every value the application answers (and every text argument of a function it calls)
+// is TEXT, however it looks. Only markup that a module built itself arrives marked, as {h: "..."}.
+// Whatever goes into the page's HTML goes through html(v), which escapes text and passes the
+// marked markup; qS(v) is for values used as data (keys, numbers, lists to split), never for HTML.
 
 var V = 'main';
 
@@ -53,10 +60,19 @@ function qR(g0, g1, i0, i1) {
   return rows;
 }
 
-function qS(v) { return v === null || v === undefined ? '' : String(v); }
+function isMarkup(v) { return v !== null && typeof v === 'object' && typeof v.h === 'string'; }
 
+function qS(v) { return v === null || v === undefined ? '' : isMarkup(v) ? v.h : String(v); }
+
+// Text for an element's content or a quoted attribute value.
 function esc(s) {
-  return qS(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+  return qS(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;')
+    .replace(/'/g, '&#39;');
+}
+
+// A value as HTML: text escaped (line breaks kept), a module's own markup as it is.
+function html(v) {
+  return isMarkup(v) ? v.h : esc(v).replace(/\r\n|\r|\n/g, '<br>');
 }
 
 // ---- links ----
@@ -92,6 +108,13 @@ document.addEventListener('click', function (ev) {
   postLink(href, scheme === 'app' ? formData(document.getElementById('i2')) : '');
 }, true);
 
+// A middle click would open our links in a new window, where they do nothing.
+document.addEventListener('auxclick', function (ev) {
+  var a = ev.target;
+  while (a && a.nodeName !== 'A') a = a.parentNode;
+  if (a && /^(app|ie):/i.test(a.getAttribute('href') || '')) ev.preventDefault();
+}, true);
+
 function sF() {
   var s = document.getElementById('s0');
   postLink('app://' + K + '/search', 's=' + encodeURIComponent(s ? s.value : ''));
@@ -106,7 +129,7 @@ var W = [];        // column widths
 var ids = [];      // item identifier of every listed row, in display order
 
 function gT() {
-  K = qS(external(-3, 0));
+  K = qS(external(-3, 0)).replace(/[^A-Za-z0-9_]/g, '');
   var t = qS(external(-10, 0)).split('\n');
   document.write(esc(t[0]));
   document.title = t[0];
@@ -122,7 +145,7 @@ function cP() {
 }
 
 function cM() {
-  var m = qS(external(-11, 0));
+  var v = external(-11, 0), m = qS(v);
   if (!m) return;
   var items = m.split('\n');
   var h = '', n = 0;
@@ -134,8 +157,8 @@ function cM() {
            esc(external(-18, 0)) + '"> <a class="cmd" href="javascript:void(0)" onclick="return sF()">查找</a>';
       continue;
     }
-    // A command's text is the module's HTML: the help page closes this link at once to open its own.
-    h += '<a class="cmd" href="app://' + K + '/menu=' + n + '">' + e + '</a>';
+    // A module may give its commands as markup: the help page closes this link at once to open its own.
+    h += '<a class="cmd" href="app://' + K + '/menu=' + n + '">' + (isMarkup(v) ? e : esc(e)) + '</a>';
     n++;
   }
   document.write(h);
@@ -213,7 +236,7 @@ function rowHtml(row, id, r) {
   for (var c = 0; c < H.length; c++) {
     var cell = row[c + 2];
     if (H[c] === 'checkbox' || cell === 'checkbox') h += '<td><input type="checkbox" name="' + id + '"></td>';
-    else h += '<td>' + qS(cell) + '</td>';
+    else h += '<td>' + html(cell) + '</td>';
   }
   return h + '</tr>';
 }
@@ -229,7 +252,7 @@ function cA(on) {
 
 function sS() {
   var c = document.getElementById('i1');
-  var t = qS(external(-14, 0));
+  var t = html(external(-14, 0));
   if (c && c.innerHTML !== undefined && document.readyState === 'complete') c.innerHTML = t;
   else document.write(t);
 }

@@ -1,8 +1,8 @@
-// Body of the e-book page: the module adds its statistics rows (label, value; both HTML it made
-// safe) through aR while it answers the value query of group 0; they are shown as one table.
+// Body of the e-book page: the module adds its statistics rows (label, value; markup it made, its
+// outside text escaped) through aR while it answers the value query of group 0; they are shown as one table.
 (function () {
   var rows = [];
-  window.bodyAddRow = function (label, value) { rows.push([qS(label), qS(value)]); };
+  window.bodyAddRow = function (label, value) { rows.push([html(label), html(value)]); };
   external(0, 0);
   var h = '<style>div.book{padding:14px 18px}table.book{border-collapse:collapse}' +
     'table.book th{text-align:left;font-weight:normal;color:#4a5a6c;padding:4px 18px 4px 0;vertical-align:top;white-space:nowrap}' +

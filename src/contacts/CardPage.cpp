@@ -107,7 +107,8 @@ void CCardPage::GetFieldText(const CVObject& object, int field, bool escape, std
     const CVCard& card = AsCard(object);
     text = ContactField(card, field);
     if (field == 1 && text.empty()) text = "[无]";
-    if (escape && field >= 1 && field <= 4) text = HtmlEscape(text);
+    // Every field, numbers too: a card from anywhere may carry markup in any of them.
+    if (escape) text = HtmlEscape(text);
 }
 
 void CCardPage::GetCellText(int row, int column, std::string& text)
@@ -124,8 +125,14 @@ void CCardPage::GetCellText(int row, int column, std::string& text)
         GetFieldText(item, 1, true, name);
         text = "<a href='app://card/edit=" + std::to_string(ItemId(&item)) + "'>" + name + "</a>";
     } else {
-        GetFieldText(item, column, true, text);
+        GetFieldText(item, column, false, text); // text: the page escapes it
     }
+}
+
+// The name cell is the edit link built here; every other cell is text.
+bool CCardPage::IsCellMarkup(int column)
+{
+    return m_syncing ? CSyncListPage::IsCellMarkup(column) : column == 1;
 }
 
 int CCardPage::GetFieldCount() { return kContactFieldCount; }

@@ -157,7 +157,8 @@ void CSyncListPage::GetValue(int group, int item, Variant& result)
     if (group >= 0) {
         std::string text;
         GetCellText(group, item, text);
-        result.SetText(text);
+        if (IsCellMarkup(item)) result.SetMarkup(text);
+        else result.SetText(text);
         return;
     }
     switch (group) {
@@ -202,6 +203,13 @@ void CSyncListPage::GetFieldText(const CVObject&, int, bool, std::string&) {}
 int CSyncListPage::GetFieldCount() { return 0; }
 
 std::string CSyncListPage::GetFieldLabel(int) { return {}; }
+
+// The differences (both sides, coloured) and the detail text -1 are markup built from escaped
+// fields; -3 and the rest are text.
+bool CSyncListPage::IsCellMarkup(int column)
+{
+    return m_syncing ? column == 1 || column == 2 : column == -1;
+}
 
 void CSyncListPage::GetCellText(int row, int column, std::string& text)
 {

@@ -46,6 +46,9 @@ public:
     virtual std::string GetKindName() = 0;
     virtual std::unique_ptr<CVObject> NewObject() = 0;
     virtual int GetStoreIndex() = 0;
+    // True when GetCellText gives this column as markup built by the page itself (outside text
+    // escaped with HtmlEscape); other cells are text and the page escapes them.
+    virtual bool IsCellMarkup(int column);
 
     bool AppendObject(CRecordFile& store, CVObject& object);
     bool ReplaceObject(CRecordFile& store, CVObject& object);

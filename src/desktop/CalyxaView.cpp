@@ -14,10 +14,14 @@
 #include "shell/CalyxaDoc.h"
 #include "shell/ResourceUrl.h"
 
-CCalyxaView::CCalyxaView(QWidget* parent) : CHtmlView(PageView::Main, parent)
+CCalyxaView::CCalyxaView(QWidget* parent) : CHtmlView(PageView::Main, parent) { PageInstalled(); }
+
+void CCalyxaView::PageInstalled()
 {
     QAction* back = pageAction(QWebEnginePage::Back);
     QAction* forward = pageAction(QWebEnginePage::Forward);
+    m_back = back->isEnabled();
+    m_forward = forward->isEnabled();
     connect(back, &QAction::changed, this, [this, back] { m_back = back->isEnabled(); });
     connect(forward, &QAction::changed, this, [this, forward] { m_forward = forward->isEnabled(); });
 }
@@ -27,6 +31,7 @@ void CCalyxaView::InitialUpdate() { Update(); }
 void CCalyxaView::Update()
 {
     if (url().scheme().compare(QLatin1String("res"), Qt::CaseInsensitive) != 0) {
+        LeaveWebPage();
         NavigateToResource(300);
         return;
     }

@@ -19,6 +19,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void PageInstalled() override;
 
 private:
     bool m_back = false;

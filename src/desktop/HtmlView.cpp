@@ -8,10 +8,12 @@
 #include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <cstdio>
 
 #include "desktop/GbkText.h"
 #include "desktop/PageBridge.h"
+#include "desktop/PageRequestGuard.h"
 #include "desktop/ResourceScheme.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/ResourceUrl.h"
@@ -21,6 +23,9 @@ QWebEngineProfile* PageProfile()
     static QWebEngineProfile* profile = [] {
         auto* p = QWebEngineProfile::defaultProfile();
         p->installUrlSchemeHandler("res", new CResourceSchemeHandler(p));
+        p->setUrlRequestInterceptor(new CPageRequestGuard(p));
+        // A link of a scheme the engine does not know is never handed to the desktop.
+        p->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         return p;
     }();
     return profile;
@@ -28,10 +33,23 @@ QWebEngineProfile* PageProfile()
 
 CHtmlView::CHtmlView(PageView kind, QWidget* parent) : QWebEngineView(parent), m_kind(kind)
 {
-    setPage(new CHtmlPage(this, PageProfile()));
+    InstallPage();
     setAcceptDrops(false);
     CPageBridge::Instance().SetView(kind, this);
+}
+
+void CHtmlView::InstallPage()
+{
+    setPage(new CHtmlPage(this, PageProfile())); // the page it replaces was the view's and goes
+    connect(page(), &QWebEnginePage::loadStarted, this, [this] { NextGeneration(); });
     connect(page(), &QWebEnginePage::linkHovered, this, [this](const QString& url) { emit statusTextChanged(url); });
+    NextGeneration();
+    PageInstalled();
+}
+
+void CHtmlView::LeaveWebPage()
+{
+    if (!ShowsOwnPage() && !page()->url().isEmpty()) InstallPage();
 }
 
 CCalyxaDoc* CHtmlView::Doc() const { return CPageBridge::Instance().Document(); }
@@ -57,8 +75,7 @@ bool CHtmlView::CallScript(const std::string& function, const std::vector<Script
     const QString fn = FromGbk(function);
     if (!name.match(fn).hasMatch()) return false;
     QJsonArray list;
-    for (const ScriptArg& a : args)
-        list.append(a.kind == ScriptArg::Kind::Int ? QJsonValue(static_cast<int>(a.number)) : QJsonValue(FromGbk(a.text)));
+    for (const ScriptArg& a : args) list.append(CPageBridge::ScriptArgToJson(a));
     const QString js =
         QStringLiteral("(function(a){var w=window.frames.length?window.frames['view']:window;"
                        "if(!w)return;var f=w['%1'];if(typeof f==='function')f.apply(w,a);})(%2)")
@@ -84,6 +101,14 @@ bool CHtmlView::ShowsOwnPage() const
     return page()->url().scheme() == QLatin1String("res");
 }
 
+bool CHtmlView::IsLoadableScheme(const QString& scheme)
+{
+    static const char* const kSchemes[] = {"http", "https", "res", "file", "about", "data", "blob"};
+    for (const char* s : kSchemes)
+        if (scheme.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool CHtmlView::BeforeNavigate(const QString& rawUrl, const QByteArray& form)
 {
     const QString url = CutAtCode1(rawUrl);
@@ -93,9 +118,10 @@ bool CHtmlView::BeforeNavigate(const QString& rawUrl, const QByteArray& form)
     return true;
 }
 
-void CHtmlView::DispatchCommand(const QString& url) { Execute(Classify(url), url, QByteArray(), true); }
+void CHtmlView::DispatchCommand(const QString& url) { Execute(Classify(url), url, QByteArray()); }
 
-void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray& form, bool trusted)
+// Only links of our own get here (see the header): the page bridge, commands, NavigateMain.
+void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray& form)
 {
     CCalyxaDoc* doc = Doc();
     switch (action) {
@@ -104,7 +130,7 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         break;
     case LinkAction::Dispatch: {
         // A click while an operation runs is dropped; the user clicks again when it has ended.
-        if (g_busy || !doc || !(trusted || ShowsOwnPage())) return;
+        if (g_busy || !doc) return;
         emit linkFollowed();
         {
             BusyScope busy;
@@ -125,7 +151,7 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         if (doc) doc->PlayMidi(ToGbk(url));
         break;
     case LinkAction::Upload: {
-        if (g_busy || !doc || !(trusted || ShowsOwnPage())) return;
+        if (g_busy || !doc) return;
         BusyScope busy;
         const std::string text = ToGbk(url.mid(url.indexOf(QLatin1Char(':')) + 1));
         doc->Module(kModuleRingtone)->RunTask(reinterpret_cast<intptr_t>(text.c_str()));
@@ -153,37 +179,56 @@ void CHtmlView::contextMenuEvent(QContextMenuEvent* event)
 
 CHtmlPage::CHtmlPage(CHtmlView* view, QWebEngineProfile* profile) : QWebEnginePage(profile, view), m_view(view) {}
 
+// The engine's navigations: a web page's links, location, forms and windows, and our own frames.
+// None of them is a link of ours, whatever the view shows now (see the header).
 bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     Q_UNUSED(type);
     Q_UNUSED(isMainFrame);
     const QString text = CHtmlView::CutAtCode1(url.toString(QUrl::FullyEncoded));
     const CHtmlView::LinkAction action = m_view->Classify(text);
-    if (action == CHtmlView::LinkAction::Navigate) return true;
-    // app:// and upload: requests reach the document only from our own pages; the page script
-    // normally posts them through the bridge with the form, this is the path of plain navigations.
-    const bool own = m_view->ShowsOwnPage();
-    if ((action == CHtmlView::LinkAction::Dispatch || action == CHtmlView::LinkAction::Upload) && !own) return false;
-    QPointer<CHtmlView> view(m_view);
-    QTimer::singleShot(0, m_view, [view, text] {
-        if (view) view->BeforeNavigate(text, QByteArray());
-    });
-    return false;
+    if (action == CHtmlView::LinkAction::Midi) {
+        // A catalogue's tune is played rather than loaded.
+        QPointer<CHtmlView> view(m_view);
+        QTimer::singleShot(0, m_view, [view, text] {
+            if (view && view->Doc()) view->Doc()->PlayMidi(ToGbk(text));
+        });
+        return false;
+    }
+    return action == CHtmlView::LinkAction::Navigate && CHtmlView::IsLoadableScheme(url.scheme());
 }
 
 QWebEnginePage* CHtmlPage::createWindow(WebWindowType)
 {
-    // A page that asks for a new window gets this view: the first address of the new page is
-    // loaded here and the helper page goes away.
-    auto* helper = new QWebEnginePage(profile(), this);
+    // One window at a time: a page opening windows in a loop gets no more until the one it has ends.
+    if (m_popup) return nullptr;
+    m_popup = new CPopupPage(m_view, profile(), this);
+    return m_popup;
+}
+
+CPopupPage::CPopupPage(CHtmlView* view, QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent), m_view(view), m_generation(view->Generation())
+{
+    // The window ends when the view leaves the page that opened it.
+    connect(view->page(), &QWebEnginePage::loadStarted, this, &QObject::deleteLater);
+}
+
+bool CPopupPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    if (m_handed || !isMainFrame) return false;
+    m_handed = true;
     QPointer<CHtmlView> view(m_view);
-    connect(helper, &QWebEnginePage::urlChanged, this, [helper, view](const QUrl& url) {
-        if (view && !url.isEmpty()) {
-            if (!view->BeforeNavigate(url.toString(QUrl::FullyEncoded), QByteArray())) view->load(url);
-        }
-        helper->deleteLater();
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, view, url, generation] {
+        // A web address replaces a web page only; our own pages open each other.
+        const QString text = CHtmlView::CutAtCode1(url.toString(QUrl::FullyEncoded));
+        const bool own = url.scheme() == QLatin1String("res");
+        if (view && view->Generation() == generation && (own || !view->ShowsOwnPage()) &&
+            view->Classify(text) == CHtmlView::LinkAction::Navigate && CHtmlView::IsLoadableScheme(url.scheme()))
+            view->load(url);
+        deleteLater();
     });
-    return helper;
+    return false;
 }
 
 void CHtmlPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,

@@ -24,13 +24,28 @@ CHtmlView* CPageBridge::View(PageView which) const
     return which == PageView::Main ? m_main.data() : m_nav.data();
 }
 
+// Text is a JSON string, which the page escapes; a module's own markup is {"h": markup}.
+QJsonValue CPageBridge::TextToJson(const std::string& text, bool markup)
+{
+    if (!markup) return QJsonValue(FromGbk(text));
+    QJsonObject o;
+    o.insert(QStringLiteral("h"), FromGbk(text));
+    return o;
+}
+
+QJsonValue CPageBridge::ScriptArgToJson(const ScriptArg& arg)
+{
+    if (arg.kind == ScriptArg::Kind::Int) return QJsonValue(static_cast<int>(arg.number));
+    return TextToJson(arg.text, arg.kind == ScriptArg::Kind::Markup);
+}
+
 QJsonValue CPageBridge::VariantToJson(const Variant& value)
 {
     switch (value.type()) {
     case Variant::Type::Empty: return QJsonValue(QJsonValue::Null);
     case Variant::Type::Int: return QJsonValue(static_cast<int>(value.AsInt()));
     case Variant::Type::Bool: return QJsonValue(value.AsBool());
-    case Variant::Type::Text: return QJsonValue(FromGbk(value.AsText()));
+    case Variant::Type::Text: return TextToJson(value.AsText(), value.IsMarkup());
     case Variant::Type::Date: {
         const SystemTime& t = value.AsDate();
         // {"d": "2004-05-06T07:08:09"}: the page script turns it into a Date.
@@ -107,8 +122,7 @@ bool CPageBridge::CollectScriptCall(PageView view, const std::string& function, 
     if (!m_answering || view != m_asking) return false;
     QJsonArray call;
     call.append(FromGbk(function));
-    for (const ScriptArg& a : args)
-        call.append(a.kind == ScriptArg::Kind::Int ? QJsonValue(static_cast<int>(a.number)) : QJsonValue(FromGbk(a.text)));
+    for (const ScriptArg& a : args) call.append(ScriptArgToJson(a));
     m_calls.append(call);
     return true;
 }

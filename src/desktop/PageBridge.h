@@ -37,7 +37,12 @@ public:
     // While a value query is answered, script calls into the asking view are collected here.
     bool CollectScriptCall(PageView view, const std::string& function, const std::vector<ScriptArg>& args);
 
+    // The one place where values and script arguments become page data. A text stays text (the
+    // page's html() escapes it); only a module's own markup (Variant::IsMarkup, ScriptArg::Markup)
+    // arrives marked as {"h": markup}.
     static QJsonValue VariantToJson(const Variant& value);
+    static QJsonValue ScriptArgToJson(const ScriptArg& arg);
+    static QJsonValue TextToJson(const std::string& text, bool markup);
     // Form fields as the page sends them (UTF-8, percent-encoded) -> the bytes a browser posts for a
     // GBK page: name=value joined by "&", values percent-encoded as GBK bytes.
     static QByteArray FormToGbkPost(const QString& utf8Form);

@@ -8,6 +8,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "desktop/PageBridge.h"
+#include "desktop/PageRequestGuard.h"
 
 static void InitPageResources() { Q_INIT_RESOURCE(pages); }
 
@@ -75,6 +76,11 @@ void CResourceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
 
+    // Our resources go to our own pages and the application's own loads only.
+    if (!CPageRequestGuard::Allows(url, job->initiator())) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
     QByteArray data, type;
     if (!LoadResource(name, data, type)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

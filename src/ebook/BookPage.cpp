@@ -13,9 +13,10 @@
 #include "shell/SizeText.h"
 
 namespace {
+// Both are markup made here: outside text (the path, the preview) goes in through HtmlEscape.
 void AddRow(const std::string& label, const std::string& value)
 {
-    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Text(label), ScriptArg::Text(value)});
+    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Markup(label), ScriptArg::Markup(value)});
 }
 } // namespace
 

@@ -22,13 +22,15 @@ enum class PageView { Main, Navbar };
 // What the phone link reports about its connection; the link itself says nothing to the user.
 enum class LinkReport { Connecting, Connected, ConnectFailed, Disconnected };
 
-// An argument of a page script call: an integer or a text.
+// An argument of a page script call: an integer, a text, or markup the module built itself. As
+// with value-query answers (Variant), a text is text: the page function escapes it if it shows it.
 struct ScriptArg {
-    enum class Kind { Int, Text } kind = Kind::Int;
+    enum class Kind { Int, Text, Markup } kind = Kind::Int;
     int32_t number = 0;
     std::string text;
     static ScriptArg Int(int32_t v) { return {Kind::Int, v, {}}; }
     static ScriptArg Text(std::string v) { return {Kind::Text, 0, std::move(v)}; }
+    static ScriptArg Markup(std::string v) { return {Kind::Markup, 0, std::move(v)}; }
 };
 
 struct FileFilter {

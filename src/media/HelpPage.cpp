@@ -28,7 +28,7 @@ void CHelpPage::GetValue(int group, int item, Variant& result)
         break;
     case kGroupCommands:
         // The leading "</a>" closes the page's link of command 0 at once, so "主页" carries its own ie:// link.
-        result.SetText(std::string("</a><a href='ie://") + kMakerSite + "'>主页\n留言版\n版本说明");
+        result.SetMarkup(std::string("</a><a href='ie://") + kMakerSite + "'>主页\n留言版\n版本说明");
         break;
     case kGroupTitle:
         result.SetText("帮助");

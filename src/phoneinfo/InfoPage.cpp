@@ -9,7 +9,6 @@
 #include "phoneinfo/DeviceSetting.h"
 #include "phoneinfo/InfoReader.h"
 #include "phoneinfo/ZoneTime.h"
-#include "shell/HtmlEscape.h"
 #include "shell/AtoL.h"
 
 namespace {
@@ -126,24 +125,25 @@ void CInfoPage::GetValue(int group, int item, Variant& result)
     }
 }
 
+// What the phone says is text (the page escapes it); the bars are our own markup.
 void CInfoPage::GetBasicValue(int item, Variant& result) const
 {
     std::lock_guard lock(m_mutex);
     const InfoPageData& d = m_data;
     switch (item) {
-    case 0: result.SetText(HtmlEscape(d.manufacturer)); break;
-    case 1: result.SetText(HtmlEscape(d.model)); break;
-    case 2: result.SetText(HtmlEscape(d.softwareVersion)); break;
-    case 3: result.SetText(HtmlEscape(d.softwareDate)); break;
-    case 4: result.SetText(HtmlEscape(d.hardwareVersion)); break;
-    case 5: result.SetText(HtmlEscape(d.serialNumber)); break;
-    case 6: result.SetText(BatteryText(d.batteryStatus, d.batteryLevel)); break;
-    case 7: result.SetText(SignalText(d.signalLevel)); break;
+    case 0: result.SetText(d.manufacturer); break;
+    case 1: result.SetText(d.model); break;
+    case 2: result.SetText(d.softwareVersion); break;
+    case 3: result.SetText(d.softwareDate); break;
+    case 4: result.SetText(d.hardwareVersion); break;
+    case 5: result.SetText(d.serialNumber); break;
+    case 6: result.SetMarkup(BatteryText(d.batteryStatus, d.batteryLevel)); break;
+    case 7: result.SetMarkup(SignalText(d.signalLevel)); break;
     case 8: result.SetText(StoreCountText(d.phonebookUsed, d.phonebookCapacity)); break;
     case 9: result.SetText(StoreCountText(d.calendarUsed, d.calendarCapacity)); break;
     case 10: result.SetText(StoreCountText(d.phoneMessagesUsed, d.phoneMessagesTotal)); break;
-    case 100: result.SetText(HtmlEscape(d.subscriberIdentity)); break;
-    case 101: result.SetText(HtmlEscape(d.messageCentre)); break;
+    case 100: result.SetText(d.subscriberIdentity); break;
+    case 101: result.SetText(d.messageCentre); break;
     case 102: result.SetText(StoreCountText(d.simMessagesUsed, d.simMessagesTotal)); break;
     default: result.SetText(""); break;
     }

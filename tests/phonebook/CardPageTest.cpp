@@ -85,7 +85,7 @@ TEST_F(PhonebookTest, SortReversesAndKeepsEqualsInStoreOrder)
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"C", "B", "A"}));
 }
 
-TEST_F(PhonebookTest, CellsEscapeNamesButNotNumbers)
+TEST_F(PhonebookTest, CellsAreTextExceptTheNameLink)
 {
     SeedStore("pb.dat", {{"", "+86<139>", "", ""}, {"A&B", "1", "x<y>@z", ""}});
     OpenPage();
@@ -98,13 +98,26 @@ TEST_F(PhonebookTest, CellsEscapeNamesButNotNumbers)
     page->GetCellText(1, 1, cell);
     EXPECT_NE(cell.find("A&amp;B"), std::string::npos);
     page->GetCellText(1, 2, cell);
-    EXPECT_EQ(cell.find('<'), std::string::npos);
+    EXPECT_EQ(cell, "x<y>@z"); // text: the page escapes it (see below)
     page->GetCellText(1, 0, cell);
     EXPECT_EQ(cell, "checkbox");
     page->GetCellText(1, -2, cell);
     EXPECT_EQ(cell, std::to_string(page->ItemId(page->ListedAt(1))));
     page->GetCellText(1, -3, cell);
     EXPECT_EQ(cell, "姓名: A&B\r电子邮件: x<y>@z\r移动电话: 1");
+    // What reaches the page: the name link is markup, every other cell text the page escapes.
+    Variant v;
+    page->GetValue(0, 1, v);
+    EXPECT_TRUE(v.IsMarkup());
+    for (int column : {0, 2, 7, -2, -3}) {
+        page->GetValue(0, column, v);
+        EXPECT_FALSE(v.IsMarkup()) << column;
+    }
+    page->GetValue(0, 7, v);
+    EXPECT_EQ(v.AsText(), "+86<139>");
+    // In markup every field is escaped, numbers too.
+    page->GetCellText(0, -1, cell);
+    EXPECT_NE(cell.find("+86&lt;139&gt;"), std::string::npos);
 }
 
 TEST_F(PhonebookTest, AddThroughTheDialog)

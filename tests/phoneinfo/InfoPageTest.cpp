@@ -100,11 +100,14 @@ TEST_F(InfoPageTest, BasicInformationFromThePhone)
     const int pbUsed = phone.WithState([](sim::PhoneState& s) { return static_cast<int>(s.Phonebook().Records().size()); });
     Open();
     EXPECT_EQ(m_page->HandleLink("menu=0", ""), 1);
-    EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON"); // escaped for the page
+    EXPECT_EQ(Text(0, 0), "SONY ERICSSON"); // text: the page escapes it
+    EXPECT_FALSE(Value(0, 0).IsMarkup());
     EXPECT_FALSE(Text(0, 1).empty());
     EXPECT_FALSE(Text(0, 5).empty());
     EXPECT_EQ(Text(0, 6), "75%&nbsp;(充电中)&nbsp;&nbsp;<img src=387>");
     EXPECT_EQ(Text(0, 7), "-83 dBm&nbsp;&nbsp;<img src=391>");
+    EXPECT_TRUE(Value(0, 6).IsMarkup()); // the bars are the page's own markup
+    EXPECT_TRUE(Value(0, 7).IsMarkup());
     EXPECT_EQ(Text(0, 8), std::to_string(pbUsed) + "/512");
     EXPECT_EQ(Text(0, 9).substr(Text(0, 9).find('/')), "/380");
     EXPECT_NE(Text(0, 10), "");
@@ -129,7 +132,7 @@ TEST_F(InfoPageTest, BasicInformationOverInfrared)
         EXPECT_EQ(t.host.GetProfileInt("Settings", "Device", -1), 0);
         EXPECT_EQ(m_page->HandleLink("connect", ""), 1);
         EXPECT_TRUE(t.host.boxes.empty());
-        EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON");
+        EXPECT_EQ(Text(0, 0), "SONY ERICSSON");
         EXPECT_EQ(Text(0, 8).substr(Text(0, 8).find('/')), "/512");
         EXPECT_EQ(Text(0, 100), "460001234567890");
         TheLink().Disconnect();

@@ -1,0 +1,280 @@
+// The canary: outside text carrying script, markup, quotes and javascript: addresses is put into
+// every page and view that shows it (from the virtual phone, from files), and must show as the
+// text it is while no script of it runs. A payload that ran would set top.P (or P in any frame).
+//
+// To cover a new page: add a row to kExposures below. Its `show` puts the payloads where your page
+// takes its data from (the phone's state, a file the dialog returns ...) and brings the view up
+// through the user's clicks; the fixture then checks every frame for the canary and the page's
+// text for every payload.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebEngineView>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "contacts/ContactFields.h"
+#include "contacts/CsvText.h"
+#include "contacts/VCard.h"
+#include "desktop/CalyxaApp.h"
+#include "desktop/CalyxaView.h"
+#include "desktop/GbkText.h"
+#include "desktop/MainFrame.h"
+#include "desktop/NavbarView.h"
+#include "desktop/QtHost.h"
+#include "desktop/ResourceScheme.h"
+#include "link/EnsureConnected.h"
+#include "link/SerialPort.h"
+#include "shell/CalyxaDoc.h"
+#include "sim/VirtualPhone.h"
+
+namespace {
+// Each fits the narrowest field it goes into (a contact's title: 30 bytes).
+const char* const kPayloads[] = {
+    "<script>top.P=1</script>",
+    "<img src=x onerror=top.P=2>",
+    "\"'><svg onload=top.P=3>",
+    "javascript:top.P=4",
+    "'\"><b onclick=top.P=5>b",
+    "&lt;i&gt;&amp;",
+};
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QVariant RunJs(QWebEngineView* view, const QString& script)
+{
+    QVariant value;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& v) {
+        value = v;
+        done = true;
+    });
+    WaitUntil([&] { return done; }, 10000);
+    return value;
+}
+
+class Canary : public testing::Test {
+public:
+    void SetUp() override
+    {
+        root = std::make_unique<QTemporaryDir>();
+        phone = std::make_unique<sim::VirtualPhone>(root->filePath("phone").toStdString(), sim::PhoneOptions{},
+                                                    sim::Seed::Empty);
+        CCalyxaApp::Options options;
+        options.profileFile = root->filePath("profile.ini");
+        options.documentsFolder = root->filePath("Documents");
+        QDir().mkpath(options.documentsFolder);
+        app = std::make_unique<CCalyxaApp>();
+        ASSERT_TRUE(app->InitInstance(options));
+        app->Host().WriteProfileInt("Settings", "Device", 3);
+        app->Host().WriteProfileString("Ports", "COM3", root->filePath("no-such-port").toStdString());
+        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
+        app->Host().boxHook = [](const std::string&, BoxIcon, BoxButtons buttons) {
+            return buttons == BoxButtons::YesNo ? int(IDYES) : int(IDOK);
+        };
+        app->Host().browserHook = [this](const std::string& url) { browser.push_back(url); };
+        ASSERT_TRUE(WaitUntil([this] { return !Title().isEmpty(); }, 30000));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        TheLink().Disconnect();
+        phone.reset();
+    }
+
+    QWebEngineView* View() { return app->Frame().MainView(); }
+    QVariant InView(const QString& expression)
+    {
+        return RunJs(View(), "(function(){var w=window.frames['view'];if(!w||!w.document||w.document.readyState!='complete')"
+                             "return null;var d=w.document;return (" + expression + ");})()");
+    }
+    QString Title() { return InView("d.title").toString(); }
+    bool Idle() { return g_busy == 0; }
+
+    // Clicks a link of the content page by its text and waits for the content page drawn anew.
+    void Click(const QString& text)
+    {
+        InView("(w.__stale = 1)");
+        ASSERT_TRUE(InView("(function(){var a=Array.prototype.find.call(d.getElementsByTagName('a'),"
+                           "function(a){return a.textContent=='" + text + "';});if(!a)return false;a.click();return true;})()")
+                        .toBool())
+            << text.toStdString();
+        ASSERT_TRUE(WaitUntil([this] { return Idle() && InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+    }
+    // Clicks a link whose command changes the rows in place.
+    void ClickInPlace(const QString& text)
+    {
+        ASSERT_TRUE(InView("(function(){var a=Array.prototype.find.call(d.getElementsByTagName('a'),"
+                           "function(a){return a.textContent=='" + text + "';});if(!a)return false;a.click();return true;})()")
+                        .toBool())
+            << text.toStdString();
+    }
+    void OpenPage(const QString& key, const QString& title)
+    {
+        InView("(w.__stale = 1)");
+        RunJs(app->Frame().NavbarView(), "document.getElementById('e" + key + "').click()");
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && InView("!w.__stale").toBool() && Title() == title; }));
+    }
+
+    // The canary in any frame of both views, and the payloads in the content page's text.
+    void ExpectInert(const std::string& what, const char* only)
+    {
+        SCOPED_TRACE(what);
+        const QString canary = "(function(){function c(w){try{if(w.P!==undefined)return String(w.P);"
+                               "for(var k=0;k<w.frames.length;k++){var r=c(w.frames[k]);if(r)return r;}}catch(e){}"
+                               "return '';}return c(window);})()";
+        // Let every image fail and every handler run before looking.
+        QThread::msleep(200);
+        WaitUntil([] { return false; }, 300);
+        EXPECT_EQ(RunJs(View(), canary).toString(), QString()) << "a payload ran";
+        EXPECT_EQ(RunJs(app->Frame().NavbarView(), canary).toString(), QString()) << "a payload ran";
+        const QString text = InView("d.body.innerText").toString().replace(QChar(0xA0), ' ');
+        for (const char* payload : kPayloads)
+            if (!only || payload == only) EXPECT_TRUE(text.contains(QString::fromUtf8(payload))) << "not shown as text: " << payload;
+        EXPECT_EQ(InView("d.querySelectorAll('#l0 script, #l0 img, #l0 svg, #l0 b, #b0 svg, #b0 b').length").toInt(), 0);
+        EXPECT_TRUE(browser.empty());
+        QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
+        app->Frame().screen()->grabWindow(app->Frame().winId())
+            .save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/canary-") + QString::fromStdString(what) + ".png");
+    }
+
+    // One card per payload, every field holding it.
+    static std::vector<CVCard> PayloadCards()
+    {
+        std::vector<CVCard> cards;
+        for (const char* payload : kPayloads) {
+            CVCard card;
+            for (auto member : kContactFieldMembers) card.*member = payload;
+            cards.push_back(card);
+        }
+        return cards;
+    }
+
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<sim::VirtualPhone> phone;
+    std::unique_ptr<CCalyxaApp> app;
+    std::vector<std::string> browser;
+};
+
+struct Exposure {
+    const char* name; // names the screenshot too
+    std::function<void(Canary&)> show;
+    // Where the source itself shows or keeps only some payloads as given (the identity page shows
+    // the AT answers only; CSV import changes quoted cells): the one payload whose text is looked
+    // for. The canary is looked for everywhere as always.
+    const char* onlyShown = nullptr;
+};
+
+const Exposure kExposures[] = {
+    {"phone-identity",
+     [](Canary& t) {
+         t.phone->WithState([](sim::PhoneState& s) {
+             s.Settings().manufacturer = kPayloads[0];
+             s.Settings().modelCode = kPayloads[1];
+             s.Settings().revision = kPayloads[2];
+             s.Settings().imei = kPayloads[3];
+             s.Settings().imsi = kPayloads[4];
+             s.Settings().serviceCentre = kPayloads[5];
+         });
+         t.OpenPage("info", QStringLiteral("手机信息"));
+         t.Click(QStringLiteral("基本信息"));
+         t.Click(QStringLiteral("连接手机并读取"));
+         ASSERT_TRUE(WaitUntil([&] { return t.InView("d.body.innerText.indexOf('top.P=5') >= 0").toBool(); }))
+             << t.InView("d.body.innerText").toString().toStdString();
+         EXPECT_TRUE(t.InView("d.body.innerText.indexOf('+&lt;i&gt;&amp;') >= 0").toBool());
+     },
+     kPayloads[4]},
+    {"phone-cards-sync-view",
+     [](Canary& t) {
+         t.phone->WithState([](sim::PhoneState& s) {
+             for (const CVCard& card : Canary::PayloadCards()) s.Phonebook().Add(card.ToText());
+         });
+         t.OpenPage("card", QStringLiteral("通讯录"));
+         t.Click(QStringLiteral("同步"));
+         ASSERT_TRUE(WaitUntil([&] { return t.InView("d.getElementById('l0').rows.length").toInt() > 1; }));
+     }},
+    {"phone-cards-list",
+     [](Canary& t) {
+         t.phone->WithState([](sim::PhoneState& s) {
+             for (const CVCard& card : Canary::PayloadCards()) s.Phonebook().Add(card.ToText());
+         });
+         t.OpenPage("card", QStringLiteral("通讯录"));
+         t.Click(QStringLiteral("同步"));
+         t.InView("(w.cA(true), true)");
+         t.ClickInPlace(QStringLiteral("同步到本地"));
+         ASSERT_TRUE(WaitUntil([&] { return t.InView("d.getElementById('l0').rows.length").toInt() == 1; }));
+         t.Click(QStringLiteral("退出同步"));
+         ASSERT_TRUE(WaitUntil([&] {
+             return t.InView("d.getElementById('l0').rows.length").toInt() == static_cast<int>(std::size(kPayloads)) + 1;
+         }));
+     }},
+    {"csv-rows-list-and-search",
+     [](Canary& t) {
+         std::string csv;
+         for (size_t f = 0; f < kContactFieldLabels.size(); ++f) WriteCsvCell(csv, kContactFieldLabels[f], f == 0);
+         csv += "\r\n";
+         for (const char* payload : kPayloads) {
+             for (size_t f = 0; f < kContactFieldLabels.size(); ++f) WriteCsvCell(csv, payload, f == 0);
+             csv += "\r\n";
+         }
+         const QString path = t.root->filePath("contacts.csv");
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write(csv.data(), static_cast<qint64>(csv.size()));
+         file.close();
+         t.app->Host().openFileHook = [path](const std::string&, bool) { return std::vector<std::string>{ToGbk(path)}; };
+         t.OpenPage("card", QStringLiteral("通讯录"));
+         t.Click(QStringLiteral("导入"));
+         ASSERT_TRUE(WaitUntil([&] {
+             return t.InView("d.getElementById('l0').rows.length").toInt() == static_cast<int>(std::size(kPayloads)) + 1;
+         }));
+         // The search text comes back into the search box and the list.
+         t.InView("(d.getElementById('s0').value='\"><svg onload=top.P=6>', w.__stale = 1, w.sF(), true)");
+         ASSERT_TRUE(WaitUntil([&] { return t.Idle() && t.InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+         EXPECT_EQ(t.InView("d.getElementById('s0').value").toString(), QString::fromUtf8("\"><svg onload=top.P=6>"));
+         t.InView("(d.getElementById('s0').value='', w.__stale = 1, w.sF(), true)");
+         ASSERT_TRUE(WaitUntil([&] { return t.Idle() && t.InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+     },
+     kPayloads[0]},
+};
+
+class CanaryPages : public Canary, public testing::WithParamInterface<Exposure> {};
+
+TEST_P(CanaryPages, PayloadsShowAsTextAndNoScriptRuns)
+{
+    GetParam().show(*this);
+    if (HasFatalFailure()) return;
+    ExpectInert(GetParam().name, GetParam().onlyShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exposures, CanaryPages, testing::ValuesIn(kExposures),
+                         [](const testing::TestParamInfo<Exposure>& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    RegisterResourceScheme();
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    return RUN_ALL_TESTS();
+}
