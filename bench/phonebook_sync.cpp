@@ -6,6 +6,7 @@
 // and the 3 records only: its bytes are printed as a share of the full read's.
 //
 //   bench_phonebook_sync [contacts=500] [baud=115200]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +91,8 @@ int main(int argc, char** argv)
     CCardPage page;
     page.ResetData();
     const Run full = TimedCheck(page, counting);
-    const double limit = (full.received + full.sent) / bytesPerSecond;
+    // A full-duplex line carries both directions at once: its limit is the busier direction's time.
+    const double limit = static_cast<double>(std::max(full.received, full.sent)) / bytesPerSecond;
     std::printf("first check, %d contacts at %d baud: %zu bytes received, %zu sent, %.2f s; line limit %.2f s; "
                 "time / limit = %.2f\n",
                 contacts, baud, full.received, full.sent, full.seconds, limit, full.seconds / limit);

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-tools-dev-tools
+  qt6-translations-l10n
   zlib1g-dev libjpeg62-turbo-dev libssl-dev
   libfluidsynth-dev fluid-soundfont-gm
   fonts-wqy-microhei

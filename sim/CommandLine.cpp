@@ -35,6 +35,7 @@ std::string CommandLineHelp()
            "  --latency-ms N         turnaround delay before each answer\n"
            "  --silent-after-requests N  fall silent after N requests (AT lines and OBEX packets)\n"
            "  --silent-after-bytes N     fall silent after N received bytes\n"
+           "  --silent-after-sent-bytes N  fall silent after N sent bytes, midway through an answer\n"
            "  --error-command CMD    answer ERROR to the command CMD (as after AT: +CBC, *EOBEX);\n"
            "                         may be given more than once\n"
            "  --drop-line-after N    hang up the line after N requests of one connection\n"
@@ -95,6 +96,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!number(0, 1L << 30, o.silentAfterRequests)) return false;
         } else if (arg == "--silent-after-bytes") {
             if (!number(0, 1L << 30, o.silentAfterBytes)) return false;
+        } else if (arg == "--silent-after-sent-bytes") {
+            if (!number(0, 1L << 30, o.silentAfterSentBytes)) return false;
         } else if (arg == "--error-command") {
             if (!value(text)) return false;
             o.errorCommands.push_back(text);

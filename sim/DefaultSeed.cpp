@@ -7,8 +7,11 @@ void SeedDefault(PhoneState& state)
 {
     PhoneSettings& s = state.Settings();
     s = PhoneSettings{};
-    // AT*EBCA: cell voltages in 10 mV, lithium, charge and temperatures of a phone on its charger.
-    s.batteryDetails = {380, 382, 379, 381, 1, 421, 3500, 1200, 0, 0, 0, 0, 28, 31, 1,
+    // A phone on its charger (AT+CBC 1), as its AT*EBCA report says: four values in 10 mV whose
+    // sum is the cell's 3.90 V, lithium, the charger's 4.21 V and 350.0 mA, 120.0 mA drawn, 28 and
+    // 31 degrees, charging, 80 %.
+    s.batteryStatus = 1;
+    s.batteryDetails = {97, 98, 97, 98, 1, 421, 3500, 1200, 0, 0, 0, 0, 28, 31, 1,
                         80,  0,   0,   0,   0, 0,   0,    0,    0, 0, 0, 0};
     state.SaveSettings();
 

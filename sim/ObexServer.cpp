@@ -98,7 +98,9 @@ std::string ObexServer::Summary(const ObexRequest& req) const
 void ObexServer::Handle(const std::string& packet, std::vector<std::string>& out)
 {
     ObexRequest req;
-    if (!ParseObexRequest(packet, req)) {
+    // A packet longer than the phone announced it takes is refused, as a real phone's buffer would.
+    const bool tooLong = static_cast<uint8_t>(packet[0]) != obex::kConnect && packet.size() > m_options.obexMaxPacket;
+    if (tooLong || !ParseObexRequest(packet, req)) {
         m_hook(ReceivedRequest::Kind::Obex, packet, "OBEX malformed");
         m_getCollecting = m_getSending = m_putOpen = false;
         out.push_back(ObexPacketBytes(obex::kBadRequest, {}));

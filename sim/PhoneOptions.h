@@ -16,6 +16,8 @@ struct PhoneOptions {
     long silentAfterRequests = -1;
     // After this many received bytes the phone stays silent; -1 never.
     long silentAfterBytes = -1;
+    // After this many sent bytes the phone stays silent, cutting the answer it is sending; -1 never.
+    long silentAfterSentBytes = -1;
     // Commands answered "ERROR" whatever their arguments, named as after "AT": "+CBC", "*EOBEX", "+CPMS".
     std::vector<std::string> errorCommands;
     // The line is dropped (the stream closed, a pseudo-terminal hung up and made anew) after this many

@@ -14,6 +14,7 @@ namespace sim {
 struct FaultCounters {
     long requests = 0;
     long bytes = 0;
+    long sentBytes = 0;
     bool silent = false;
 };
 

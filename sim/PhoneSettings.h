@@ -11,7 +11,7 @@ struct PhoneSettings {
     std::string manufacturer = "SONY ERICSSON"; // AT+CGMI
     std::string modelCode = "AAB-1021011-BV";   // AT+CGMM: the T610's model code
     std::string revision = "R3C001";            // AT+CGMR
-    std::string imei = "351189001234563";       // AT+CGSN
+    std::string imei = "351189001234562";       // AT+CGSN: a T610 type code, Luhn check digit 2
     std::string imsi = "460001234567890";       // AT+CIMI
     std::string serviceCentre = "+8613800100500";
     int serviceCentreType = 145;

@@ -43,7 +43,11 @@ void StreamServer::NewSession()
 
 void StreamServer::Pause(uint32_t ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    PauseUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+void StreamServer::PauseUntil(std::chrono::steady_clock::time_point until)
+{
     while (!m_stop && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
             std::chrono::milliseconds(10), until - std::chrono::steady_clock::now()));
@@ -52,11 +56,24 @@ void StreamServer::Pause(uint32_t ms)
 bool StreamServer::WriteAll(const std::string& bytes)
 {
     const uint32_t rate = m_core.options.bytesPerSecond;
-    // A slow line lets out a slice every 10 ms or so; a fast one writes the answer at once.
+    // A slow line lets out a slice every 10 ms or so, each when the bytes before it are due; a fast
+    // one writes the answer at once.
     const size_t slice = rate == 0 ? bytes.size() : std::max<size_t>(1, rate / 100);
+    m_lineFree = std::max(m_lineFree, std::chrono::steady_clock::now());
     size_t done = 0;
     while (done < bytes.size() && !m_stop) {
-        const size_t n = std::min(slice, bytes.size() - done);
+        size_t n = std::min(slice, bytes.size() - done);
+        if (m_core.options.silentAfterSentBytes >= 0) {
+            // A line that falls silent midway through an answer: the rest never goes out.
+            std::lock_guard<std::mutex> lock(m_core.mutex);
+            const long room = m_core.options.silentAfterSentBytes - m_core.counters.sentBytes;
+            if (room <= 0) {
+                m_core.counters.silent = true;
+                return true;
+            }
+            n = std::min(n, static_cast<size_t>(room));
+            m_core.counters.sentBytes += static_cast<long>(n);
+        }
         // A socket whose peer has gone must not raise SIGPIPE in the host program.
         const ssize_t w = m_kind == Kind::Socket ? send(m_fd, bytes.data() + done, n, MSG_NOSIGNAL)
                                                  : write(m_fd, bytes.data() + done, n);
@@ -70,7 +87,11 @@ bool StreamServer::WriteAll(const std::string& bytes)
             return false;
         }
         done += static_cast<size_t>(w);
-        if (rate != 0) Pause(static_cast<uint32_t>(static_cast<uint64_t>(w) * 1000 / rate));
+        if (rate != 0) {
+            m_lineFree += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(w) / rate));
+            PauseUntil(m_lineFree);
+        }
     }
     return true;
 }

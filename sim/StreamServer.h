@@ -3,6 +3,7 @@
 // session answer under the phone's lock, and writes the answers at the speed of the line (the
 // slow-line fault) after the turnaround delay.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,7 @@ private:
     void NewSession();
     bool WriteAll(const std::string& bytes);
     void Pause(uint32_t ms);
+    void PauseUntil(std::chrono::steady_clock::time_point until);
 
     int m_fd;
     Kind m_kind;
@@ -49,6 +51,9 @@ private:
     PhoneCore m_core;
     Reopen m_reopen;
     std::unique_ptr<PhoneSession> m_session;
+    // A slow line's next free moment: every byte let out moves it on by its share of a second, so
+    // the line never runs ahead of its rate however the pauses round.
+    std::chrono::steady_clock::time_point m_lineFree{};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
     std::thread m_thread;

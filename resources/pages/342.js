@@ -270,26 +270,47 @@ function firstBlock() {
   return div.firstChild;
 }
 
+// Gives every row of the list its stripe by its position.
+function reStripe() {
+  var l = document.getElementById('l0');
+  if (!l) return;
+  var rows = l.querySelectorAll('div.block tr');
+  for (var r = 0; r < rows.length; r++) rows[r].className = r % 2 ? 'c' : 'n';
+}
+
 // Removes the row of an item.
 function dR(id) {
   var tr = document.getElementById('r' + id);
   if (tr) tr.parentNode.removeChild(tr);
   var k = ids.indexOf(id);
   if (k >= 0) ids.splice(k, 1);
+  if (tr) reStripe();
 }
 
-// Adds a row: an item identifier (the item is listed first), or texts for the body scripts' tables.
+// Adds a row: an item identifier and its position in the list (first when none is given), or
+// texts for the body scripts' tables.
 function aR() {
-  var t = arguments.length === 1 && typeof arguments[0] === 'number' ? firstBlock() : null;
+  var numeric = typeof arguments[0] === 'number' &&
+      (arguments.length === 1 || (arguments.length === 2 && typeof arguments[1] === 'number'));
+  var t = numeric ? firstBlock() : null;
   if (t) {
     var id = arguments[0];
-    var row = qR(0, 0, -2, H.length - 1)[0];
+    var at = arguments.length === 2 ? Math.max(0, Math.min(arguments[1] | 0, ids.length)) : 0;
+    var row = qR(at, at, -2, H.length - 1)[0];
     if (!row) return;
-    ids.unshift(id);
     var tmp = document.createElement('tbody');
-    tmp.innerHTML = rowHtml(row, id, 0);
-    var body = t.tBodies.length ? t.tBodies[0] : t;
-    body.insertBefore(tmp.firstChild, body.firstChild && body.firstChild.nodeName === 'TR' ? body.firstChild : null);
+    tmp.innerHTML = rowHtml(row, id, at);
+    var next = at < ids.length ? document.getElementById('r' + ids[at]) : null;
+    if (next) {
+      next.parentNode.insertBefore(tmp.firstChild, next);
+    } else {
+      var blocks = document.querySelectorAll('#l0 div.block table');
+      var last = blocks.length ? blocks[blocks.length - 1] : t;
+      var body = last.tBodies.length ? last.tBodies[last.tBodies.length - 1] : last;
+      body.appendChild(tmp.firstChild);
+    }
+    ids.splice(at, 0, id);
+    reStripe();
     return;
   }
   if (typeof window.bodyAddRow === 'function') window.bodyAddRow.apply(window, arguments);

@@ -9,7 +9,7 @@
   var device = v[0];
   var serial = device >= 3 && device <= 10;
   var states = { "0": "可用", "1": "被占用", "-1": "不存在" };
-  var h = '<style>div.info{padding:14px 18px}table.info{border-collapse:collapse;margin:6px 0 10px}table.info th{text-align:left;font-weight:normal;color:#4a5a6c;padding:3px 18px 3px 0;white-space:nowrap}table.info td{padding:3px 12px 3px 0;white-space:nowrap}table.info td img{vertical-align:middle}tr.gap td{height:8px}td.clock{font-family:monospace;font-size:10pt}input.path{width:190px;font:9pt monospace}td.s1{color:#b05a00}td.s-1{color:#98a2ad}a.button{display:inline-block;padding:3px 12px;border:1px solid #9fb2c9;border-radius:2px;background:linear-gradient(#fff,#e7edf5);color:#1a3d66}label.mode{line-height:1.9}</style>' + '<div class="info">';
+  var h = '<style>div.info{padding:14px 18px}table.info{border-collapse:collapse;margin:6px 0 10px}table.info th{text-align:left;font-weight:normal;color:#4a5a6c;padding:3px 18px 3px 0;white-space:nowrap}table.info td{padding:3px 12px 3px 0;white-space:nowrap}table.info td img{vertical-align:middle}tr.gap td{height:8px}td.clock{font-family:monospace;font-size:10pt}input.path{width:190px;font:9pt monospace}td.s1{color:#b05a00}td.s-1{color:#98a2ad}a.button{display:inline-block;padding:3px 12px;border:1px solid #9fb2c9;border-radius:2px;background:linear-gradient(#fff,#e7edf5);color:#1a3d66}label.mode{line-height:1.9}p.hint{color:#4a5a6c;max-width:560px;line-height:1.5}</style>' + '<div class="info">';
   h += '<label class="mode"><input type="radio" name="device" value="0"' + (serial ? '' : ' checked') +
     '>红外线</label><br>';
   h += '<label class="mode"><input type="radio" name="device" value="1"' + (serial ? ' checked' : '') +
@@ -24,6 +24,8 @@
       (kind ? ' (' + esc(kind) + ')' : '') + '</td></tr>';
   }
   h += '</table><p><a class="button" id="save" href="app://info/settings">保存设置</a>' +
-    '&nbsp;&nbsp;<a class="button" id="connect" href="app://info/connect">连接手机</a></p></div>';
+    '&nbsp;&nbsp;<a class="button" id="connect" href="app://info/connect">连接手机</a></p>' +
+    '<p class="hint" id="baud">串口以 115200 波特率打开；蓝牙串口和 USB 数据线 (ttyACM) 不受波特率影响。' +
+    '需要其它波特率的串口数据线，请在配置文件的 Settings 节中设置 BaudRate (例如 BaudRate=9600)。</p></div>';
   document.write(h);
 })();

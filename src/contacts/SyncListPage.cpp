@@ -271,7 +271,14 @@ int CSyncListPage::AddRecord()
         return 0;
     }
     const CListItem* item = AddItemInFront(std::move(object));
-    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Int(ItemId(item))});
+    // The new item goes where the current sort and search put it (not shown when the search
+    // does not match it), as a rebuilt list would have it.
+    RebuildList();
+    const auto& listed = ListedItems();
+    const auto at = std::find(listed.begin(), listed.end(), item);
+    if (at != listed.end())
+        TheHost().CallPageScript(PageView::Main, "aR",
+                                 {ScriptArg::Int(ItemId(item)), ScriptArg::Int(static_cast<int32_t>(at - listed.begin()))});
     TheHost().CallPageScript(PageView::Main, "sS", {});
     return 0;
 }

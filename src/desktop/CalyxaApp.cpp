@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "desktop/CalyxaView.h"
+#include "desktop/ChineseTranslations.h"
 #include "desktop/CommandLineOptions.h"
 #include "desktop/DemoSession.h"
 #include "desktop/GbkText.h"
@@ -23,6 +24,7 @@
 #include "desktop/PageBridge.h"
 #include "desktop/QtHost.h"
 #include "desktop/ResourceScheme.h"
+#include "desktop/WindowPlacement.h"
 #include "shell/PageModule.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
@@ -62,8 +64,21 @@ bool CCalyxaApp::InitInstance(const Options& options)
     CPageBridge::Instance().SetDocument(m_doc.get());
     m_frame = std::make_unique<CMainFrame>(m_doc.get());
     m_host->SetFrame(m_frame.get());
-    m_frame->show();
+    QObject::connect(m_frame.get(), &CMainFrame::forcedQuit, [this] { EndNow(0); });
+    m_frame->ShowAsStored();
     return true;
+}
+
+void CCalyxaApp::EndNow(int code)
+{
+    if (m_frame) StoreWindowPlacement(*m_frame);
+    if (m_host) m_host->Settings().sync();
+    if (m_demo) {
+        m_demo->StopPhone();
+        m_demo->RemoveFolder();
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void CCalyxaApp::StopDemoPhone()
@@ -71,8 +86,28 @@ void CCalyxaApp::StopDemoPhone()
     if (m_demo) m_demo->StopPhone();
 }
 
+namespace {
+std::atomic<int> g_stopSignal{0};
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+} // namespace
+
+void CCalyxaApp::WatchStopSignals()
+{
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    m_stopWatch = std::make_unique<QTimer>();
+    // The timer also fires inside a dialog's own loop.
+    QObject::connect(m_stopWatch.get(), &QTimer::timeout, [this] {
+        if (!g_stopSignal.exchange(0) || !m_frame) return;
+        if (g_busy || QApplication::activeModalWidget() || QApplication::activePopupWidget()) EndNow(0);
+        m_frame->close();
+    });
+    m_stopWatch->start(200);
+}
+
 int CCalyxaApp::ExitInstance()
 {
+    m_stopWatch.reset();
     // The frame goes first (its views still reach the document), then the document and its modules.
     m_frame.reset();
     CPageBridge::Instance().SetDocument(nullptr);
@@ -83,11 +118,6 @@ int CCalyxaApp::ExitInstance()
     SetHost(nullptr);
     return 0;
 }
-
-namespace {
-std::atomic<int> g_stopSignal{0};
-void OnStopSignal(int signal) { g_stopSignal = signal; }
-} // namespace
 
 int CalyxaMain(int argc, char** argv)
 {
@@ -105,28 +135,17 @@ int CalyxaMain(int argc, char** argv)
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelle.Calyxa"));
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    InstallChineseTranslations();
 
     CCalyxaApp::Options options;
     options.demo = cmd.demo;
 
     CCalyxaApp calyxa;
     if (!calyxa.InitInstance(options)) return 1;
-    // Ctrl+C or SIGTERM closes the window as the user would, so the demo phone is stopped too.
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    QTimer stopWatch;
-    QObject::connect(&stopWatch, &QTimer::timeout, [&] {
-        if (g_stopSignal.exchange(0)) calyxa.Frame().close();
-    });
-    stopWatch.start(200);
+    calyxa.WatchStopSignals();
     const int code = QApplication::exec();
-    if (calyxa.Frame().ForcedClose()) {
-        // A page task was abandoned and still runs: the document cannot be taken down under it.
-        calyxa.Host().Settings().sync();
-        calyxa.StopDemoPhone();
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
+    // A page task was abandoned and still runs: the document cannot be taken down under it.
+    if (calyxa.Frame().ForcedClose()) calyxa.EndNow(code);
     calyxa.ExitInstance();
     return code;
 }

@@ -28,6 +28,14 @@ public:
     bool InitInstance(const Options& options);
     int ExitInstance();
     void StopDemoPhone();
+    // Ends the process at once, as a forced quit does: the window's placement and the profile are
+    // written, the demo phone is stopped and the demo folder removed; the document is not taken
+    // down (an abandoned page task may still run under it). The engine's helper processes end
+    // with their parent.
+    [[noreturn]] void EndNow(int code);
+    // Ctrl+C and SIGTERM: a closing window as the user's close when nothing runs and no dialog is
+    // open; otherwise EndNow, without asking.
+    void WatchStopSignals();
 
     QtHost& Host() { return *m_host; }
     CCalyxaDoc& Doc() { return *m_doc; }
@@ -38,6 +46,7 @@ public:
     static std::string EngineVersion();
 
 private:
+    std::unique_ptr<class QTimer> m_stopWatch;
     std::unique_ptr<CDemoSession> m_demo;
     std::unique_ptr<QtHost> m_host;
     std::unique_ptr<CCalyxaDoc> m_doc;

@@ -18,6 +18,8 @@ public:
     // Starts calyxa-phonesim and writes the profile that selects it; false with a reason.
     bool StartPhone(QString& error);
     void StopPhone();
+    // Removes the temporary folder now (a process that ends without unwinding leaves it otherwise).
+    void RemoveFolder() { m_root.remove(); }
     // The phone program: beside this executable or in the build tree's sim folder.
     static QString FindPhoneProgram();
 

@@ -1,5 +1,6 @@
 #include "desktop/FileDialogEx.h"
 
+#include "desktop/ChineseTranslations.h"
 #include "desktop/GbkText.h"
 
 QString CFileDialogEx::QtFilter(const FileFilter& filter)
@@ -32,6 +33,7 @@ CFileDialogEx::CFileDialogEx(bool open, const QString& title, const std::vector<
     while (ext.startsWith(QLatin1Char('*')) || ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
     if (!ext.isEmpty()) m_dialog.setDefaultSuffix(ext);
     if (!defaultName.isEmpty()) m_dialog.selectFile(defaultName);
+    SetChineseButtonTexts(m_dialog);
 }
 
 int CFileDialogEx::DoModal()

@@ -18,6 +18,7 @@
 #include "desktop/GbkText.h"
 #include "desktop/NavbarView.h"
 #include "desktop/Pictures.h"
+#include "desktop/WindowPlacement.h"
 #include "host/Host.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
@@ -68,6 +69,11 @@ CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
     CreateAccelerators();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // The size and position the window had when it was last closed.
+    if (const auto placement = StoredWindowPlacement()) {
+        setGeometry(placement->normal);
+        m_startMaximised = placement->maximised;
+    }
     SetTrafficIcon(kTrafficIconIdle);
     m_indicator = std::make_unique<CTrafficIndicator>();
     m_indicator->Start();
@@ -211,6 +217,8 @@ void CMainFrame::CreateAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_Z), pageAction(QWebEnginePage::Undo)},
         {QKeySequence(Qt::Key_F6), [this] { focusNextChild(); }},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { focusPreviousChild(); }},
+        // The caption draws no close button; the keyboard's usual close works as on any window.
+        {QKeySequence(Qt::ALT | Qt::Key_F4), [this] { close(); }},
     };
     for (const Accel& a : accels) {
         auto* action = new QAction(this);
@@ -219,6 +227,12 @@ void CMainFrame::CreateAccelerators()
         connect(action, &QAction::triggered, this, a.run);
         addAction(action);
     }
+}
+
+void CMainFrame::ShowAsStored()
+{
+    if (m_startMaximised) showMaximized();
+    else show();
 }
 
 void CMainFrame::SetMessageText(const QString& text) { m_message->setText(text.isEmpty() ? QStringLiteral("就绪") : text); }
@@ -351,7 +365,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             AbandonPageTask();
             m_forcedClose = true;
         }
+        StoreWindowPlacement(*this);
+        // A forced quit ends the program now, even from inside a dialog's loop.
+        emit forcedQuit();
     }
+    StoreWindowPlacement(*this);
     // An abandoned task may still hold the link in the middle of an exchange: do not wait on it.
     if (!IsPageTaskRunning()) TheLink().Disconnect();
     if (m_indicator) m_indicator->Stop();

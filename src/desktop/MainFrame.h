@@ -40,6 +40,8 @@ public:
     // True when the user closed the window while a task ran and chose to quit anyway.
     bool ForcedClose() const { return m_forcedClose; }
 
+    // Shows the window as it was last closed (maximised or not).
+    void ShowAsStored();
     void SetMessageText(const QString& text);
     void SetTrafficIcon(int iconId);
     void RunCommand(int command);
@@ -48,6 +50,10 @@ public:
     void ToggleFileBrowser();
     // Enables the commands by their rules (called a few times a second).
     void UpdateCommands();
+
+signals:
+    // The user chose to quit while the program was working: the application ends the process.
+    void forcedQuit();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +82,7 @@ private:
     CTypedUrlList m_typed;
     bool m_fileBrowserShown = false;
     bool m_forcedClose = false;
+    bool m_startMaximised = false;
     bool m_connectAttempted = false;
     std::unique_ptr<CTrafficIndicator> m_indicator;
 };

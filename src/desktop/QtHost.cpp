@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "desktop/CalyxaView.h"
+#include "desktop/ChineseTranslations.h"
 #include "contacts/ContactDlg.h"
 #include "contacts/NoteDlg.h"
 #include "contacts/RecipientsDlg.h"
@@ -121,6 +122,7 @@ int QtHost::MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons
             box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
             break;
         }
+        SetChineseButtonTexts(box);
         switch (box.exec()) {
         case QMessageBox::Ok: return int(IDOK);
         case QMessageBox::Yes: return int(IDYES);
@@ -279,8 +281,13 @@ std::string QtHost::SaveFileDialog(const std::string& title, const std::vector<F
 bool QtHost::ChooseFolder(const std::string& title, std::string& folder)
 {
     return OnUi<bool>([&] {
-        const QString chosen = QFileDialog::getExistingDirectory(m_frame, FromGbk(title), FromGbk(folder),
-                                                                 QFileDialog::ShowDirsOnly);
+        QFileDialog dialog(m_frame, FromGbk(title), FromGbk(folder));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        SetChineseButtonTexts(dialog);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("确定"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        const QString chosen = dialog.selectedFiles().front();
         if (chosen.isEmpty()) return false;
         folder = ToGbk(QDir::cleanPath(chosen));
         return true;

@@ -1,5 +1,6 @@
 #include "desktop/SkinFrame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -65,7 +66,10 @@ void CSkinFrame::mousePressEvent(QMouseEvent* event)
             ShowSystemMenu(event->globalPosition().toPoint());
             return;
         case HitArea::Caption:
-            if (windowHandle()) windowHandle()->startSystemMove();
+            // The move starts once the mouse moves: a window manager that took the pointer at the
+            // press would swallow the second click of a double click.
+            m_dragFrom = event->globalPosition().toPoint();
+            m_dragging = true;
             return;
         case HitArea::Client:
             break;
@@ -74,8 +78,33 @@ void CSkinFrame::mousePressEvent(QMouseEvent* event)
     QMainWindow::mousePressEvent(event);
 }
 
+void CSkinFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        const QPoint now = event->globalPosition().toPoint();
+        if ((now - m_dragFrom).manhattanLength() < QApplication::startDragDistance()) return;
+        if (isMaximized()) return; // a maximised window stays where it is
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            m_dragging = false;
+            return;
+        }
+        // No window manager to do it: move by hand.
+        move(pos() + now - m_dragFrom);
+        m_dragFrom = now;
+        return;
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void CSkinFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    QMainWindow::mouseReleaseEvent(event);
+}
+
 void CSkinFrame::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    m_dragging = false;
     if (event->button() == Qt::LeftButton) {
         switch (HitTest(event->position().toPoint(), isMaximized())) {
         case HitArea::SystemMenu:

@@ -1,6 +1,7 @@
 #pragma once
 // A frame that draws its own flat grey caption band (24 pixels) and borders (3 pixels) with the
-// application icon at 4, 4; dragged by the band, closed by a double click on the icon.
+// application icon at 4, 4; dragged by the band, maximised and restored by a double click on it,
+// closed by a double click on the icon.
 #include <QMainWindow>
 
 class CSkinFrame : public QMainWindow {
@@ -18,10 +19,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    bool m_dragging = false;
+    QPoint m_dragFrom;
     void UpdateMargins();
     void ShowSystemMenu(QPoint globalPos);
 };

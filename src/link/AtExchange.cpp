@@ -25,22 +25,35 @@ bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeou
     m_response[0] = '\0';
     m_cursor = 0;
     m_phoneError = PhoneError();
+    DiscardPending();
     if (!WriteStream(m_at, command, std::char_traits<char>::length(command))) return false;
+    // The token's line is waited for to its end: on a slow line the "\r\n" after "CONNECT" may
+    // still be on its way, and OBEX must not take it for the start of a packet. The prompt ">" has
+    // no line end; a phone that leaves one out is believed after a turnaround's wait.
+    const bool wholeLine = token != ">";
+    bool tokenSeen = false;
     for (;;) {
         // The text and its closing NUL must stay inside the buffer.
         const size_t room = kResponseBufferSize - 1 - m_fill;
+        if (room == 0 && tokenSeen) return true; // a full buffer ends in the token: nothing more fits
         if (room == 0) {
             SetLastError(kErrorInsufficientBuffer);
             return false;
         }
         size_t got = 0;
-        if (!ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), timeoutMs, false, got))
-            return false;
+        const int wait = tokenSeen ? std::min(timeoutMs, kLineTurnaround) : timeoutMs;
+        if (!ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), wait, false, got))
+            return tokenSeen;
         if (got == 0) continue;
         m_fill += got;
         m_response[m_fill] = '\0';
         const std::string_view text(m_response.data(), m_fill);
-        if (text.find(token) != std::string_view::npos) return true;
+        const size_t at = text.find(token);
+        if (at != std::string_view::npos) {
+            if (!wholeLine || text.find_first_of("\r\n", at + token.size()) != std::string_view::npos) return true;
+            tokenSeen = true;
+            continue;
+        }
         if (text.find("ERROR") != std::string_view::npos) {
             RefusedBy(text, command);
             return false;

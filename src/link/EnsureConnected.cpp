@@ -2,13 +2,10 @@
 
 #include "host/Host.h"
 #include "host/LastError.h"
+#include "link/SerialBaudRate.h"
 
 std::atomic<int> g_connecting{0};
 std::atomic<int> g_connectedDevice{0};
-
-namespace {
-constexpr int kSerialBaud = 1200;
-} // namespace
 
 CPhoneLink& TheLink()
 {
@@ -25,7 +22,7 @@ bool EnsureConnected()
         TheHost().ReportLink(LinkReport::Connecting, 0);
         const int device = TheHost().GetProfileInt("Settings", "Device", 0);
         g_connectedDevice = device;
-        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, kSerialBaud);
+        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, ConfiguredBaudRate());
         else ok = link.Connect(kTransportInfrared, 0, 0);
         const unsigned long error = ok ? 0 : GetLastError();
         TheHost().ReportLink(ok ? LinkReport::Connected : LinkReport::ConnectFailed, error);

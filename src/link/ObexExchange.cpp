@@ -1,4 +1,6 @@
 // One OBEX request/response exchange of CPhoneChannel, and the session requests built on it.
+#include <algorithm>
+
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
@@ -17,26 +19,35 @@ bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLengt
         SetLastError(kErrorInsufficientBuffer);
         return false;
     }
+    // Once a packet has begun, the rest follows at line speed: a pause longer than a turnaround
+    // means the line fell silent, however long the phone may think before it answers.
+    const int restTimeout = std::min(timeoutMs, 2 * kLineTurnaround);
     size_t rest = 0;
-    if (length > 3 && !ReadObex(m_response.data() + 3, length - 3, timeoutMs, true, rest)) return false;
+    if (length > 3 && !ReadObex(m_response.data() + 3, length - 3, restTimeout, true, rest)) return false;
     responseLength = 3 + rest;
     return true;
 }
 
 // The peer's largest packet, its low byte ignored, less 128 bytes kept for headers:
-// A0 00 07 10 00 20 00 -> 0x2000 -> 8064.
+// A0 00 07 10 00 20 00 -> 0x2000 -> 8064. A peer that takes less than 256 bytes (the OBEX minimum
+// of 255) gets what its packet leaves after the packet and body headers: 255 -> 249. Every PUT
+// packet is further held to the announced length whatever headers it carries.
 bool CPhoneChannel::ObexConnect(int target)
 {
+    m_chunkSize = 0;
+    m_peerMax = 0;
     size_t length = 0;
     if (!ObexRequest(CObexPacket::Connect(target), length, kObexShortTimeout)) return false;
     const auto* r = ObexResponse();
     if (length >= 7) {
+        m_peerMax = static_cast<uint32_t>(r[5]) << 8 | r[6];
         const uint32_t chunk = 256u * r[5];
-        m_chunkSize = chunk > 128 ? chunk - 128 : 0;
+        if (chunk > 128) m_chunkSize = chunk - 128;
+        else if (m_peerMax >= kObexMinimumPacket) m_chunkSize = m_peerMax - 6;
     }
     if (!Succeeded(length)) return false;
     if (m_chunkSize == 0) {
-        // A peer that allows no body at all (or never said how much) cannot carry a transfer.
+        // A peer that allows less than the OBEX minimum (or never said how much) cannot carry a transfer.
         SetLastError(kErrorInvalidData);
         return false;
     }

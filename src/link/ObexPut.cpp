@@ -8,8 +8,10 @@
 #include "link/PhoneChannel.h"
 
 // Body parts of the chunk size: 02 ... 48 <part> (0x90 each), and last 82 ... 49 <part> (0xA0).
-// The first packet carries the caller's headers too. Neither data nor file with length 0 is a
-// single final packet without a body header: a delete.
+// The first packet carries the caller's headers too; no packet outgrows the peer's announced
+// length, so with a small peer the first part is shorter (or, when the headers fill the packet,
+// the headers go alone). Neither data nor file with length 0 is a single final packet without a
+// body header: a delete.
 bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t length, ObexFile* file)
 {
     if (!GoOn(0, length, false)) return false;
@@ -18,22 +20,30 @@ bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t 
         return false;
     }
     const bool hasBody = data || file;
-    const uint32_t packets = length == 0 ? 1 : (length - 1) / m_chunkSize + 1;
     std::vector<uint8_t> part(file ? m_chunkSize : 0);
     uint32_t done = 0;
-    for (uint32_t i = 0; i < packets; ++i) {
-        const bool last = i + 1 == packets;
-        const uint32_t n = std::min(length - done, m_chunkSize);
-        if (i > 0) request.Reset(kObexPut);
+    for (bool first = true;; first = false) {
+        if (!first) request.Reset(kObexPut);
+        const size_t used = request.Size() + (hasBody ? 3 : 0);
+        if (m_peerMax && used > m_peerMax) {
+            // The caller's headers alone do not fit the peer's packet.
+            if (!first) ObexAbort();
+            SetLastError(kErrorInvalidData);
+            return false;
+        }
+        const uint32_t room = m_peerMax ? static_cast<uint32_t>(m_peerMax - used) : m_chunkSize;
+        const uint32_t n = std::min({length - done, m_chunkSize, room});
+        const bool last = done + n == length;
         if (last) request.SetOpcode(kObexPutFinal);
         const uint8_t* body = data ? data + done : part.data();
         if (file && !data && std::fread(part.data(), 1, n, file) != n) {
             // The local file ran short: end the phone's half-open object too.
-            if (i > 0) ObexAbort();
+            if (!first) ObexAbort();
             SetLastError(kErrorGenFailure);
             return false;
         }
-        if (hasBody && !request.AddHeader(last ? kHeaderEndOfBody : kHeaderBody, body, n)) {
+        // A packet with no room left for body bytes carries no body header.
+        if (hasBody && (n > 0 || last) && !request.AddHeader(last ? kHeaderEndOfBody : kHeaderBody, body, n)) {
             SetLastError(kErrorInvalidData);
             return false;
         }
@@ -46,6 +56,6 @@ bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t 
         }
         done += n;
         if (!GoOn(done, length, true)) return last;
+        if (last) return true;
     }
-    return true;
 }

@@ -96,6 +96,17 @@ bool CPhoneChannel::ReadStream(int fd, void* buffer, size_t size, int timeoutMs,
     return true;
 }
 
+void CPhoneChannel::DiscardPending()
+{
+    char scrap[256];
+    while (m_at >= 0 && WaitReady(m_at, POLLIN, 0) > 0) {
+        const ssize_t r = read(m_at, scrap, sizeof scrap);
+        if (r > 0) continue;
+        if (r < 0 && errno == EINTR) continue;
+        break; // nothing more, or the end: the command's own read reports that
+    }
+}
+
 bool CPhoneChannel::WriteStream(int fd, const void* data, size_t length)
 {
     if (fd < 0) {

@@ -19,12 +19,22 @@ class CPagedBuffer;
 // Every AT response and every OBEX response packet must fit here (AT text with its closing NUL).
 constexpr size_t kResponseBufferSize = 51200;
 
-// Time-outs per read, in milliseconds.
-constexpr int kProbeTimeout = 500;
+// The slowest line served: infrared at 9,600 baud or an old cable (960 bytes a second), and a
+// Bluetooth link that pauses a second before it answers.
+constexpr int kSlowestLineRate = 960;
+constexpr int kLineTurnaround = 1000;
+
+// Time-outs, in milliseconds. Each bounds one silence of the line, never a whole answer: an answer
+// that keeps trickling in is waited for however long it is. The shortest ones still allow the
+// turnaround and the few bytes of their answers on the slowest line.
+constexpr int kProbeTimeout = kLineTurnaround + 500;
 constexpr int kAtTimeout = 5000;
 constexpr int kAtLongTimeout = 30000;     // message body of AT+CMGS, and AT+CMSS
-constexpr int kObexShortTimeout = 1000;   // CONNECT, DISCONNECT, ABORT
+constexpr int kObexShortTimeout = 2 * kLineTurnaround + 500; // CONNECT, DISCONNECT, ABORT
 constexpr int kObexTimeout = 120000;      // every other OBEX request
+
+// The smallest packet every OBEX peer must take.
+constexpr uint32_t kObexMinimumPacket = 255;
 
 // Targets of an OBEX connection.
 enum ObexTarget { kObexDefault = 0, kObexFolderBrowsing = 1, kObexIrmcSync = 2 };
@@ -73,6 +83,8 @@ public:
     const uint8_t* ObexResponse() const { return reinterpret_cast<const uint8_t*>(m_response.data()); }
 
     uint32_t ChunkSize() const { return m_chunkSize; }
+    // The largest packet the peer takes, as its CONNECT response announced.
+    uint32_t PeerMaxPacket() const { return m_peerMax; }
     void SetProgressSink(CProgressSink* sink) { m_sink = sink; }
     CProgressSink* ProgressSink() const { return m_sink; }
 
@@ -87,6 +99,7 @@ private:
     size_t m_fill = 0;            // AT text length in m_response
     size_t m_cursor = 0;          // NextResponseLine's position
     uint32_t m_chunkSize = 0;
+    uint32_t m_peerMax = 0;
     CProgressSink* m_sink = nullptr;
     PhoneError m_phoneError;
 
@@ -94,6 +107,9 @@ private:
     // A complete OBEX response of success; else false with kErrorPhoneRefused.
     bool Succeeded(size_t responseLength);
 
+    // Throws away what the line holds before a new AT command: a late answer to an earlier,
+    // timed-out command must not pass for the new one's.
+    void DiscardPending();
     bool ObexGetInto(const CObexPacket& request, const ObexDataSink& sink, uint32_t& received);
     // Asks the progress sink whether to go on; on a cancel sends ABORT (unless nothing was sent
     // yet) and leaves last error 1223.

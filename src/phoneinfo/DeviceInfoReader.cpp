@@ -4,10 +4,10 @@
 
 namespace {
 // telecom/devinfo.txt is "KEY:value" lines, e.g. "MANU:SONY ERICSSON\r\nMOD:T610\r\n...".
-void ReadIdentity(CPhoneLink& link, InfoPageData& data)
+void ReadIdentity(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 {
     std::string text;
-    if (!link.GetText("telecom/devinfo.txt", text)) return;
+    if (!watch([&] { return link.GetText("telecom/devinfo.txt", text); })) return;
     // A key the text does not carry leaves its field empty.
     CPhoneLink::FindKeyValue(text, "MANU", data.manufacturer);
     CPhoneLink::FindKeyValue(text, "MOD", data.model);
@@ -18,12 +18,13 @@ void ReadIdentity(CPhoneLink& link, InfoPageData& data)
 }
 } // namespace
 
-void ReadDeviceInfo(CPhoneLink& link, InfoPageData& data)
+void ReadDeviceInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 {
-    if (!link.OpenObex(kObexDefault)) return;
-    ReadIdentity(link, data);
+    if (!watch([&] { return link.OpenObex(kObexDefault); })) return;
+    ReadIdentity(link, data, watch);
     int free = 0;
-    ReadStoreInfo(link, kIrmcPhonebook, data.phonebookUsed, data.phonebookCapacity, free);
-    ReadStoreInfo(link, kIrmcCalendar, data.calendarUsed, data.calendarCapacity, free);
-    link.CloseObex();
+    watch([&] { return ReadStoreInfo(link, kIrmcPhonebook, data.phonebookUsed, data.phonebookCapacity, free); });
+    watch([&] { return ReadStoreInfo(link, kIrmcCalendar, data.calendarUsed, data.calendarCapacity, free); });
+    // A line that failed is not asked to leave OBEX: the next connect starts afresh.
+    if (!watch.LineFailed()) link.CloseObex();
 }

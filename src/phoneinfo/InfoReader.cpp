@@ -4,41 +4,43 @@
 #include "link/EnsureConnected.h"
 #include "phoneinfo/DeviceInfoReader.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/MessageBoxes.h"
 
 namespace {
 // Selects the storage and, when that works, reads its counts; the phone keeps it selected.
-void ReadStorageUse(CPhoneLink& link, int storage, int& used, int& total)
+void ReadStorageUse(CPhoneLink& link, int storage, int& used, int& total, CLineWatch& watch)
 {
-    if (link.SelectMessageStorage(storage)) link.GetMessageStorageUse(used, total);
+    if (watch([&] { return link.SelectMessageStorage(storage); }))
+        watch([&] { return link.GetMessageStorageUse(used, total); });
 }
 } // namespace
 
-void ReadBasicInfo(CPhoneLink& link, InfoPageData& data)
+void ReadBasicInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 {
-    ReadDeviceInfo(link, data);
-    link.GetBatteryCharge(data.batteryStatus, data.batteryLevel);
+    ReadDeviceInfo(link, data, watch);
+    watch([&] { return link.GetBatteryCharge(data.batteryStatus, data.batteryLevel); });
     int ber = -1;
-    link.GetSignalQuality(data.signalLevel, ber);
-    ReadStorageUse(link, kStorageSim, data.simMessagesUsed, data.simMessagesTotal);
-    ReadStorageUse(link, kStoragePhone, data.phoneMessagesUsed, data.phoneMessagesTotal);
-    link.GetServiceCentre(data.messageCentre);
-    link.GetImsi(data.subscriberIdentity);
+    watch([&] { return link.GetSignalQuality(data.signalLevel, ber); });
+    ReadStorageUse(link, kStorageSim, data.simMessagesUsed, data.simMessagesTotal, watch);
+    ReadStorageUse(link, kStoragePhone, data.phoneMessagesUsed, data.phoneMessagesTotal, watch);
+    watch([&] { return link.GetServiceCentre(data.messageCentre); });
+    watch([&] { return link.GetImsi(data.subscriberIdentity); });
 }
 
-void ReadBatteryReport(CPhoneLink& link, InfoPageData& data)
+void ReadBatteryReport(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 {
     BatteryDetails values{};
-    if (link.GetBatteryDetails(values)) {
+    if (watch([&] { return link.GetBatteryDetails(values); })) {
         data.batteryDetails = values;
         data.batteryDetailsRead = true;
     }
 }
 
-void ReadPhoneClock(CPhoneLink& link, InfoClocks& clocks)
+void ReadPhoneClock(CPhoneLink& link, InfoClocks& clocks, CLineWatch& watch)
 {
     SystemTime time;
     int zone = 0;
-    if (!link.GetClock(time, zone)) return;
+    if (!watch([&] { return link.GetClock(time, zone); })) return;
     clocks.phoneTime = time;
     clocks.phoneTick = TheHost().TickCount();
 }
@@ -51,12 +53,18 @@ int ReadInfoSubPage(unsigned subPage, InfoPageData& data)
     }
     SetStatusText("读取手机信息...");
     CPhoneLink& link = TheLink();
+    CLineWatch watch;
     switch (subPage) {
-    case 0: ReadBasicInfo(link, data); break;
-    case 1: ReadBatteryReport(link, data); break;
-    case 2: ReadPhoneClock(link, data.clocks); break;
+    case 0: ReadBasicInfo(link, data, watch); break;
+    case 1: ReadBatteryReport(link, data, watch); break;
+    case 2: ReadPhoneClock(link, data.clocks, watch); break;
     default: break;
     }
     SetStatusText(nullptr);
+    // The phone fell silent or the line closed midway: say so rather than show the gaps as values.
+    if (watch.LineFailed()) {
+        link.Disconnect();
+        ShowWarning(kInfoReadFailed);
+    }
     return 1;
 }

@@ -186,6 +186,19 @@ TEST_F(DesktopTest, ListPageShowsRowsSortsSearchesAndPostsTicks)
     EXPECT_EQ(js(QStringLiteral("var r=d.querySelectorAll('#l0 tr')[1];return r.id+':'+r.cells[1].textContent;")).toString(),
               QStringLiteral("r4242:行0 列1"));
     EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('#r1003').length;")).toInt(), 1);
+
+    // A row added at a position goes there; the stripes alternate down the whole list after an
+    // addition and after a removal.
+    const QString stripesBroken = QStringLiteral(
+        "var r=d.querySelectorAll('#l0 div.block tr');for(var k=0;k<r.length;k++)"
+        "if(r[k].className!==(k%2?'c':'n'))return k;return -1;");
+    TheHost().CallPageScript(PageView::Main, "aR", {ScriptArg::Int(4343), ScriptArg::Int(3)});
+    EXPECT_TRUE(WaitUntil([&] { return js(QStringLiteral("return d.querySelectorAll('#l0 tr').length;")).toInt() == 26; }));
+    EXPECT_EQ(js(QStringLiteral("return d.querySelectorAll('#l0 tr')[4].id;")).toString(), QStringLiteral("r4343"));
+    EXPECT_EQ(js(stripesBroken).toInt(), -1);
+    TheHost().CallPageScript(PageView::Main, "dR", {ScriptArg::Int(4242)});
+    EXPECT_TRUE(WaitUntil([&] { return js(QStringLiteral("return d.querySelectorAll('#l0 tr').length;")).toInt() == 25; }));
+    EXPECT_EQ(js(stripesBroken).toInt(), -1);
 }
 
 TEST_F(DesktopTest, RemotePageReachesNeitherTheValueQueryNorTheModules)

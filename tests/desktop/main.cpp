@@ -2,6 +2,7 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include "desktop/ChineseTranslations.h"
 #include "desktop/ResourceScheme.h"
 
 void DesktopTestShutdown();
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     RegisterResourceScheme();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    InstallChineseTranslations();
     const int result = RUN_ALL_TESTS();
     DesktopTestShutdown(); // the application goes before the QApplication does
     return result;

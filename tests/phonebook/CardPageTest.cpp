@@ -1,6 +1,8 @@
 // The phonebook page without a phone: listing, search, sort, cells, the contact dialog, deletion.
 #include "PhonebookFixture.h"
 
+#include <filesystem>
+
 #include "contacts/ContactDlg.h"
 #include "contacts/Phonebook.h"
 
@@ -135,6 +137,48 @@ TEST_F(PhonebookTest, AddThroughTheDialog)
     EXPECT_EQ(t.host.scriptCalls[0].function, "aR");
     EXPECT_EQ(t.host.scriptCalls[0].args[0].number, page->ItemId(page->ItemAt(0)));
     EXPECT_EQ(t.host.scriptCalls[1].function, "sS");
+}
+
+TEST_F(PhonebookTest, AddedContactGoesWhereTheSortAndSearchPutIt)
+{
+    struct Case {
+        const char* name;
+        const char* search;      // form of the search, or null
+        const char* sort;        // link of a sort, or null
+        const char* added;
+        int position;            // -1: not listed
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"by name", nullptr, nullptr, "Ma Liu", 1, {"Li Si", "Ma Liu", "Wang Wu", "Zhang San"}},
+        {"by name, last", nullptr, nullptr, "Zz", 3, {"Li Si", "Wang Wu", "Zhang San", "Zz"}},
+        {"descending", nullptr, "sort=1", "Ma Liu", 2, {"Zhang San", "Wang Wu", "Ma Liu", "Li Si"}},
+        {"search matches", "key=an", nullptr, "Dan", 0, {"Dan", "Wang Wu", "Zhang San"}},
+        {"search does not match", "key=an", nullptr, "Li Liu", -1, {"Wang Wu", "Zhang San"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(*t.host.documentsFolder + "/Calyxa for T610/pb.dat");
+        SeedStore("pb.dat", kThree);
+        OpenPage();
+        if (c.sort) page->HandleLink(c.sort, "");
+        if (c.search) page->HandleLink("search", c.search);
+        t.host.scriptCalls.clear();
+        t.host.dialogHandler = TypeInto({{1019, c.added}});
+        EXPECT_EQ(page->HandleLink("menu=0", ""), 0);
+        EXPECT_EQ(ListedNames(), c.listed);
+        ASSERT_FALSE(t.host.scriptCalls.empty());
+        EXPECT_EQ(t.host.scriptCalls.back().function, "sS");
+        if (c.position < 0) {
+            EXPECT_EQ(t.host.scriptCalls.size(), 1u); // no row for the page
+            continue;
+        }
+        ASSERT_EQ(t.host.scriptCalls.size(), 2u);
+        const RecordedScriptCall& add = t.host.scriptCalls[0];
+        EXPECT_EQ(add.function, "aR");
+        ASSERT_EQ(add.args.size(), 2u);
+        EXPECT_EQ(add.args[1].number, c.position);
+        EXPECT_EQ(add.args[0].number, page->ItemId(page->m_listed.at(static_cast<size_t>(c.position))));
+    }
 }
 
 TEST_F(PhonebookTest, DialogRefusesAnEmptyName)

@@ -313,3 +313,69 @@ TEST_F(SyncTest, ProgressAndStatusTexts)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "读取通讯录中."), texts.end()); // a dot per 500 bytes
     EXPECT_EQ(texts.back(), "");
 }
+
+namespace {
+// Where a pair stands in the list, by its "local|phone" names.
+size_t PairAt(const std::vector<std::string>& pairs, const std::string& pair)
+{
+    return static_cast<size_t>(std::find(pairs.begin(), pairs.end(), pair) - pairs.begin());
+}
+} // namespace
+
+// A whole synchronisation: the check, a contact copied to the phone, one copied to the computer,
+// and a check that finds nothing left to do.
+class DifficultLineSync : public SyncTest {
+protected:
+    void SyncBothWays(const sim::PhoneOptions& options)
+    {
+        StartPhone(options);
+        PhoneAdd(kA);
+        SeedStore("pb.dat", {kB});
+        OpenPage();
+        ASSERT_EQ(Check(), 1);
+        auto pairs = Pairs();
+        ASSERT_EQ(pairs.size(), 2u);
+        ASSERT_LT(PairAt(pairs, "Bo|-"), 2u);
+        EXPECT_EQ(page->HandleLink("menu=3", Tick({PairAt(pairs, "Bo|-")})), 0);
+        pairs = Pairs();
+        ASSERT_EQ(pairs, std::vector<std::string>{"-|Anna"});
+        EXPECT_EQ(page->HandleLink("menu=2", Tick({0})), 0);
+        EXPECT_TRUE(page->m_pairs.empty());
+        EXPECT_EQ(page->HandleLink("menu=0", ""), 1);
+        for (const RecordedBox& b : t.host.boxes)
+            EXPECT_TRUE(b.icon != BoxIcon::Warning && b.icon != BoxIcon::Error) << b.text;
+        EXPECT_EQ(Check(), 0);
+        EXPECT_TRUE(BoxShown(kNothing));
+        EXPECT_EQ(PhoneCards().size(), 2u);
+        EXPECT_EQ(ReadStore("pb.dat").size(), 2u);
+    }
+};
+
+TEST_F(DifficultLineSync, SlowLaggyLine)
+{
+    // 960 bytes a second and a second's turnaround: infrared at 9,600 baud behind a pausing link.
+    sim::PhoneOptions slow;
+    slow.bytesPerSecond = 960;
+    slow.latencyMs = 1000;
+    SyncBothWays(slow);
+}
+
+TEST_F(DifficultLineSync, SmallestObexPackets)
+{
+    sim::PhoneOptions small;
+    small.obexMaxPacket = 255;
+    SyncBothWays(small);
+}
+
+TEST_F(SyncTest, CheckShowsItsFailureWhenTheLineFallsSilent)
+{
+    // The connect's probe and ATE0, the check's liveness probe: then silence at the switch to OBEX.
+    sim::PhoneOptions silent;
+    silent.silentAfterRequests = 3;
+    StartPhone(silent);
+    PhoneAdd(kA);
+    OpenPage();
+    EXPECT_EQ(Check(), 0);
+    EXPECT_TRUE(BoxShown("检查同步状态失败。"));
+    EXPECT_EQ(page->m_syncing, 0);
+}

@@ -166,6 +166,60 @@ TEST_F(InfoPageTest, ObexRefusedKeepsTheIdentityAndCountsZero)
     EXPECT_NE(Text(0, 7), ""); // the AT part still came
 }
 
+TEST_F(InfoPageTest, SlowLaggyLineReadsEveryValue)
+{
+    // 960 bytes a second and a second's turnaround: infrared at 9,600 baud behind a pausing link.
+    sim::PhoneOptions slow;
+    slow.bytesPerSecond = 960;
+    slow.latencyMs = 1000;
+    StartPhone(slow);
+    Open();
+    EXPECT_EQ(m_page->HandleLink("menu=0", ""), 1);
+    EXPECT_TRUE(t.host.boxes.empty());
+    EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON");
+    EXPECT_EQ(Text(0, 1), "T610");
+    EXPECT_EQ(Text(0, 8).substr(Text(0, 8).find('/')), "/512");
+    EXPECT_EQ(Text(0, 9).substr(Text(0, 9).find('/')), "/380");
+    for (int item : {5, 6, 7, 10, 102}) EXPECT_NE(Text(0, item), "") << item;
+    EXPECT_EQ(Text(0, 100), "460001234567890");
+    EXPECT_EQ(Text(0, 101), "+8613800100500");
+}
+
+TEST_F(InfoPageTest, LineFallingSilentShowsTheFailure)
+{
+    // Where the line goes quiet: at the switch to OBEX (the first request after the connect
+    // check), and at the battery command after the OBEX part came.
+    sim::VirtualPhone& probe = StartPhone();
+    Open();
+    m_page->HandleLink("menu=0", "");
+    long batteryAt = 0;
+    const auto received = probe.Received();
+    for (size_t i = 0; i < received.size(); ++i)
+        if (received[i].bytes == "AT+CBC\r") batteryAt = static_cast<long>(i);
+    ASSERT_GT(batteryAt, 3);
+
+    struct Case {
+        const char* name;
+        long silentAfter;
+        bool identity;
+    } cases[] = {{"at the OBEX switch", 3, false}, {"at the battery", batteryAt, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::PhoneOptions silent;
+        silent.silentAfterRequests = c.silentAfter;
+        StartPhone(silent);
+        Open();
+        t.host.boxes.clear();
+        EXPECT_EQ(m_page->HandleLink("menu=0", ""), 1);
+        ASSERT_EQ(t.host.boxes.size(), 1u);
+        EXPECT_EQ(t.host.boxes[0].text, "读取手机信息失败。");
+        EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Warning);
+        EXPECT_EQ(Text(0, 0).empty(), !c.identity);
+        EXPECT_EQ(Text(0, 6), ""); // not read: no value is made up
+        EXPECT_FALSE(TheLink().IsConnected()); // the next command connects afresh
+    }
+}
+
 TEST_F(InfoPageTest, BatteryDetails)
 {
     sim::VirtualPhone& phone = StartPhone();

@@ -51,7 +51,7 @@ const PinnedCase kPinned[] = {
     {"EchoOff", "", "ATE0\r", "ATE0\r\r\nOK\r\n"},
     {"AfterEchoOff", "ATE0\r", "AT\r", "\r\nOK\r\n"},
     {"BareCarriageReturn", "ATE0\r", "\r", "\r\nOK\r\n"},
-    {"Battery", "ATE0\r", "AT+CBC\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
+    {"Battery", "ATE0\r", "AT+CBC\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
     {"Signal", "ATE0\r", "AT+CSQ\r", "\r\n+CSQ: 19,99\r\n\r\nOK\r\n"},
     {"StorageUse", "ATE0\r", "AT+CPMS?\r", "\r\n+CPMS: \"ME\",10,150,\"ME\",10,150,\"ME\",10,150\r\n\r\nOK\r\n"},
     {"StorageTest", "ATE0\r", "AT+CPMS=?\r",
@@ -64,7 +64,7 @@ const PinnedCase kPinned[] = {
     {"Model", "ATE0\r", "AT+CGMM\r", "\r\nAAB-1021011-BV\r\n\r\nOK\r\n"},
     {"DateFormat", "ATE0\r", "AT+CSDF?\r", "\r\n+CSDF: 1,1\r\n\r\nOK\r\n"},
     {"BatteryReport", "ATE0\r", "AT*EBCA=1\r",
-     "\r\n*EBCA: 380,382,379,381,1,421,3500,1200,0,0,0,0,28,31,1,80,0,0,0,0,0,0,0,0,0,0,0\r\n\r\nOK\r\n"},
+     "\r\n*EBCA: 97,98,97,98,1,421,3500,1200,0,0,0,0,28,31,1,80,0,0,0,0,0,0,0,0,0,0,0\r\n\r\nOK\r\n"},
     {"BatteryReportOff", "ATE0\r", "AT*EBCA=0\r", "\r\nOK\r\n"},
     {"ObexSwitch", "ATE0\r", "AT*EOBEX\r", "\r\nCONNECT\r\n"},
     {"ObexSwitchTest", "ATE0\r", "AT*EOBEX=?\r", "\r\nOK\r\n"},
@@ -83,9 +83,9 @@ const PinnedCase kPinned[] = {
     // obexftp's probe: an OBEX ABORT with "ATZ" inside. The whole line is echoed, so the answer is
     // not the 10 bytes that would make the client believe the phone already speaks OBEX.
     {"ObexftpProbe", "", std::string("\xFF\x00\x08\xCB" "ATZ\r", 8), std::string("\xFF\x00\x08\xCB" "ATZ\r", 8) + "\r\nOK\r\n"},
-    {"LowerCase", "ATE0\r", "at+cbc\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
+    {"LowerCase", "ATE0\r", "at+cbc\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
     {"LineFeedAfterReturn", "ATE0\r", "AT\r\n", "\r\nOK\r\n"},
-    {"Backspace", "ATE0\r", "AT+CBX\bC\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
+    {"Backspace", "ATE0\r", "AT+CBX\bC\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
 };
 
 class PinnedAnswer : public AtInterpreterTest, public ::testing::WithParamInterface<PinnedCase> {};

@@ -259,7 +259,7 @@ TEST_F(ObexServerTest, IrmcObjectsFollowEveryChange)
     const std::string deleted = IrmcPut("telecom/pb/luid/2.vcf", std::string("\x11\x01\x35\x12\x00", 5), "");
     EXPECT_EQ(Hex(deleted), Hex(std::string("\xA0\x00\x0C\x4C\x00\x09\x01\x01\x32\x02\x01\x35", 12)));
     EXPECT_EQ(ObjectGet("telecom/pb/luid/cc.log"), "5");
-    EXPECT_EQ(ObjectGet("telecom/pb/luid/2.log"), "SN:351189001234563\r\nDID:5A3Cpb\r\nTotal-Records:2\r\n"
+    EXPECT_EQ(ObjectGet("telecom/pb/luid/2.log"), "SN:351189001234562\r\nDID:5A3Cpb\r\nTotal-Records:2\r\n"
                                                   "Maximum-Records:510\r\nM:3::3\r\nM:4::1\r\nD:5::2\r\n");
     EXPECT_EQ(ObjectGet("telecom/pb/luid/2.vcf"), "<failed C4 00 03 >");
     EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/2.vcf", std::string("\x12\x00", 2), "")[0]), 0xC4);
@@ -288,7 +288,7 @@ TEST_F(ObexServerTest, FaultOptionsShapeTheIrmcObjects)
     state.Phonebook().Add("BEGIN:VCARD\r\nN:B\r\nEND:VCARD\r\n");
     Ask(ConnectPacket("IRMC-SYNC"));
     EXPECT_EQ(ObjectGet("telecom/pb/luid/2.log"),
-              "SN:351189001234563\r\nDID:5A3Cpb\r\nTotal-Records:2\r\nMaximum-Records:510\r\n*\r\n");
+              "SN:351189001234562\r\nDID:5A3Cpb\r\nTotal-Records:2\r\nMaximum-Records:510\r\n*\r\n");
     EXPECT_EQ(ObjectGet("telecom/pb.vcf"),
               "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:B\r\nX-IRMC-LUID:2\r\nEND:VCARD\r\n");
 }

@@ -30,7 +30,7 @@ std::vector<Step> SessionSteps()
     return {
         {"AT\r", "AT\r\r\nOK\r\n"},
         {"ATE0\r", "ATE0\r\r\nOK\r\n"},
-        {"AT+CBC\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
+        {"AT+CBC\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
         {"AT*EOBEX\r", "\r\nCONNECT\r\n"},
         {ConnectPacket(BrowseTarget()), std::string("\xA0\x00\x1F", 3)},
         {kObexListing, "</folder-listing>\r\n", true},
@@ -252,6 +252,36 @@ TEST_F(VirtualPhoneTest, ThrottledLineIsAtLeastAsSlowAsConfigured)
     ASSERT_TRUE(got.ends_with("OK\r\n"));
     // Only a lower bound: a busy machine may be slower, never faster.
     EXPECT_GE(ms.count(), static_cast<long>(got.size() * 1000 / 1200) - 20);
+    close(fd);
+}
+
+TEST_F(VirtualPhoneTest, ThrottledLineNeverRunsAheadOfItsRate)
+{
+    // 11,520 bytes a second lets out 115-byte slices, 9.98 ms apiece: pauses rounded to whole
+    // milliseconds would run 10% fast. Twenty battery reports asked at once: all of them, after the
+    // first slice, take at least their time on the line.
+    sim::PhoneOptions options;
+    options.bytesPerSecond = 11520;
+    sim::VirtualPhone phone(folder.Path(), options);
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "ATE0\r");
+    ReadUntil(fd, "OK\r\n");
+    std::string ask;
+    for (int i = 0; i < 20; ++i) ask += "AT*EBCA=1\r";
+    const auto start = std::chrono::steady_clock::now();
+    WriteAll(fd, ask);
+    std::string got;
+    size_t oks = 0;
+    while (oks < 20) {
+        const std::string more = ReadUntil(fd, "OK\r\n", 10000);
+        ASSERT_FALSE(more.empty());
+        got += more;
+        oks = 0;
+        for (size_t at = got.find("OK\r\n"); at != std::string::npos; at = got.find("OK\r\n", at + 1)) ++oks;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    // Only a lower bound: a busy machine may be slower, never faster.
+    EXPECT_GE(ms.count(), static_cast<long>((got.size() - 115) * 1000 / 11520));
     close(fd);
 }
 

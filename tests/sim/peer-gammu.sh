@@ -9,7 +9,7 @@ run() { timeout 60 gammu -c "$HOME/.gammurc" "$@" 2>&1; }
 out=$(run identify) || fail "identify: $out"
 echo "$out"
 echo "$out" | grep -q 'Model *: T610 (AAB-1021011-BV)' || fail "identify: model"
-echo "$out" | grep -q 'IMEI *: 351189001234563' || fail "identify: IMEI"
+echo "$out" | grep -q 'IMEI *: 351189001234562' || fail "identify: IMEI"
 echo "$out" | grep -q 'SIM IMSI *: 460001234567890' || fail "identify: IMSI"
 
 out=$(run getallsms) || fail "getallsms: $out"

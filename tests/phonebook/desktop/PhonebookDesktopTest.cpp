@@ -177,14 +177,22 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     EXPECT_EQ(InView("d.getElementById('l0').rows[" + QString::number(onPhone) + "].cells[1].innerText").toString(), first);
     ClickAndReload("d.querySelector(\"a[href$='sort=1']\")");
 
-    // A contact added in the dialog is listed at the top.
+    // A contact added in the dialog is listed where the sort by name puts it (the page tests place
+    // it exactly), with the stripes intact.
     AnswerContactDialog({{1019, QStringLiteral("测试 联系人")}, {1022, "13955556666"}, {1029, "test@example.com"}},
                         "phonebook-4-contact-dialog");
     InView("(function(){" + ByText(QStringLiteral("添加")) + ".click();return true;})()");
     ASSERT_TRUE(WaitUntil([this, onPhone] { return Rows() == static_cast<int>(onPhone) + 1; }));
     // names are shown escaped: the space is a non-breaking one
-    EXPECT_EQ(InView("d.getElementById('l0').rows[1].cells[1].innerText").toString().replace(QChar(0xA0), ' '),
-              QStringLiteral("测试 联系人"));
+    const QString names = InView("Array.prototype.map.call(d.getElementById('l0').rows, function(r){"
+                                 "return r.cells.length > 1 ? r.cells[1].innerText : '';}).join('|')")
+                              .toString()
+                              .replace(QChar(0xA0), ' ');
+    EXPECT_TRUE(names.split(QLatin1Char('|')).contains(QStringLiteral("测试 联系人"))) << names.toStdString();
+    EXPECT_EQ(InView("(function(){var r=d.querySelectorAll('#l0 div.block tr');for(var k=0;k<r.length;k++)"
+                     "if(r[k].className!==(k%2?'c':'n'))return k;return -1;})()")
+                  .toInt(),
+              -1);
 
     // A Chinese search text reaches the page as GBK.
     InView("(d.getElementById('s0').value='测试', w.__stale = 1, w.sF(), true)");
