@@ -95,7 +95,7 @@ bool Fill(const std::string& folder)
     if (!ConnectPhone()) return false;
 
     InfoPageData info;
-    if (!Step("device information") || !ReadDeviceInfo(info) ||
+    if (!Step("device information") || !ReadPhoneInformation(info) ||
         !WriteOutputFile(folder + "/device.json", DeviceInfoJson(info) + "\n"))
         return false;
 

@@ -22,12 +22,17 @@ std::string ClockText(const SystemTime& t)
 }
 } // namespace
 
-bool ReadDeviceInfo(InfoPageData& data)
+bool ReadPhoneInformation(InfoPageData& data)
 {
     CPhoneLink& link = TheLink();
-    ReadBasicInfo(link, data);
-    ReadBatteryReport(link, data);
-    ReadPhoneClock(link, data.clocks);
+    CLineWatch watch;
+    ReadBasicInfo(link, data, watch);
+    ReadBatteryReport(link, data, watch);
+    ReadPhoneClock(link, data.clocks, watch);
+    if (watch.LineFailed()) {
+        PrintError(kInfoReadFailed);
+        return false;
+    }
     if (data.manufacturer.empty() && data.model.empty()) {
         std::fprintf(stderr, "calyxa-cli: the phone did not answer\n");
         return false;
@@ -75,7 +80,7 @@ int RunInfo(CliContext& context)
     if (!ConnectPhone()) return kExitFailure;
 
     InfoPageData data;
-    if (!ReadDeviceInfo(data)) return kExitFailure;
+    if (!ReadPhoneInformation(data)) return kExitFailure;
     const bool hasClock = data.clocks.phoneTick != 0;
 
     if (context.json) {

@@ -21,7 +21,7 @@ int RunBackup(CliContext& context);
 
 // The information of `info`: read from the connected phone (false, said why, when it did not
 // answer), and as its --json object.
-bool ReadDeviceInfo(InfoPageData& data);
+bool ReadPhoneInformation(InfoPageData& data);
 std::string DeviceInfoJson(const InfoPageData& data);
 
 // Every command, in the order the usage text lists them.
