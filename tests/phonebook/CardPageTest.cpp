@@ -177,7 +177,7 @@ TEST_F(PhonebookTest, AddedContactGoesWhereTheSortAndSearchPutIt)
         EXPECT_EQ(add.function, "aR");
         ASSERT_EQ(add.args.size(), 2u);
         EXPECT_EQ(add.args[1].number, c.position);
-        EXPECT_EQ(add.args[0].number, page->ItemId(page->m_listed.at(static_cast<size_t>(c.position))));
+        EXPECT_EQ(add.args[0].number, page->ItemId(page->ListedItems().at(static_cast<size_t>(c.position))));
     }
 }
 

@@ -340,7 +340,7 @@ protected:
         pairs = Pairs();
         ASSERT_EQ(pairs, std::vector<std::string>{"-|Anna"});
         EXPECT_EQ(page->HandleLink("menu=2", Tick({0})), 0);
-        EXPECT_TRUE(page->m_pairs.empty());
+        EXPECT_TRUE(page->Pairs().empty());
         EXPECT_EQ(page->HandleLink("menu=0", ""), 1);
         for (const RecordedBox& b : t.host.boxes)
             EXPECT_TRUE(b.icon != BoxIcon::Warning && b.icon != BoxIcon::Error) << b.text;
