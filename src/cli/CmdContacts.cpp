@@ -1,0 +1,244 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/ContactFiles.h"
+#include "cli/OutputFile.h"
+#include "contacts/CardPage.h"
+#include "contacts/ContactRecord.h"
+#include "host/CodePage.h"
+#include "contacts/RecordFile.h"
+#include "link/EnsureConnected.h"
+#include "link/IrmcAccess.h"
+#include "shell/DataFolder.h"
+
+namespace {
+const char kHelp[] =
+    "usage: calyxa-cli contacts export FILE [--from phone|local] [--format vcard|csv]\n"
+    "       calyxa-cli contacts import FILE [--to local|phone]\n"
+    "       calyxa-cli contacts sync --check|--to-phone|--to-local\n"
+    "\n"
+    "export writes the phone's phonebook (or the local one of the desktop program, pb.dat) to FILE:\n"
+    "vCard 3.0 in UTF-8, one file, as today's phones and address books import it, or the CSV of the\n"
+    "phonebook page (GB18030). The format follows --format, else the name (.csv), else vCard.\n"
+    "import reads vCard 2.1/3.0 (UTF-8, UTF-7, quoted-printable, folded lines) or the phonebook\n"
+    "page's CSV into the local phonebook (cards equal to one there are skipped) or onto the phone.\n"
+    "sync compares the local phonebook with the phone's by name, as the phonebook page does: --check\n"
+    "lists the differences, --to-phone copies every local side of them to the phone, --to-local\n"
+    "every phone side to the local phonebook (nothing is deleted on either side).\n";
+
+bool ReadFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    if (s.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+} // namespace
+
+bool ReadPhoneContacts(CardList& cards)
+{
+    if (!ConnectPhone()) return false;
+    CPhoneLink& link = TheLink();
+    std::string text;
+    const bool open = link.OpenObex(kObexIrmcSync);
+    const bool ok = open && ReadRecords(link, kIrmcPhonebook, nullptr, text);
+    if (open) link.CloseObex();
+    if (!ok) {
+        PrintError("读取手机通讯录失败。");
+        return false;
+    }
+    ReadVCards(text, cards);
+    return true;
+}
+
+bool ReadLocalContacts(CardList& cards)
+{
+    struct stat st;
+    if (::stat((GetDataFolder() + "pb.dat").c_str(), &st) != 0) return true; // no local phonebook yet
+    CRecordFile store;
+    if (!store.Open("pb.dat", true, kContactRecordSize, false)) {
+        PrintError("读取本地通讯录失败。");
+        return false;
+    }
+    std::vector<uint8_t> record(kContactRecordSize);
+    for (int32_t cursor = 0; store.ReadNext(cursor, record);) {
+        auto card = std::make_unique<CVCard>();
+        if (card->Load(record.data(), record.size())) cards.push_back(std::move(card));
+    }
+    return true;
+}
+
+namespace {
+int Export(CliContext& context)
+{
+    std::string file, from = "phone", format;
+    for (size_t i = 1; i < context.args.size(); ++i) {
+        const std::string& a = context.args[i];
+        if (a == "--from" && i + 1 < context.args.size()) from = context.args[++i];
+        else if (a == "--format" && i + 1 < context.args.size()) format = context.args[++i];
+        else if (file.empty() && (a.empty() || a[0] != '-')) file = a;
+        else return UsageError("contacts export: unexpected argument " + a, kHelp);
+    }
+    if (file.empty()) return UsageError("contacts export: FILE is missing", kHelp);
+    if (from != "phone" && from != "local") return UsageError("contacts export: --from takes phone or local", kHelp);
+    if (format.empty()) format = EndsWith(file, ".csv") ? "csv" : "vcard";
+    if (format != "vcard" && format != "csv") return UsageError("contacts export: --format takes vcard or csv", kHelp);
+
+    CardList cards;
+    if (!(from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards))) return kExitFailure;
+    if (!WriteOutputFile(file, format == "csv" ? WriteContactCsv(cards) : WriteVCard3(cards))) return kExitFailure;
+    if (context.json) std::printf("{\"contacts\":%zu}\n", cards.size());
+    else std::printf("%zu contacts written to %s\n", cards.size(), file.c_str());
+    return kExitOk;
+}
+
+int Import(CliContext& context)
+{
+    std::string file, to = "local";
+    for (size_t i = 1; i < context.args.size(); ++i) {
+        const std::string& a = context.args[i];
+        if (a == "--to" && i + 1 < context.args.size()) to = context.args[++i];
+        else if (file.empty() && (a.empty() || a[0] != '-')) file = a;
+        else return UsageError("contacts import: unexpected argument " + a, kHelp);
+    }
+    if (file.empty()) return UsageError("contacts import: FILE is missing", kHelp);
+    if (to != "phone" && to != "local") return UsageError("contacts import: --to takes local or phone", kHelp);
+
+    std::string text;
+    if (!ReadFile(file, text)) {
+        std::fprintf(stderr, "calyxa-cli: cannot read %s\n", file.c_str());
+        return kExitFailure;
+    }
+    CardList cards;
+    if (text.find("BEGIN:VCARD") != std::string::npos || text.find("begin:vcard") != std::string::npos) {
+        ReadVCards(text, cards);
+    } else if (!ReadContactCsv(text, cards)) {
+        PrintError("导入失败：指定的CSV文件中没有有效字段。");
+        return kExitFailure;
+    }
+
+    size_t added = 0;
+    if (to == "local") {
+        CardList existing;
+        if (!ReadLocalContacts(existing)) return kExitFailure;
+        CRecordFile store;
+        if (!store.Open("pb.dat", false, kContactRecordSize, false)) {
+            PrintError("导入时碰到错误！");
+            return kExitFailure;
+        }
+        std::vector<uint8_t> record(kContactRecordSize);
+        for (auto& card : cards) {
+            bool duplicate = false;
+            for (const auto& e : existing) duplicate = duplicate || e->Compare(*card) == 0;
+            if (duplicate) continue;
+            size_t size = record.size();
+            int32_t slot = -1;
+            if (!card->Store(record.data(), size) || !store.Append(record, slot)) {
+                PrintError("导入时碰到错误！");
+                return kExitFailure;
+            }
+            existing.push_back(std::move(card));
+            ++added;
+        }
+    } else {
+        if (!ConnectPhone()) return kExitFailure;
+        CPhoneLink& link = TheLink();
+        bool ok = link.OpenObex(kObexIrmcSync);
+        for (size_t i = 0; ok && i < cards.size(); ++i) {
+            const std::string card = cards[i]->ToText();
+            ok = CreateRecord(link, kIrmcPhonebook, reinterpret_cast<const uint8_t*>(card.data()),
+                              static_cast<uint32_t>(card.size()));
+            if (ok) ++added;
+        }
+        link.CloseObex();
+        if (!ok) {
+            PrintError("导入时碰到错误！");
+            std::fprintf(stderr, "calyxa-cli: %zu of %zu contacts reached the phone\n", added, cards.size());
+            return kExitFailure;
+        }
+    }
+    if (context.json) std::printf("{\"read\":%zu,\"added\":%zu}\n", cards.size(), added);
+    else std::printf("%zu contacts read, %zu added to the %s phonebook\n", cards.size(), added, to.c_str());
+    return kExitOk;
+}
+const char* PairState(const SyncPair& pair)
+{
+    if (!pair.phone) return "only local";
+    if (!pair.local) return "only on the phone";
+    return "differs";
+}
+
+std::string PairName(const SyncPair& pair)
+{
+    const CVObject* object = pair.local ? pair.local : pair.phone.get();
+    const auto* card = dynamic_cast<const CVCard*>(object);
+    return card ? GbkToUtf8(card->Name) : std::string();
+}
+
+int Sync(CliContext& context)
+{
+    std::string mode;
+    for (size_t i = 1; i < context.args.size(); ++i) {
+        const std::string& a = context.args[i];
+        if ((a == "--check" || a == "--to-phone" || a == "--to-local") && mode.empty()) mode = a;
+        else return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
+    }
+    if (mode.empty()) return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
+
+    CCardPage page;
+    page.ResetData();
+    context.host->ClearLastWarning();
+    if (!page.CheckSync()) {
+        // Nothing to synchronise is the check's information box, not a failure.
+        const std::string said = context.host->LastWarning();
+        if (said != "没有需要同步的" + page.GetKindName() + "。") return kExitFailure;
+        std::printf("the local phonebook and the phone's are in step\n");
+        return kExitOk;
+    }
+    std::string form;
+    size_t chosen = 0;
+    for (const auto& pair : page.Pairs()) {
+        if (mode == "--check") {
+            std::printf("%-18s %s\n", PairState(*pair), PairName(*pair).c_str());
+            continue;
+        }
+        if (mode == "--to-phone" ? pair->local == nullptr : pair->phone == nullptr) continue;
+        form += (form.empty() ? "" : "&") + std::to_string(pair->id) + "=on";
+        ++chosen;
+    }
+    if (mode == "--check") return kExitOk;
+    if (chosen == 0) {
+        std::printf("nothing to copy %s\n", mode == "--to-phone" ? "to the phone" : "to the local phonebook");
+        return kExitOk;
+    }
+    context.host->SetQuestionAnswer(IDYES); // the command itself is the confirmation
+    context.host->ClearLastWarning();
+    if (mode == "--to-phone") page.SyncToPhone(form);
+    else page.SyncToLocal(form);
+    if (!context.host->LastWarning().empty()) return kExitFailure;
+    std::printf("%zu contacts copied %s\n", chosen, mode == "--to-phone" ? "to the phone" : "to the local phonebook");
+    return kExitOk;
+}
+} // namespace
+
+int RunContacts(CliContext& context)
+{
+    if (WantsHelp(context.args, kHelp)) return kExitOk;
+    if (context.args.empty()) return UsageError("contacts: expected export or import", kHelp);
+    if (context.args[0] == "export") return Export(context);
+    if (context.args[0] == "import") return Import(context);
+    if (context.args[0] == "sync") return Sync(context);
+    return UsageError("contacts: unknown action " + context.args[0], kHelp);
+}

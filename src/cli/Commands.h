@@ -1,0 +1,28 @@
+#pragma once
+// The commands of calyxa-cli: each takes its context and answers an exit status.
+#include <string>
+
+#include "cli/CliContext.h"
+#include "phoneinfo/InfoPageData.h"
+
+struct CliCommand {
+    const char* name;
+    const char* summary;
+    int (*run)(CliContext& context);
+};
+
+int RunInfo(CliContext& context);
+int RunClock(CliContext& context);
+int RunContacts(CliContext& context);
+int RunSms(CliContext& context);
+int RunFiles(CliContext& context);
+int RunEbook(CliContext& context);
+int RunBackup(CliContext& context);
+
+// The information of `info`: read from the connected phone (false, said why, when it did not
+// answer), and as its --json object.
+bool ReadPhoneInformation(InfoPageData& data);
+std::string DeviceInfoJson(const InfoPageData& data);
+
+// Every command, in the order the usage text lists them.
+const CliCommand* Commands(size_t& count);

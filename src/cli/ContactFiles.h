@@ -1,0 +1,28 @@
+#pragma once
+// Contact files of the command line: vCard 3.0 in UTF-8 as today's phones and address books import
+// it, the phonebook page's CSV, and the reading of vCard 2.1/3.0 and CSV files into cards. The
+// cards themselves are the core's CVCard (core text, GB18030).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contacts/VCard.h"
+
+using CardList = std::vector<std::unique_ptr<CVCard>>;
+
+// One vCard 3.0 per card, UTF-8, CR LF: N, FN, TEL;TYPE=..., EMAIL;TYPE=INTERNET, TITLE, ORG.
+std::string WriteVCard3(const CardList& cards);
+// The phonebook page's CSV (heading of the nine field labels, GB18030), as its export writes it.
+std::string WriteContactCsv(const CardList& cards);
+
+// Every BEGIN:VCARD ... END:VCARD block of a text read into cards by the core's reader (2.1 or
+// 3.0, any parameter order and charset, folded lines; a 2.1 card in UTF-8 without CHARSET too);
+// blocks without a name or a number are skipped.
+void ReadVCards(const std::string& fileText, CardList& cards);
+// The phonebook page's CSV: false when the heading names no field.
+bool ReadContactCsv(const std::string& fileText, CardList& cards);
+
+// The phone's whole phonebook over IrMC (connects; false with the failure said), and the local
+// phonebook of the desktop program, pb.dat (none yet is an empty list). In CmdContacts.cpp.
+bool ReadPhoneContacts(CardList& cards);
+bool ReadLocalContacts(CardList& cards);

@@ -1,0 +1,18 @@
+#pragma once
+// Message files of the command line: the XML that Android's "SMS Backup & Restore" imports, and a
+// CSV of the same messages (UTF-8).
+#include <string>
+#include <vector>
+
+#include "cli/PhoneMessages.h"
+
+// <smses count="N"><sms protocol="0" address=".." date="ms" type="1|2|3" body=".." read="0|1"
+// status="-1" .../></smses>; received messages are type 1, sent 2, unsent drafts 3.
+std::string WriteMessagesXml(const std::vector<PhoneMessage>& messages);
+// Heading storage,index,status,address,date,text; dates as "YYYY-MM-DD hh:mm:ss", empty without one.
+std::string WriteMessagesCsv(const std::vector<PhoneMessage>& messages);
+
+// "received unread", "received", "unsent", "sent".
+const char* MessageStatusName(unsigned status);
+// SMS Backup & Restore's message type for a listing status.
+int MessageType(unsigned status);

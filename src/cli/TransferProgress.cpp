@@ -1,0 +1,26 @@
+#include "cli/TransferProgress.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "cli/Interrupt.h"
+#include "link/PhoneLink.h"
+
+TransferProgress::TransferProgress(CPhoneLink& link, const std::string& name) : m_link(link)
+{
+    m_view.SetLine(0, name, true);
+    if (CPhoneChannel* channel = m_link.Channel()) channel->SetProgressSink(this);
+}
+
+TransferProgress::~TransferProgress()
+{
+    if (CPhoneChannel* channel = m_link.Channel()) channel->SetProgressSink(nullptr);
+    if (m_drawn && ::isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+}
+
+int TransferProgress::OnProgress(uint32_t done, uint32_t total)
+{
+    m_view.SetBar(0, total, done);
+    m_drawn = true;
+    return Interrupted() ? 0 : 1;
+}
