@@ -1,7 +1,7 @@
 #include "messaging/ConcatReference.h"
 
 #include "host/Host.h"
-#include "messaging/OctetReader.h"
+#include "shell/OctetReader.h"
 
 uint8_t NextConcatReference()
 {
