@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/CliHost.h"
+#include "host/CodePage.h"
 #include "cli/Interrupt.h"
 #include "cli/OutputFile.h"
 #include "cli/SafeName.h"
@@ -122,7 +123,8 @@ bool GetPhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, cons
     bool ok = link.SetFolder(folder.empty() ? "/" : folder, false);
     if (ok) {
         TransferProgress progress(link, phonePath);
-        ok = link.GetFile(entry.name, partial);
+        // The link takes core (GB18030) paths, like every path of the core.
+        ok = link.GetFile(entry.name, Utf8ToGbk(partial));
     }
     struct stat st;
     if (ok && ::stat(partial.c_str(), &st) == 0) tally.bytes += static_cast<uint64_t>(st.st_size);

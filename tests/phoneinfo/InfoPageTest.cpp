@@ -176,7 +176,7 @@ TEST_F(InfoPageTest, SlowLaggyLineReadsEveryValue)
     Open();
     EXPECT_EQ(m_page->HandleLink("menu=0", ""), 1);
     EXPECT_TRUE(t.host.boxes.empty());
-    EXPECT_EQ(Text(0, 0), "SONY&nbsp;ERICSSON");
+    EXPECT_EQ(Text(0, 0), "SONY ERICSSON");
     EXPECT_EQ(Text(0, 1), "T610");
     EXPECT_EQ(Text(0, 8).substr(Text(0, 8).find('/')), "/512");
     EXPECT_EQ(Text(0, 9).substr(Text(0, 9).find('/')), "/380");
