@@ -192,7 +192,8 @@ bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
         // A catalogue's tune is played rather than loaded.
         QPointer<CHtmlView> view(m_view);
         QTimer::singleShot(0, m_view, [view, text] {
-            if (view && view->Doc()) view->Doc()->PlayMidi(ToGbk(text));
+            // The address arrives percent-encoded (UTF-8); the document takes the name as core text.
+            if (view && view->Doc()) view->Doc()->PlayMidi(ToGbk(QUrl(text).toString()));
         });
         return false;
     }
