@@ -65,6 +65,9 @@ TEST_F(DesktopTest, ValueQueryAnswersSingleListAndGrid)
     EXPECT_EQ(rows[1].toArray()[2].toString(), QStringLiteral("checkbox"));
     EXPECT_EQ(rows[1].toArray()[3].toString(), QStringLiteral("行4 列1"));
     EXPECT_TRUE(Ask(QStringLiteral("v=main&r=5,1,0,0")).value(QStringLiteral("v")).toArray().isEmpty());
+    // The list page the link opened has loaded before the next test opens a page: a load still
+    // under way would replace that test's page.
+    EXPECT_TRUE(WaitForViewTitle(QStringLiteral("列表")));
 }
 
 namespace {

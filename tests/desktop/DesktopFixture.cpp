@@ -1,15 +1,7 @@
 #include "DesktopFixture.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QEventLoop>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 #include <QWebEnginePage>
-#include <QWindow>
-#include <chrono>
 #include <memory>
 
 #include "app/PageRegistry.h"
@@ -106,7 +98,7 @@ void Start()
     };
     g_app->Host().browserHook = [](const std::string& url) { g_record.browser.push_back(url); };
     // The first page is up when the content frame has written its title.
-    DesktopTest::WaitUntil([] { return !DesktopTest::ViewTitle().isEmpty(); }, 30000);
+    WaitUntil([] { return !DesktopTest::ViewTitle().isEmpty(); }, 30000);
 }
 } // namespace
 
@@ -137,43 +129,10 @@ CTableListPage& DesktopTest::ListPage()
     return *g_list;
 }
 
-bool DesktopTest::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void DesktopTest::Pause(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    WaitUntil([&] { return std::chrono::steady_clock::now() > end; }, ms + 1000);
-}
-
-QVariant DesktopTest::RunJs(CHtmlView* view, const QString& script, int timeoutMs)
-{
-    QVariant value;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, timeoutMs);
-    return value;
-}
-
 QString DesktopTest::ViewTitle()
 {
     if (!g_app) return QString();
-    return RunJs(g_app->Frame().MainView(),
-                 QStringLiteral("(function(){var f=window.frames['view'];return f&&f.document&&f.document.readyState=='complete'?"
-                                "f.document.title:'';})()"),
-                 3000)
-        .toString();
+    return InContentFrame(g_app->Frame().MainView(), QStringLiteral("d.title"), 3000).toString();
 }
 
 void DesktopTest::ClickNavEntry(const QString& key)
@@ -192,17 +151,6 @@ void DesktopTest::ClickViewLink(const QString& text)
 bool DesktopTest::WaitForViewTitle(const QString& title)
 {
     return WaitUntil([&] { return ViewTitle() == title; }, 15000);
-}
-
-QString DesktopTest::SaveScreenshot(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-    // From the X server, so that the web views' own surfaces are in the picture.
-    QScreen* screen = widget->screen();
-    const QPixmap shot = screen->grabWindow(widget->winId());
-    shot.save(path);
-    return path;
 }
 
 void DesktopTest::ShowFrameset()
@@ -229,14 +177,4 @@ bool DesktopTest::OpenPage(const QString& key, const QString& title)
                    ViewTitle() == title;
         },
         15000);
-}
-
-QString DesktopTest::SaveScreenshotOf(QWidget* window, QWidget* part, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-    const QPixmap shot = window->screen()->grabWindow(window->winId());
-    const QRect area(part->mapTo(window, QPoint(0, 0)), part->size());
-    shot.copy(area).save(path);
-    return path;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One application for all desktop tests (the web engine starts once per process), with modules of
-// the tests' own beside the real help page, and helpers to wait, run page scripts and save screenshots.
+// the tests' own beside the real help page; waiting, page scripts and screenshots come from support/.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "DesktopWait.h"
+#include "PageScript.h"
+#include "Screenshot.h"
 #include "desktop/CalyxaApp.h"
 #include "host/Host.h"
 #include "shell/PageModule.h"
@@ -70,11 +73,6 @@ public:
     static CRecordingPage& Page(int index); // the recording modules (all but help and card)
     static CTableListPage& ListPage();
 
-    // Processes events until the condition holds or the time is up.
-    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
-    static void Pause(int ms);
-    // Runs a script in the main frame of a view and waits for its value.
-    static QVariant RunJs(CHtmlView* view, const QString& script, int timeoutMs = 10000);
     // The content frame's title (the page title the content page writes).
     static QString ViewTitle();
     // Clicks a navigation bar entry by its key as the user's click would (through the page's link handling).
@@ -85,9 +83,6 @@ public:
     static bool OpenPage(const QString& key, const QString& title);
     // Waits until the content page of the current module is shown.
     static bool WaitForViewTitle(const QString& title);
-    static QString SaveScreenshot(QWidget* widget, const QString& name);
-    // The part of the window that a child widget covers.
-    static QString SaveScreenshotOf(QWidget* window, QWidget* part, const QString& name);
     // Loads the frameset into the main view and waits until its content page is up.
     static void ShowFrameset();
 };

@@ -53,7 +53,7 @@ bool ShowWebPage(const WebPage& page, const QString& title)
 {
     CHtmlView* view = DesktopTest::Frame().MainView();
     view->load(QUrl(page.Url()));
-    return DesktopTest::WaitUntil([&] { return view->url().scheme() == QLatin1String("http") && view->title() == title; });
+    return WaitUntil([&] { return view->url().scheme() == QLatin1String("http") && view->title() == title; });
 }
 
 // A desktop URL opener on the PATH that writes every address it is given into a file.

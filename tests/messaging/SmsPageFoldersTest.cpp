@@ -162,3 +162,43 @@ TEST_F(SmsPageTest, StatusReportsShowWhetherTheMessageArrived)
     EXPECT_NE(Cell(0, 4).find(">已送达</a>"), std::string::npos) << Cell(0, 4);
     EXPECT_NE(Cell(1, 4).find(">未送达</a>"), std::string::npos) << Cell(1, 4);
 }
+
+// A message's text comes back from the phone as it was written and its content cell shows all of
+// it, escaped once: markup as text, each space as &nbsp; (runs of spaces keep their width), line
+// breaks as <br>. Texts in the GSM alphabet go as 7-bit (extension characters as escape pairs),
+// the others (a backquote) as UCS2.
+TEST_F(SmsPageTest, ContentCellIsTheWholeTextEscapedOnce)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"<script>top.P=1</script>", "&lt;script&gt;top.P=1&lt;/script&gt;"},
+        {"'\"><b onclick=top.P=5>b", "'&quot;&gt;&lt;b&nbsp;onclick=top.P=5&gt;b"},
+        {"&lt;i&gt;&amp;", "&amp;lt;i&amp;gt;&amp;amp;"},
+        {"two  spaces", "two&nbsp;&nbsp;spaces"},
+        {"{x}[y]\\|~^", "{x}[y]\\|~^"},
+        {"@$_ 5€", "@$_&nbsp;5€"},
+        {"back`quote", "back`quote"},
+        {"line\r\nnext\nlast", "line<br>next<br>last"},
+    };
+    StartPhone();
+    phone->WithState([&](sim::PhoneState& s) {
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            CSmsPdu pdu;
+            pdu.EncodeSubmit("1380000000" + std::to_string(k), cases[k].text, false, false, 4, 1, 1);
+            s.PhoneMemory().Add(1, std::string(reinterpret_cast<const char*>(pdu.GetPdu()), pdu.GetLength()));
+        }
+    });
+    ASSERT_EQ(Link("index=0"), 1);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].text);
+        const std::string number = "1380000000" + std::to_string(k);
+        size_t row = page->ListedItems().size();
+        for (size_t r = 0; r < page->ListedItems().size(); ++r)
+            if (page->Listed(r)->GetAddress() == number) row = r;
+        ASSERT_LT(row, page->ListedItems().size());
+        EXPECT_EQ(page->Listed(row)->GetText(), cases[k].text);
+        EXPECT_EQ(Cell(row, 4), "</nobr><a href='app://sms/edit=" + Cell(row, -2) + "'>" + cases[k].shown + "</a><nobr>");
+    }
+}

@@ -14,21 +14,9 @@ set_tests_properties(messaging.gammu_real_world PROPERTIES SKIP_RETURN_CODE 77 L
 
 # The message page in the real application under Xvfb: folders, search, sort, copy, the composer
 # and sending against the virtual phone, with screenshots.
-if(TARGET calyxa_desktop AND TARGET calyxa_sim)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets WebEngineWidgets)
+if(COMMAND calyxa_desktop_test)
   file(GLOB messages_desktop_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/desktop/*.cpp)
-  add_executable(test_messages_desktop ${messages_desktop_sources})
-  target_link_libraries(test_messages_desktop PRIVATE calyxa_desktop calyxa_sim GTest::gtest)
-  target_compile_definitions(test_messages_desktop PRIVATE CALYXA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-  find_program(CALYXA_XVFB_RUN xvfb-run)
-  if(CALYXA_XVFB_RUN)
-    add_test(NAME messages_desktop
-             COMMAND ${CALYXA_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_messages_desktop>)
-  else()
-    add_test(NAME messages_desktop COMMAND test_messages_desktop)
-  endif()
-  set_tests_properties(messages_desktop PROPERTIES LABELS "messaging;desktop" TIMEOUT 300 RUN_SERIAL TRUE
-                       ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;LANG=C.UTF-8")
+  calyxa_desktop_test(messages_desktop TARGET test_messages_desktop LABELS messaging SOURCES ${messages_desktop_sources})
 endif()
 
 # The sending loop against python3-gammu: six PDUs to three recipients, decoded and linked back.

@@ -6,36 +6,29 @@
 // takes its data from (the phone's state, a file the dialog returns ...) and brings the view up
 // through the user's clicks; the fixture then checks every frame for the canary and the page's
 // text for every payload.
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <QWebEngineView>
-#include <chrono>
+#include <cstring>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
 
+#include "DesktopTestMain.h"
+#include "DesktopWait.h"
+#include "PageScript.h"
+#include "PhoneDesktopTest.h"
+#include "Screenshot.h"
 #include "contacts/CardPage.h"
 #include "contacts/ContactFields.h"
 #include "contacts/CsvText.h"
 #include "contacts/VCard.h"
-#include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
-#include "desktop/ResourceScheme.h"
-#include "link/EnsureConnected.h"
-#include "link/SerialPort.h"
 #include "messaging/SmsPdu.h"
 #include "shell/CalyxaDoc.h"
-#include "sim/VirtualPhone.h"
 
 namespace {
 // Each fits the narrowest field it goes into (a contact's title: 30 bytes).
@@ -48,91 +41,25 @@ const char* const kPayloads[] = {
     "&lt;i&gt;&amp;",
 };
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-QVariant RunJs(QWebEngineView* view, const QString& script)
-{
-    QVariant value;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, 10000);
-    return value;
-}
-
-class Canary : public testing::Test {
+class Canary : public PhoneDesktopTest {
 public:
+    Canary() : PhoneDesktopTest(sim::Seed::Empty) {}
     void SetUp() override
     {
-        root = std::make_unique<QTemporaryDir>();
-        phone = std::make_unique<sim::VirtualPhone>(root->filePath("phone").toStdString(), sim::PhoneOptions{},
-                                                    sim::Seed::Empty);
-        CCalyxaApp::Options options;
-        options.profileFile = root->filePath("profile.ini");
-        options.documentsFolder = root->filePath("Documents");
-        QDir().mkpath(options.documentsFolder);
-        app = std::make_unique<CCalyxaApp>();
-        ASSERT_TRUE(app->InitInstance(options));
-        app->Host().WriteProfileInt("Settings", "Device", 3);
-        app->Host().WriteProfileString("Ports", "COM3", root->filePath("no-such-port").toStdString());
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
-        app->Host().boxHook = [](const std::string&, BoxIcon, BoxButtons buttons) {
-            return buttons == BoxButtons::YesNo ? int(IDYES) : int(IDOK);
-        };
+        PhoneDesktopTest::SetUp();
+        if (HasFatalFailure()) return;
         app->Host().browserHook = [this](const std::string& url) { browser.push_back(url); };
-        ASSERT_TRUE(WaitUntil([this] { return !Title().isEmpty(); }, 30000));
     }
-    void TearDown() override
-    {
-        app.reset();
-        TheLink().Disconnect();
-        phone.reset();
-    }
-
-    QWebEngineView* View() { return app->Frame().MainView(); }
-    QVariant InView(const QString& expression)
-    {
-        return RunJs(View(), "(function(){var w=window.frames['view'];if(!w||!w.document||w.document.readyState!='complete')"
-                             "return null;var d=w.document;return (" + expression + ");})()");
-    }
-    QString Title() { return InView("d.title").toString(); }
-    bool Idle() { return g_busy == 0; }
 
     // Clicks a link of the content page by its text and waits for the content page drawn anew.
     void Click(const QString& text)
     {
-        InView("(w.__stale = 1)");
-        ASSERT_TRUE(InView("(function(){var a=Array.prototype.find.call(d.getElementsByTagName('a'),"
-                           "function(a){return a.textContent=='" + text + "';});if(!a)return false;a.click();return true;})()")
-                        .toBool())
-            << text.toStdString();
-        ASSERT_TRUE(WaitUntil([this] { return Idle() && InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+        ClickAndReload(ByText(text));
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(WaitUntil([] { return Idle(); }));
     }
     // Clicks a link whose command changes the rows in place.
-    void ClickInPlace(const QString& text)
-    {
-        ASSERT_TRUE(InView("(function(){var a=Array.prototype.find.call(d.getElementsByTagName('a'),"
-                           "function(a){return a.textContent=='" + text + "';});if(!a)return false;a.click();return true;})()")
-                        .toBool())
-            << text.toStdString();
-    }
-    void OpenPage(const QString& key, const QString& title)
-    {
-        InView("(w.__stale = 1)");
-        RunJs(app->Frame().NavbarView(), "document.getElementById('e" + key + "').click()");
-        ASSERT_TRUE(WaitUntil([&] { return Idle() && InView("!w.__stale").toBool() && Title() == title; }));
-    }
+    void ClickInPlace(const QString& text) { PhoneDesktopTest::ClickInPlace(ByText(text)); }
 
     // The canary in any frame of both views, and the payloads in the content page's text.
     void ExpectInert(const std::string& what, const char* only, const char* own)
@@ -142,8 +69,7 @@ public:
                                "for(var k=0;k<w.frames.length;k++){var r=c(w.frames[k]);if(r)return r;}}catch(e){}"
                                "return '';}return c(window);})()";
         // Let every image fail and every handler run before looking.
-        QThread::msleep(200);
-        WaitUntil([] { return false; }, 300);
+        Pause(500);
         EXPECT_EQ(RunJs(View(), canary).toString(), QString()) << "a payload ran";
         EXPECT_EQ(RunJs(app->Frame().NavbarView(), canary).toString(), QString()) << "a payload ran";
         const QString text = InView("d.body.innerText").toString().replace(QChar(0xA0), ' ');
@@ -152,9 +78,7 @@ public:
         EXPECT_EQ(InView("Array.prototype.filter.call(d.querySelectorAll('#l0 script, #l0 img, #l0 svg, #l0 b, #b0 svg, #b0 b'),"
                          "function(e){return !e.matches('" + QString::fromUtf8(own ? own : "*:not(*)") + "');}).length").toInt(), 0);
         EXPECT_TRUE(browser.empty());
-        QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-        app->Frame().screen()->grabWindow(app->Frame().winId())
-            .save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/canary-") + QString::fromStdString(what) + ".png");
+        SaveScreenshot(&app->Frame(), "canary-" + QString::fromStdString(what));
     }
 
     // One card per payload, every field holding it.
@@ -169,9 +93,6 @@ public:
         return cards;
     }
 
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<sim::VirtualPhone> phone;
-    std::unique_ptr<CCalyxaApp> app;
     std::vector<std::string> browser;
 };
 
@@ -280,12 +201,22 @@ const Exposure kExposures[] = {
              return t.InView("d.getElementById('l0') && d.getElementById('l0').rows.length").toInt() ==
                     static_cast<int>(std::size(kPayloads)) + 1;
          })) << t.InView("d.body.innerText").toString().toStdString();
-         // Every payload shows as text: whole as a sender's name; the content column may shorten a
-         // long message text, so there it must only be found (not equal).
+         // Every payload shows as the whole text of exactly two cells: a sender's name (column 2, text
+         // the page escapes) and a message's text (column 4, the module's markup). The message text
+         // comes out of the GSM 7-bit round trip unchanged; the module writes each of its spaces as
+         // &nbsp;, so that runs of spaces in a message keep their width, and there a space is U+00A0.
          for (const char* payload : kPayloads) {
              const QString wanted = "decodeURIComponent('" + QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(payload))) + "')";
-             EXPECT_GE(t.InView("Array.prototype.filter.call(d.querySelectorAll('#l0 td'),function(c){return c.textContent=="
-                                + wanted + ";}).length").toInt(), 1)
+             // The columns of the cells that show it, each with its exact text: "2=..." as given,
+             // "4=..." with U+00A0 for its spaces.
+             const QString cells =
+                 t.InView("(function(p){return Array.prototype.filter.call(d.querySelectorAll('#l0 td'),function(c){"
+                          "return c.textContent.replace(/\\u00a0/g,' ')==p;}).map(function(c){"
+                          "return c.cellIndex+'='+(c.textContent==p?'as given':c.textContent==p.replace(/ /g,'\\u00a0')?"
+                          "'spaces as U+00A0':'other');}).sort().join(', ');})(" + wanted + ")")
+                     .toString();
+             EXPECT_EQ(cells.toStdString(),
+                       std::strchr(payload, ' ') ? "2=as given, 4=spaces as U+00A0" : "2=as given, 4=as given")
                  << payload;
          }
      },
@@ -310,11 +241,4 @@ INSTANTIATE_TEST_SUITE_P(Exposures, CanaryPages, testing::ValuesIn(kExposures),
                          });
 } // namespace
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    RegisterResourceScheme();
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunDesktopTests(argc, argv); }

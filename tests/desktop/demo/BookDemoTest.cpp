@@ -2,17 +2,19 @@
 // text, see its figures, upload the book; screenshots of each step.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QFile>
-#include <QScreen>
-#include <QThread>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "AppStart.h"
+#include "DesktopTestMain.h"
+#include "DesktopWait.h"
+#include "PageScript.h"
+#include "Screenshot.h"
 #include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/GbkText.h"
@@ -20,41 +22,11 @@
 #include "desktop/NavbarView.h"
 #include "desktop/ProgressWindowQt.h"
 #include "desktop/QtHost.h"
-#include "desktop/ResourceScheme.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
 
 namespace {
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-QVariant RunJs(QWebEngineView* view, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, 5000);
-    return result;
-}
-
-QString ViewText(CMainFrame& frame)
-{
-    return RunJs(frame.MainView(),
-                 QStringLiteral("(function(){var f=window.frames['view'];return f&&f.document&&f.document.readyState=="
-                                "'complete'&&f.document.body?f.document.body.innerText:'';})()"))
-        .toString();
-}
+QString ViewText(CMainFrame& frame) { return ContentFrameText(frame.MainView()); }
 
 void ClickViewLink(CMainFrame& frame, const QString& text)
 {
@@ -63,28 +35,14 @@ void ClickViewLink(CMainFrame& frame, const QString& text)
                          "for(var k=0;k<a.length;k++)if(a[k].textContent=='%1'){a[k].click();return true;}return false;})()")
               .arg(text));
 }
-
-void Screenshot(QWidget* window, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    window->screen()->grabWindow(window->winId()).save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name +
-                                                       QStringLiteral(".png"));
-}
 } // namespace
 
 TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
 {
     CCalyxaApp calyxa;
-    CCalyxaApp::Options options;
-    options.demo = true;
-    ASSERT_TRUE(calyxa.InitInstance(options));
     std::vector<QString> boxes;
-    calyxa.Host().boxHook = [&](const std::string& text, BoxIcon, BoxButtons) {
-        boxes.push_back(FromGbk(text));
-        return int(IDOK);
-    };
+    ASSERT_TRUE(StartDemo(calyxa, boxes));
     CMainFrame& frame = calyxa.Frame();
-    ASSERT_TRUE(WaitUntil([&] { return !ViewText(frame).isEmpty(); }, 30000));
 
     // A book of mixed Chinese and Latin text, large enough that the upload shows its progress.
     const QString documents = QString::fromStdString(calyxa.Host().DocumentsFolder().value_or(""));
@@ -114,7 +72,7 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     RunJs(frame.NavbarView(), QStringLiteral("document.getElementById('ebook').click()"));
     ASSERT_TRUE(WaitUntil([&] { return ViewText(frame).contains(QStringLiteral("请打开需要制作成电子书的文本文件")); }, 20000))
         << ViewText(frame).toStdString();
-    Screenshot(&frame, QStringLiteral("book-empty"));
+    SaveScreenshot(&frame, QStringLiteral("book-empty"));
 
     ClickViewLink(frame, QStringLiteral("打开"));
     ASSERT_TRUE(WaitUntil([&] { return ViewText(frame).contains(QStringLiteral("制作并上传电子书")); }, 30000))
@@ -123,7 +81,7 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     EXPECT_TRUE(stats.contains(QStringLiteral("春天的故事.txt"))) << stats.toStdString();
     EXPECT_TRUE(stats.contains(QStringLiteral(" 字(含符号)"))) << stats.toStdString();
     EXPECT_TRUE(stats.contains(QStringLiteral(" 页"))) << stats.toStdString();
-    Screenshot(&frame, QStringLiteral("book-statistics"));
+    SaveScreenshot(&frame, QStringLiteral("book-statistics"));
 
     // The upload runs in a progress dialog; one picture of it while it works.
     bool dialogShot = false;
@@ -137,7 +95,7 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
                 if (firstSeen == std::chrono::steady_clock::time_point{}) firstSeen = now;
                 // Let the bar move first, but take the picture before a fast upload closes the dialog.
                 if (now - firstSeen < std::chrono::milliseconds(200)) return;
-                Screenshot(w, QStringLiteral("book-uploading"));
+                SaveScreenshot(w, QStringLiteral("book-uploading"));
                 dialogShot = true;
             }
     });
@@ -152,9 +110,8 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     // A small book on an idle machine can finish between two looks; the picture is then missing,
     // which is no fault of the upload.
     if (!dialogShot) std::printf("note: the upload ended before its progress dialog could be pictured\n");
-    QThread::msleep(300);
-    QApplication::processEvents();
-    Screenshot(&frame, QStringLiteral("book-uploaded"));
+    Pause(300); // the page shows the upload's end
+    SaveScreenshot(&frame, QStringLiteral("book-uploaded"));
     for (const QString& b : boxes) ADD_FAILURE() << "message box: " << b.toStdString();
     const QStringList jars = QDir(phoneRoot).entryList({QStringLiteral("*.jar")}, QDir::Files);
     ASSERT_EQ(jars.size(), 1);
@@ -162,11 +119,4 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     calyxa.ExitInstance();
 }
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    RegisterResourceScheme();
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunDesktopTests(argc, argv); }

@@ -10,15 +10,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <chrono>
 #include <gtest/gtest.h>
 
+#include "AppStart.h"
+#include "DesktopTestMain.h"
+#include "DesktopWait.h"
+#include "Screenshot.h"
 #include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/FileBrowser.h"
@@ -28,28 +28,13 @@
 #include "desktop/MainFrame.h"
 #include "desktop/PagePrinter.h"
 #include "desktop/QtHost.h"
-#include "desktop/ResourceScheme.h"
 #include "link/EnsureConnected.h"
 
 namespace {
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 void Screenshot(CMainFrame& frame, const char* name)
 {
-    QApplication::processEvents();
-    QThread::msleep(200);
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    frame.screen()->grabWindow(frame.winId()).save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name)));
+    Pause(200); // the panes painted
+    SaveScreenshot(&frame, QLatin1String(name));
 }
 
 QStringList Names(CFileView* list)
@@ -92,14 +77,8 @@ void ChooseMenuEntry(const QString& text)
 TEST(FileBrowser, BrowseDownloadUploadByDropAndPrint)
 {
     CCalyxaApp calyxa;
-    CCalyxaApp::Options options;
-    options.demo = true;
-    ASSERT_TRUE(calyxa.InitInstance(options));
     std::vector<QString> boxes;
-    calyxa.Host().boxHook = [&](const std::string& text, BoxIcon, BoxButtons) {
-        boxes.push_back(FromGbk(text));
-        return int(IDOK);
-    };
+    ASSERT_TRUE(StartDemo(calyxa, boxes));
     QTemporaryDir work;
     const QString downloads = work.filePath(QStringLiteral("下载"));
     QDir().mkpath(downloads);
@@ -183,7 +162,7 @@ TEST(FileBrowser, BrowseDownloadUploadByDropAndPrint)
     // Back to the page, and print it to a PDF file.
     frame.RunCommand(CMainFrame::kBrowsePhone);
     ASSERT_FALSE(frame.FileBrowserShown());
-    WaitUntil([] { return false; }, 1500); // the view lays its page out again once shown
+    Pause(1500); // the view lays its page out again once shown
     const QString pdf = QStringLiteral(CALYXA_SCREENSHOT_DIR "/printed-page.pdf");
     frame.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
     frame.Printer()->Printer().setOutputFileName(pdf);
@@ -204,11 +183,4 @@ TEST(FileBrowser, BrowseDownloadUploadByDropAndPrint)
     calyxa.ExitInstance();
 }
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    RegisterResourceScheme();
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunDesktopTests(argc, argv); }

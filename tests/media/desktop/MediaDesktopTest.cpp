@@ -10,62 +10,30 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
-#include <QWebEngineView>
-#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "DesktopTestMain.h"
+#include "DesktopWait.h"
 #include "MediaSamples.h"
-#include "desktop/CalyxaApp.h"
+#include "PageScript.h"
+#include "PhoneDesktopTest.h"
+#include "Screenshot.h"
 #include "desktop/CalyxaView.h"
-#include "desktop/NavbarView.h"
-#include "media/MediaGrid.h"
 #include "desktop/CaptureWnd.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/MidiPlayer.h"
+#include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
-#include "desktop/ResourceScheme.h"
-#include "link/EnsureConnected.h"
-#include "link/SerialPort.h"
 #include "media/CaptureGeometry.h"
 #include "media/LogoPage.h"
+#include "media/MediaGrid.h"
 #include "media/RingtonePage.h"
 #include "shell/CalyxaDoc.h"
-#include "sim/VirtualPhone.h"
 
 namespace {
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-QVariant RunJs(QWebEngineView* view, const QString& script)
-{
-    QVariant value;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, 10000);
-    return value;
-}
-
-void Save(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    widget->screen()->grabWindow(widget->winId()).save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name + ".png");
-}
-
 // Chooses the item of the next pop-up menu whose text begins with prefix (empty: dismisses it), as
 // the keyboard would, so that the menu answers that item.
 void AnswerMenu(const QString& prefix, QStringList* shown = nullptr)
@@ -102,60 +70,19 @@ public:
     }
 };
 
-class MediaDesktop : public testing::Test {
+class MediaDesktop : public PhoneDesktopTest {
 protected:
-    static void SetUpTestSuite() {}
     void SetUp() override
     {
-        root = std::make_unique<QTemporaryDir>();
-        phone = std::make_unique<sim::VirtualPhone>(root->filePath("phone").toStdString(), sim::PhoneOptions{},
-                                                    sim::Seed::Default);
-        CCalyxaApp::Options options;
-        options.profileFile = root->filePath("profile.ini");
-        options.documentsFolder = root->filePath("Documents");
-        QDir().mkpath(options.documentsFolder);
-        data = options.documentsFolder + "/Calyxa for T610/";
-        app = std::make_unique<CCalyxaApp>();
-        ASSERT_TRUE(app->InitInstance(options));
-        app->Host().WriteProfileInt("Settings", "Device", 3);
-        app->Host().WriteProfileString("Ports", "COM3", root->filePath("no-such-port").toStdString());
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
-        app->Host().boxHook = [this](const std::string& text, BoxIcon, BoxButtons buttons) {
-            boxes.push_back(FromGbk(text));
-            return buttons == BoxButtons::YesNo ? int(IDYES) : int(IDOK);
-        };
-        ASSERT_TRUE(WaitUntil([this] { return !Title().isEmpty(); }, 30000));
+        PhoneDesktopTest::SetUp();
+        data = documents + "/Calyxa for T610/";
     }
     void TearDown() override
     {
         CMidiPlayer::Instance().Stop();
-        app.reset();
-        TheLink().Disconnect();
-        phone.reset();
+        PhoneDesktopTest::TearDown();
     }
 
-    QWebEngineView* View() { return app->Frame().MainView(); }
-    QVariant InView(const QString& expression)
-    {
-        return RunJs(View(), "(function(){var w=window.frames['view'];if(!w||!w.document||w.document.readyState!='complete')"
-                             "return null;var d=w.document;return (" + expression + ");})()");
-    }
-    QString Title() { return InView("d.title").toString(); }
-    QString Status() { return InView("d.getElementById('i1') ? d.getElementById('i1').innerText : ''").toString(); }
-
-    void OpenPage(const QString& key, const QString& title)
-    {
-        RunJs(app->Frame().NavbarView(), "document.getElementById('e" + key + "').click()");
-        ASSERT_TRUE(WaitUntil([&] { return Title() == title; })) << title.toStdString();
-    }
-    void ClickAndReload(const QString& text)
-    {
-        InView("(w.__stale = 1)");
-        ASSERT_TRUE(InView("(function(){var a=Array.prototype.find.call(d.getElementsByTagName('a'),function(a){return "
-                           "a.textContent=='" + text + "';});if(!a)return false;a.click();return true;})()").toBool())
-            << text.toStdString();
-        ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
-    }
     void WritePicture(const QString& path, const QColor& colour, int index)
     {
         QImage image(96, 72, QImage::Format_RGB32);
@@ -169,11 +96,7 @@ protected:
         ASSERT_TRUE(image.save(path));
     }
 
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<sim::VirtualPhone> phone;
-    std::unique_ptr<CCalyxaApp> app;
     QString data;
-    std::vector<QString> boxes;
 };
 } // namespace
 
@@ -195,15 +118,15 @@ TEST_F(MediaDesktop, PicturePageShowsThumbnailsPagesAndUploads)
     EXPECT_EQ(InView("d.querySelector('td.pic div.name').textContent").toString(), QStringLiteral("图片00.bmp"));
     const int pages = (20 + perPage - 1) / perPage;
     EXPECT_EQ(Status(), QStringLiteral("共20张图片，第1/%1页").arg(pages));
-    Save(&app->Frame(), "media-pictures-page1");
-    ClickAndReload(QStringLiteral("末页"));
+    SaveScreenshot(&app->Frame(), "media-pictures-page1");
+    ClickAndReload(ByText(QStringLiteral("末页")));
     EXPECT_EQ(Status(), QStringLiteral("共20张图片，第%1/%1页").arg(pages));
     EXPECT_EQ(InView("d.querySelectorAll('td.pic').length").toInt(), 20 - (pages - 1) * perPage);
     WaitUntil([this] { return InView("Array.prototype.every.call(d.images,function(i){return i.complete;})").toBool(); });
-    Save(&app->Frame(), "media-pictures-last");
+    SaveScreenshot(&app->Frame(), "media-pictures-last");
 
     // The picture menu on a thumbnail of the favourites: upload (the bitmap goes as JPEG).
-    ClickAndReload(QStringLiteral("首页"));
+    ClickAndReload(ByText(QStringLiteral("首页")));
     const QString src = InView("d.querySelector('td.pic img').src").toString();
     ASSERT_TRUE(src.startsWith("file:///")) << src.toStdString();
     QStringList items;
@@ -246,8 +169,8 @@ TEST_F(MediaDesktop, WebCatalogueSavesAndUploadsPictures)
     InView("(function(){Array.prototype.find.call(d.getElementsByTagName('a'),function(a){return a.textContent=='网站';}).click();return 1;})()");
     ASSERT_TRUE(WaitUntil([&] { return View()->url().toString() == catalogue; })) << View()->url().toString().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return RunJs(View(), "document.images.length && document.images[1].complete").toBool(); }));
-    QTest::qWait(700); // let the engine paint the page before the screenshot
-    Save(&app->Frame(), "media-picture-catalogue");
+    Pause(700); // let the engine paint the page before the screenshot
+    SaveScreenshot(&app->Frame(), "media-picture-catalogue");
     const QString sun = RunJs(View(), "document.getElementById('a').src").toString();
     const QString sea = RunJs(View(), "document.getElementById('b').src").toString();
 
@@ -282,11 +205,11 @@ TEST_F(MediaDesktop, RingtonePagePagesAndPlaysWithoutBlocking)
     OpenPage("ringtone", QStringLiteral("铃声"));
     EXPECT_EQ(InView("d.querySelectorAll('a.tune').length").toInt(), 16);
     EXPECT_EQ(Status(), QStringLiteral("共17个铃声，第1/2页"));
-    Save(&app->Frame(), "media-ringtones-page1");
-    ClickAndReload(QStringLiteral("下页"));
+    SaveScreenshot(&app->Frame(), "media-ringtones-page1");
+    ClickAndReload(ByText(QStringLiteral("下页")));
     EXPECT_EQ(InView("d.querySelectorAll('a.tune').length").toInt(), 1);
     EXPECT_EQ(InView("d.querySelector('a.tune').textContent").toString(), QStringLiteral("♫ 铃声16.mid"));
-    Save(&app->Frame(), "media-ringtones-page2");
+    SaveScreenshot(&app->Frame(), "media-ringtones-page2");
 
     // A click on the tune opens the menu; "播放铃声" plays it through the navigation bar.
     QStringList items;
@@ -301,7 +224,7 @@ TEST_F(MediaDesktop, RingtonePagePagesAndPlaysWithoutBlocking)
     EXPECT_TRUE(CMidiPlayer::Instance().IsPlaying());
     EXPECT_EQ(RunJs(app->Frame().NavbarView(), "document.getElementById('i0').textContent").toString(),
               QStringLiteral("♫ 铃声16.mid"));
-    Save(&app->Frame(), "media-ringtone-playing");
+    SaveScreenshot(&app->Frame(), "media-ringtone-playing");
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -318,14 +241,14 @@ TEST_F(MediaDesktop, CaptureHidesTheWindowAndThePageShowsThePicture)
     };
     pattern.show();
     WaitUntil([&] { return pattern.isVisible(); });
-    QTest::qWait(300);
+    Pause(300); // painted
     InView("(function(){Array.prototype.find.call(d.getElementsByTagName('a'),function(a){return a.textContent=='屏幕抓拍';}).click();return 1;})()");
     ASSERT_TRUE(WaitUntil([&] { return shown != nullptr; }));
     EXPECT_TRUE(hidden);
     ASSERT_TRUE(boxes.size() == 1 && boxes[0].startsWith(QStringLiteral("屏幕抓拍说明")));
     shown->PlaceAt(QPoint(500, 400));
-    QTest::qWait(100);
-    Save(shown, "media-capture-window");
+    Pause(100);
+    SaveScreenshot(shown, "media-capture-window");
     QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, QPoint(500, 400));
     ASSERT_TRUE(WaitUntil([&] { return app->Frame().isVisible(); }));
     pattern.hide();
@@ -342,7 +265,7 @@ TEST_F(MediaDesktop, CaptureHidesTheWindowAndThePageShowsThePicture)
     EXPECT_EQ(uint8_t(bytes[56]), qRed(corner));
     ASSERT_TRUE(WaitUntil([this] { return InView("d.querySelectorAll('td.pic').length").toInt() == 1; }));
     WaitUntil([this] { return InView("d.querySelector('td.pic img').complete").toBool(); });
-    Save(&app->Frame(), "media-capture-shown");
+    SaveScreenshot(&app->Frame(), "media-capture-shown");
 }
 
 TEST(MediaCapture, SquareAtAKnownPlaceAndScale)
@@ -352,7 +275,7 @@ TEST(MediaCapture, SquareAtAKnownPlaceAndScale)
     pattern.setGeometry(screen->geometry());
     pattern.show();
     WaitUntil([&] { return pattern.isVisible(); });
-    QTest::qWait(300);
+    Pause(300); // painted
     const QImage shot = screen->grabWindow(0).toImage();
     pattern.hide();
     ASSERT_EQ(QColor(shot.pixel(700, 300)).rgb(), PatternAt(700, 300)) << "the screen does not show the pattern";
@@ -469,13 +392,9 @@ TEST(MediaPlayer, RendersTheTuneAudiblyForAboutItsLength)
 
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
     // No sound card under Xvfb: the player writes through FluidSynth's file driver, at the tune's pace.
     QTemporaryDir audio;
     qputenv("CALYXA_AUDIO_DRIVER", "file");
     qputenv("CALYXA_AUDIO_FILE", audio.filePath("played.raw").toUtf8());
-    RegisterResourceScheme();
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    return RUN_ALL_TESTS();
+    return RunDesktopTests(argc, argv);
 }

@@ -3,26 +3,23 @@
 // picked from the phonebook, sending it, and the archive that shows it; screenshots of each step.
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QEventLoop>
-#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWebEngineView>
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <gtest/gtest.h>
 
+#include "DesktopTestMain.h"
+#include "DesktopWait.h"
+#include "PageScript.h"
+#include "PhoneDesktopTest.h"
+#include "Screenshot.h"
 #include "contacts/CardPage.h"
 #include "contacts/VCard.h"
-#include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/ComposerDialogQt.h"
 #include "desktop/GbkText.h"
@@ -30,84 +27,14 @@
 #include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
 #include "desktop/RecipientsDialogQt.h"
-#include "desktop/ResourceScheme.h"
-#include "link/EnsureConnected.h"
-#include "link/SerialPort.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
 #include "shell/CalyxaDoc.h"
-#include "sim/VirtualPhone.h"
 
 namespace {
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-QVariant RunJs(QWebEngineView* view, const QString& script)
-{
-    QVariant value;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, 10000);
-    return value;
-}
-
-void Save(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    widget->screen()->grabWindow(widget->winId()).save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name + ".png");
-}
-
-class MessagesDesktop : public testing::Test {
+class MessagesDesktop : public PhoneDesktopTest {
 protected:
-    void SetUp() override
-    {
-        root = std::make_unique<QTemporaryDir>();
-        phone = std::make_unique<sim::VirtualPhone>(root->filePath("phone").toStdString(), sim::PhoneOptions{},
-                                                    sim::Seed::Default);
-        CCalyxaApp::Options options;
-        options.profileFile = root->filePath("profile.ini");
-        options.documentsFolder = root->filePath("Documents");
-        QDir().mkpath(options.documentsFolder);
-        app = std::make_unique<CCalyxaApp>();
-        ASSERT_TRUE(app->InitInstance(options));
-        app->Host().WriteProfileInt("Settings", "Device", 3);
-        app->Host().WriteProfileString("Ports", "COM3", root->filePath("no-such-port").toStdString());
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
-        app->Host().boxHook = [this](const std::string& text, BoxIcon, BoxButtons buttons) {
-            boxes.push_back(FromGbk(text));
-            return buttons == BoxButtons::YesNo ? int(IDYES) : int(IDOK);
-        };
-        ASSERT_TRUE(WaitUntil([this] { return !Title().isEmpty(); }, 30000));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        TheLink().Disconnect();
-        phone.reset();
-    }
-
-    QWebEngineView* View() { return app->Frame().MainView(); }
     CSmsPage& Page() { return static_cast<CSmsPage&>(*app->Doc().Module(kModuleSms)); }
-    QVariant InView(const QString& expression)
-    {
-        return RunJs(View(), "(function(){var w=window.frames['view'];if(!w||!w.document||w.document.readyState!='complete')"
-                             "return null;var d=w.document;return (" + expression + ");})()");
-    }
-    QString Title() { return InView("d.title").toString(); }
-    QString Status() { return InView("d.getElementById('i1') ? d.getElementById('i1').innerText : ''").toString(); }
-    int Rows() { return InView("d.getElementById('l0') ? d.getElementById('l0').rows.length - 1 : -1").toInt(); }
     // A row's text; the page writes spaces of outside text as non-breaking ones.
     QString RowText(int row)
     {
@@ -115,29 +42,6 @@ protected:
             .toString()
             .replace(QChar(0xA0), QLatin1Char(' '));
     }
-    void Click(const QString& findAnchor, bool reload)
-    {
-        if (reload) InView("(w.__stale = 1)");
-        ASSERT_TRUE(InView("(function(){var a=" + findAnchor + ";if(!a)return false;a.click();return true;})()").toBool())
-            << findAnchor.toStdString();
-        if (reload) {
-            ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
-        }
-    }
-    static QString ByText(const QString& text)
-    {
-        return "Array.prototype.find.call(d.getElementsByTagName('a'),function(a){return a.textContent=='" + text + "';})";
-    }
-    void Search(const QString& text)
-    {
-        InView("(d.getElementById('s0').value='" + text + "', w.__stale = 1, w.sF(), true)");
-        ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
-    }
-
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<sim::VirtualPhone> phone;
-    std::unique_ptr<CCalyxaApp> app;
-    std::vector<QString> boxes;
 };
 } // namespace
 
@@ -155,40 +59,39 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
     }
     cards.RebuildList();
 
-    RunJs(app->Frame().NavbarView(), "document.getElementById('esms').click()");
-    ASSERT_TRUE(WaitUntil([this] { return Title() == QStringLiteral("短消息"); }));
+    OpenPage("sms", QStringLiteral("短消息"));
     EXPECT_EQ(Status(), QStringLiteral("无短消息"));
 
     // The phone folder: ten messages, the newest first, the unread ones bold.
-    Click(ByText(QStringLiteral("手机")), true);
+    ClickAndReload(ByText(QStringLiteral("手机")));
     ASSERT_TRUE(WaitUntil([this] { return Rows() == 10; }, 30000)) << Rows();
     EXPECT_EQ(Status(), QStringLiteral("共10条短消息"));
     EXPECT_TRUE(RowText(1).contains(QStringLiteral("Your balance"))) << RowText(1).toStdString();
     EXPECT_EQ(InView("d.getElementById('l0').getElementsByTagName('b').length").toInt(), 3); // 2 unread, 1 unsent
     EXPECT_EQ(InView("d.getElementById('l0').innerText.split('/3').length - 1").toInt(), 3);
     EXPECT_TRUE(InView("d.getElementById('l0').getElementsByTagName('img')[0].naturalWidth > 0").toBool());
-    Save(&app->Frame(), "messages-1-phone-folder");
+    SaveScreenshot(&app->Frame(), "messages-1-phone-folder");
 
     // A Chinese search text.
     Search(QStringLiteral("明天"));
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Status(), QStringLiteral("查找结果: 1/10"));
     EXPECT_TRUE(RowText(1).contains(QStringLiteral("明天下午三点开会，别迟到。")));
-    Save(&app->Frame(), "messages-2-search");
+    SaveScreenshot(&app->Frame(), "messages-2-search");
     Search(QString());
     ASSERT_EQ(Rows(), 10);
 
     // Sorted by number: descending first, then ascending.
-    Click("d.querySelector(\"a[href$='sort=2']\")", true);
+    ClickAndReload("d.querySelector(\"a[href$='sort=2']\")");
     EXPECT_TRUE(RowText(1).contains("10086")) << RowText(1).toStdString();
-    Click("d.querySelector(\"a[href$='sort=2']\")", true);
+    ClickAndReload("d.querySelector(\"a[href$='sort=2']\")");
     EXPECT_TRUE(RowText(1).contains("+447700900123")) << RowText(1).toStdString();
-    Save(&app->Frame(), "messages-3-sorted-by-number");
+    SaveScreenshot(&app->Frame(), "messages-3-sorted-by-number");
 
     // All ticked and copied to the archive.
     InView("(w.cA(true), true)");
     boxes.clear();
-    Click(ByText(QStringLiteral("复制到档案")), false);
+    ClickInPlace(ByText(QStringLiteral("复制到档案")));
     ASSERT_TRUE(WaitUntil([this] { return boxes.size() == 2; }, 30000));
     EXPECT_EQ(boxes[0], QStringLiteral("确认复制选中的10个短消息？"));
     EXPECT_EQ(boxes[1], QStringLiteral("复制短消息成功。"));
@@ -212,19 +115,19 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
                 tree->setCurrentItem(tree->topLevelItem(i));
                 picker->findChild<QPushButton*>("button1041")->click();
             }
-            WaitUntil([] { return false; }, 300); // repainted
-            Save(picker, "messages-4-recipients-picker");
+            Pause(300); // repainted
+            SaveScreenshot(picker, "messages-4-recipients-picker");
             picker->findChild<QPushButton*>("button1")->click();
         });
         composer->findChild<QPushButton*>("button1034")->click();
         composer->Edit()->setPlainText(text);
         counter = composer->Counter()->text();
         QApplication::processEvents();
-        Save(composer, "messages-5-composer");
+        SaveScreenshot(composer, "messages-5-composer");
         composer->findChild<QPushButton*>("button1")->click();
     });
     boxes.clear();
-    Click(ByText(QStringLiteral("新短消息")), false);
+    ClickInPlace(ByText(QStringLiteral("新短消息")));
     ASSERT_TRUE(WaitUntil([this] { return phone->WithState([](sim::PhoneState& s) { return s.Sent().size(); }) == 4; },
                           60000));
     EXPECT_TRUE(composerSeen);
@@ -243,12 +146,12 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
 
     // The archive: the ten copies and the four parts sent.
     ASSERT_TRUE(WaitUntil([] { return g_busy == 0; }));
-    Click(ByText(QStringLiteral("档案")), true);
+    ClickAndReload(ByText(QStringLiteral("档案")));
     ASSERT_TRUE(WaitUntil([this] { return Rows() == 14; }, 30000)) << Rows();
     EXPECT_EQ(InView("d.getElementById('l0').innerText.replace(/\\u00a0/g, ' ').split('Line 00').length - 1").toInt(), 2);
     Search(QStringLiteral("Line"));
     EXPECT_EQ(Rows(), 4);
-    Save(&app->Frame(), "messages-6-archive-with-sent-message");
+    SaveScreenshot(&app->Frame(), "messages-6-archive-with-sent-message");
 }
 
 // The toolbar's "新短消息" from another page: the composer opens, the recent list fills the combo box.
@@ -302,7 +205,7 @@ TEST_F(MessagesDesktop, ListOfAThousandMessages)
                 InView("w.performance.timing.loadEventEnd - w.performance.timing.navigationStart").toInt());
     std::printf("of which the value query of all rows: %d ms\n",
                 InView("(function(){var t=w.performance.now();w.qR(0,999,-2,5);return w.performance.now()-t;})()").toInt());
-    Save(&app->Frame(), "messages-7-thousand-messages");
+    SaveScreenshot(&app->Frame(), "messages-7-thousand-messages");
 
     // The phonebook's list of 1,000 contacts in the same run, as the yardstick under this machine's load.
     auto& cards = static_cast<CCardPage&>(*app->Doc().Module(kModuleCard));
@@ -326,11 +229,4 @@ TEST_F(MessagesDesktop, ListOfAThousandMessages)
                 static_cast<double>(elapsed.count()) / static_cast<double>(std::max<long long>(1, cardElapsed.count())));
 }
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    RegisterResourceScheme();
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunDesktopTests(argc, argv); }

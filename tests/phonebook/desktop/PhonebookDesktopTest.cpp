@@ -1,116 +1,31 @@
 // The phonebook page in the running application: synchronised with the virtual phone, listed,
 // searched, sorted, a contact added and edited in the dialog; screenshots of each step.
 #include <QApplication>
-#include <QDir>
-#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
-#include <QWebEngineView>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "DesktopTestMain.h"
+#include "DesktopWait.h"
+#include "PageScript.h"
+#include "PhoneDesktopTest.h"
+#include "Screenshot.h"
 #include "contacts/CardPage.h"
 #include "contacts/RecordFile.h"
-#include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/ContactDialogQt.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
-#include "desktop/QtHost.h"
-#include "desktop/ResourceScheme.h"
-#include "link/EnsureConnected.h"
-#include "link/SerialPort.h"
 #include "shell/CalyxaDoc.h"
-#include "sim/VirtualPhone.h"
 
 namespace {
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-QVariant RunJs(QWebEngineView* view, const QString& script)
-{
-    QVariant value;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, 10000);
-    return value;
-}
-
-void Save(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(CALYXA_SCREENSHOT_DIR));
-    widget->screen()->grabWindow(widget->winId()).save(QStringLiteral(CALYXA_SCREENSHOT_DIR "/") + name + ".png");
-}
-
-class PhonebookDesktop : public testing::Test {
+class PhonebookDesktop : public PhoneDesktopTest {
 protected:
-    void SetUp() override
-    {
-        root = std::make_unique<QTemporaryDir>();
-        phone = std::make_unique<sim::VirtualPhone>(root->filePath("phone").toStdString(), sim::PhoneOptions{},
-                                                    sim::Seed::Default);
-        CCalyxaApp::Options options;
-        options.profileFile = root->filePath("profile.ini");
-        options.documentsFolder = root->filePath("Documents");
-        QDir().mkpath(options.documentsFolder);
-        app = std::make_unique<CCalyxaApp>();
-        ASSERT_TRUE(app->InitInstance(options));
-        app->Host().WriteProfileInt("Settings", "Device", 3);
-        app->Host().WriteProfileString("Ports", "COM3", root->filePath("no-such-port").toStdString());
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
-        app->Host().boxHook = [this](const std::string& text, BoxIcon, BoxButtons buttons) {
-            boxes.push_back(FromGbk(text));
-            return buttons == BoxButtons::YesNo ? int(IDYES) : int(IDOK);
-        };
-        ASSERT_TRUE(WaitUntil([this] { return !Title().isEmpty(); }, 30000));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        TheLink().Disconnect();
-        phone.reset();
-    }
-
-    QWebEngineView* View() { return app->Frame().MainView(); }
     CCardPage& Page() { return static_cast<CCardPage&>(*app->Doc().Module(kModuleCard)); }
-    QVariant InView(const QString& expression)
-    {
-        return RunJs(View(), "(function(){var w=window.frames['view'];if(!w||!w.document||w.document.readyState!='complete')"
-                             "return null;var d=w.document;return (" + expression + ");})()");
-    }
-    QString Title() { return InView("d.title").toString(); }
-    QString Status() { return InView("d.getElementById('i1') ? d.getElementById('i1').innerText : ''").toString(); }
-    int Rows() { return InView("d.getElementById('l0') ? d.getElementById('l0').rows.length - 1 : -1").toInt(); }
-
-    // Clicks a link of the content page and waits until the page was rendered anew.
-    void ClickAndReload(const QString& findAnchor)
-    {
-        InView("(w.__stale = 1)");
-        ASSERT_TRUE(InView("(function(){var a=" + findAnchor + ";if(!a)return false;a.click();return true;})()").toBool())
-            << findAnchor.toStdString();
-        ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
-    }
-    static QString ByText(const QString& text)
-    {
-        return "Array.prototype.find.call(d.getElementsByTagName('a'),function(a){return a.textContent=='" + text + "';})";
-    }
 
     // Answers the next contact dialog with these texts, then OK.
     void AnswerContactDialog(std::vector<std::pair<int, QString>> texts, const QString& shot)
@@ -120,22 +35,16 @@ protected:
             ASSERT_NE(dialog, nullptr);
             for (const auto& [id, text] : texts) dialog->Edit(id)->setText(text);
             QApplication::processEvents();
-            Save(dialog, shot);
+            SaveScreenshot(dialog, shot);
             dialog->findChild<QPushButton*>("button1")->click();
         });
     }
-
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<sim::VirtualPhone> phone;
-    std::unique_ptr<CCalyxaApp> app;
-    std::vector<QString> boxes;
 };
 } // namespace
 
 TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
 {
-    RunJs(app->Frame().NavbarView(), "document.getElementById('ecard').click()");
-    ASSERT_TRUE(WaitUntil([this] { return Title() == QStringLiteral("通讯录"); }));
+    OpenPage("card", QStringLiteral("通讯录"));
     EXPECT_EQ(Status(), QStringLiteral("无通讯录"));
 
     // The first check reads the whole phonebook of the phone and shows every contact as a pair.
@@ -146,7 +55,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("这可能是第一次进行通讯录同步，需要比较长的时间。")) !=
                 boxes.end());
     EXPECT_EQ(Rows(), static_cast<int>(onPhone));
-    Save(&app->Frame(), "phonebook-1-differences");
+    SaveScreenshot(&app->Frame(), "phonebook-1-differences");
 
     // All ticked, copied to the PC: the rows go; leaving the differences lists the contacts.
     InView("(w.cA(true), true)");
@@ -157,17 +66,16 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     ClickAndReload(ByText(QStringLiteral("退出同步")));
     ASSERT_TRUE(WaitUntil([this, onPhone] { return Rows() == static_cast<int>(onPhone); }));
     EXPECT_EQ(Status(), QStringLiteral("共%1个通讯录").arg(onPhone));
-    Save(&app->Frame(), "phonebook-2-list");
+    SaveScreenshot(&app->Frame(), "phonebook-2-list");
 
     // Search for part of the first contact's mobile number.
     const std::string cell = static_cast<CVCard*>(Page().ListedAt(0))->TelCell;
     ASSERT_GE(cell.size(), 4u);
     const QString part = FromGbk(cell.substr(cell.size() - 4));
-    InView("(d.getElementById('s0').value='" + part + "', w.__stale = 1, w.sF(), true)");
-    ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+    Search(part);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("查找结果: "))) << Status().toStdString();
     EXPECT_GE(Rows(), 1);
-    Save(&app->Frame(), "phonebook-3-search");
+    SaveScreenshot(&app->Frame(), "phonebook-3-search");
     InView("(d.getElementById('s0').value='', w.__stale = 1, w.sF(), true)");
     ASSERT_TRUE(WaitUntil([this, onPhone] { return Rows() == static_cast<int>(onPhone); }));
 
@@ -195,8 +103,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
               -1);
 
     // A Chinese search text reaches the page as GBK.
-    InView("(d.getElementById('s0').value='测试', w.__stale = 1, w.sF(), true)");
-    ASSERT_TRUE(WaitUntil([this] { return InView("!w.__stale && !!d.getElementById('i1')").toBool(); }));
+    Search(QStringLiteral("测试"));
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Status(), QStringLiteral("查找结果: 1/%1").arg(onPhone + 1));
     InView("(d.getElementById('s0').value='', w.__stale = 1, w.sF(), true)");
@@ -207,7 +114,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     InView("(Array.prototype.find.call(d.getElementById('l0').getElementsByTagName('a'),"
            "function(a){return a.textContent.indexOf('测试')==0;}).click(), true)");
     ASSERT_TRUE(WaitUntil([this] { return InView("d.getElementById('l0').innerText.indexOf('13977778888') >= 0").toBool(); }));
-    Save(&app->Frame(), "phonebook-6-edited");
+    SaveScreenshot(&app->Frame(), "phonebook-6-edited");
 
     // A number changed on the phone meanwhile. The next check finds that contact (both sides, the
     // differing value in red) and the new one; copied to the phone, the phone holds both.
@@ -223,7 +130,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     EXPECT_EQ(Rows(), 2);
     EXPECT_TRUE(InView("d.getElementById('l0').innerText.indexOf('13977778888') >= 0").toBool());
     EXPECT_TRUE(InView("d.getElementById('l0').innerHTML.toUpperCase().indexOf('#FF2020') >= 0").toBool());
-    Save(&app->Frame(), "phonebook-7-new-contact-difference");
+    SaveScreenshot(&app->Frame(), "phonebook-7-new-contact-difference");
     InView("(w.cA(true), true)");
     InView("(function(){" + ByText(QStringLiteral("同步到手机")) + ".click();return true;})()");
     ASSERT_TRUE(WaitUntil([this] { return Rows() == 0; }, 30000));
@@ -266,14 +173,7 @@ TEST_F(PhonebookDesktop, ListOfAThousandContacts)
                 InView("w.performance.timing.loadEventEnd - w.performance.timing.navigationStart").toInt());
     std::printf("of which the value query of all rows: %d ms\n",
                 InView("(function(){var t=w.performance.now();w.qR(0,999,-2,10);return w.performance.now()-t;})()").toInt());
-    Save(&app->Frame(), "phonebook-8-thousand-contacts");
+    SaveScreenshot(&app->Frame(), "phonebook-8-thousand-contacts");
 }
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    RegisterResourceScheme();
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunDesktopTests(argc, argv); }
