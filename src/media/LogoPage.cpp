@@ -23,7 +23,6 @@ constexpr const char* kPictureTypes[] = {".bmp", ".gif", ".jpg"};
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-enum PictureCommand { kSave = 100, kUpload = 101, kRemove = 102 };
 } // namespace
 
 const MediaTexts& PictureTexts()
@@ -33,66 +32,28 @@ const MediaTexts& PictureTexts()
     return texts;
 }
 
-int CLogoPage::OnProgress(uint32_t done, uint32_t total)
-{
-    ShowUploadProgress(PictureTexts(), done, total);
-    return 1;
-}
+CLogoPage::CLogoPage() : CMediaPage(PictureTexts(), "图片", "选择图片所在目录") {}
 
 int CLogoPage::HandleLink(const std::string& params, const FormData&)
 {
+    const int answer = HandleViewOrPageLink(params, g_gridSize.rows * g_gridSize.columns);
+    if (answer >= 0) return answer;
     if (StartsWith(params, "index=")) {
         switch (AtoL(params.c_str() + 6)) {
-        case 0:
-            m_index = 0;
-            m_page = 1;
-            return 1;
-        case 1: {
-            std::string folder = m_folder;
-            if (!TheHost().ChooseFolder("选择图片所在目录", folder)) {
-                m_folder.clear();
-                return 0;
-            }
-            if (folder.empty() || folder.back() != '/') folder += '/';
-            m_folder = folder;
-            m_page = 1;
-            m_index = 1;
-            return 1;
-        }
         case 2: TheHost().NavigateMain(PictureCatalogueUrl()); return 0;
         case 3: StartCapture(); return 0;
         default: return 0;
         }
-    }
-    if (StartsWith(params, "menu=")) {
-        const GridSize grid = g_gridSize;
-        const int page = TurnPage(m_page, static_cast<int>(AtoL(params.c_str() + 5)),
-                                  PageCount(m_count, grid.rows * grid.columns));
-        const bool changed = page != m_page;
-        m_page = page;
-        return changed ? 1 : 0;
     }
     return 1;
 }
 
 void CLogoPage::GetValue(int group, int item, Variant& result)
 {
+    if (GetPagedValue(group, result, g_gridSize.rows * g_gridSize.columns, "无图片", "共%u张图片，第%u/%u页")) return;
     switch (group) {
     case kGroupBodyScript: result.SetInt(348); return;
-    case kGroupStatusText: {
-        if (m_count == 0) {
-            result.SetText("无图片");
-            return;
-        }
-        char text[96];
-        std::snprintf(text, sizeof text, "共%u张图片，第%u/%u页", static_cast<unsigned>(m_count), static_cast<unsigned>(m_page),
-                      static_cast<unsigned>(PageCount(m_count, g_gridSize.rows * g_gridSize.columns)));
-        result.SetText(text);
-        return;
-    }
-    case kGroupCommands: result.SetText("首页\n上页\n下页\n末页"); return;
     case kGroupTitle: result.SetText("图片\n收藏夹\n本地\n网站\n屏幕抓拍"); return;
-    case kGroupListedCount: result.SetInt(m_count); return;
     default: break;
     }
     if (group < 0) {
@@ -134,10 +95,8 @@ void CLogoPage::Render()
         files.insert(files.end(), found.begin(), found.end());
     }
     m_count = static_cast<int>(files.size());
-    // A page beyond the last (pictures were removed) shows the last one rather than nothing.
     const int perPage = g_gridSize.rows * columns;
-    m_page = std::max(1, std::min(m_page, PageCount(m_count, perPage)));
-    const size_t first = static_cast<size_t>(m_page - 1) * static_cast<size_t>(perPage);
+    const size_t first = FirstOnPage(perPage);
     for (size_t i = first; i < files.size() && i < first + static_cast<size_t>(perPage); ++i)
         TheHost().CallPageScript(PageView::Main, "aP",
                                  {ScriptArg::Int(static_cast<int32_t>(i - first)), ScriptArg::Text(files[i].path),
@@ -157,40 +116,8 @@ int CLogoPage::OnImageContextMenu(const ImageElement& element)
     const std::string& url = element.src;
     if (StartsWithNoCase(url, "res:")) return 0;
     const bool favourite = StartsWithNoCase(url, "file:") && (m_index == 0 || m_index == 3);
-    const std::string name = MediaNameOf(UrlDecode(url));
-
-    std::vector<std::string> items;
-    std::vector<int> commands;
-    if (!favourite) {
-        items.push_back("保存图片: " + name + " 到图片收藏夹");
-        commands.push_back(kSave);
-    }
-    items.push_back("上传图片: " + name + " 到手机");
-    commands.push_back(kUpload);
-    if (favourite) {
-        items.push_back("");
-        commands.push_back(0);
-        items.push_back("从收藏夹删除");
-        commands.push_back(kRemove);
-    }
-    const int chosen = TheHost().PopupMenu(items);
-    const int command = chosen >= 1 && chosen <= static_cast<int>(commands.size()) ? commands[static_cast<size_t>(chosen - 1)] : 0;
-    switch (command) {
-    case kSave: SaveToFavourites(url, name, PictureTexts()); break;
-    case kUpload: RunPageTask(&CPageModule::DoTask, reinterpret_cast<intptr_t>(url.c_str())); break;
-    case kRemove:
-        RemoveFromFavourites(name, PictureTexts());
-        TheHost().NavigateMain(ResourceUrl(300));
-        break;
-    default: break;
-    }
+    FileMenu(url, MediaNameOf(UrlDecode(url)), favourite);
     return 1;
-}
-
-int CLogoPage::DoTask(intptr_t argument)
-{
-    const char* url = reinterpret_cast<const char*>(argument);
-    return url ? UploadMedia(*this, url, PictureTexts()) : 0;
 }
 
 void CLogoPage::StartCapture()

@@ -4,22 +4,17 @@
 // JPEG before upload.
 #include <string>
 
-#include "shell/PageModule.h"
+#include "media/MediaPage.h"
 
-class CLogoPage : public CPageModule {
+class CLogoPage : public CMediaPage {
 public:
-    ~CLogoPage() override = default;
-    int OnProgress(uint32_t done, uint32_t total) override;
+    CLogoPage();
     int HandleLink(const std::string& params, const FormData& form) override;
     void GetValue(int group, int item, Variant& result) override;
     int OnImageContextMenu(const ImageElement& element) override;
     int OnViewResize() override;
     const char* GetKey() const override { return "logo"; }
-    int DoTask(intptr_t argument) override; // argument: the picture's address, a C string
-
-    std::string m_folder; // view 1: the chosen folder ending with "/"; view 3: the captured file
-    int m_page = 1;
-    int m_count = 0;
+    // m_folder in view 3: the captured file.
 
 private:
     void Render();

@@ -140,12 +140,20 @@ void DesktopTest::ClickNavEntry(const QString& key)
     RunJs(Frame().NavbarView(), QStringLiteral("document.getElementById('e%1').click()").arg(key));
 }
 
-void DesktopTest::ClickViewLink(const QString& text)
+bool DesktopTest::ClickViewLink(const QString& text)
 {
-    RunJs(Frame().MainView(),
-          QStringLiteral("(function(){var d=window.frames['view'].document;var a=d.getElementsByTagName('a');"
-                         "for(var k=0;k<a.length;k++)if(a[k].textContent=='%1'){a[k].click();return true;}return false;})()")
-              .arg(text));
+    // Looked for until it is there: a load still under way (the page a previous link re-renders)
+    // can replace the page just shown.
+    return WaitUntil(
+        [&] {
+            return RunJs(Frame().MainView(),
+                         QStringLiteral("(function(){var d=window.frames['view'].document;var a=d.getElementsByTagName('a');"
+                                        "for(var k=0;k<a.length;k++)if(a[k].textContent=='%1'){a[k].click();return true;}"
+                                        "return false;})()")
+                             .arg(text))
+                .toBool();
+        },
+        15000);
 }
 
 bool DesktopTest::WaitForViewTitle(const QString& title)

@@ -77,8 +77,8 @@ public:
     static QString ViewTitle();
     // Clicks a navigation bar entry by its key as the user's click would (through the page's link handling).
     static void ClickNavEntry(const QString& key);
-    // Clicks the anchor of the content frame whose text is the given text.
-    static void ClickViewLink(const QString& text);
+    // Clicks the anchor of the content frame whose text is the given text; false when none came.
+    static bool ClickViewLink(const QString& text);
     // Clicks a navigation bar entry and waits for the content page it loads (a new document).
     static bool OpenPage(const QString& key, const QString& title);
     // Waits until the content page of the current module is shown.

@@ -73,8 +73,11 @@ public:
         EXPECT_EQ(RunJs(View(), canary).toString(), QString()) << "a payload ran";
         EXPECT_EQ(RunJs(app->Frame().NavbarView(), canary).toString(), QString()) << "a payload ran";
         const QString text = InView("d.body.innerText").toString().replace(QChar(0xA0), ' ');
-        for (const char* payload : kPayloads)
-            if (!only || payload == only) EXPECT_TRUE(text.contains(QString::fromUtf8(payload))) << "not shown as text: " << payload;
+        for (const char* payload : kPayloads) {
+            if (!only || payload == only) {
+                EXPECT_TRUE(text.contains(QString::fromUtf8(payload))) << "not shown as text: " << payload;
+            }
+        }
         EXPECT_EQ(InView("Array.prototype.filter.call(d.querySelectorAll('#l0 script, #l0 img, #l0 svg, #l0 b, #b0 svg, #b0 b'),"
                          "function(e){return !e.matches('" + QString::fromUtf8(own ? own : "*:not(*)") + "');}).length").toInt(), 0);
         EXPECT_TRUE(browser.empty());
