@@ -110,9 +110,11 @@ TEST_F(DesktopTest, PageTaskKeepsThePageAliveAndTheBusyFlagSet)
         done = true;
         return result;
     };
-    ClickViewLink(QStringLiteral("刷新"));
-    ASSERT_TRUE(WaitUntil([&] { return done; }));
-    book.onLink = nullptr;
+    const bool clicked = ClickViewLink(QStringLiteral("刷新"));
+    const bool finished = clicked && WaitUntil([&] { return done; });
+    book.onLink = nullptr; // a click that came late must not reach this test's variables
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(finished);
     EXPECT_TRUE(busyDuring);
     EXPECT_EQ(pageAnswered, 2);
     EXPECT_TRUE(answeredWhileRunning); // the page was not frozen
