@@ -82,6 +82,14 @@ class CliCase(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.work, *parts)
 
+    def phone_sent(self):
+        """The PDUs the phone was given to send, in order (hex)."""
+        try:
+            with open(os.path.join(self.phone.state, "sms", "sent.txt")) as f:
+                return [line.split()[1] for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+
 
 def phone_messages(state):
     """The phone's messages by python3-gammu from the stored PDUs, long ones joined."""
@@ -299,9 +307,33 @@ class Commands(CliCase):
         self.cli("sms", "export", self.path("m.csv"))
         self.assertEqual(open(self.path("m.csv"), encoding="utf-8").readline().strip(),
                          "storage,index,status,address,date,text")
+        out, _ = self.cli("sms", "list", "--storage", "archive")
+        self.assertEqual(out, "", "no archive yet is an empty one")
         out, _ = self.cli("sms", "send", "10086", "+8613901234567", "--text", "你好" * 50)
         self.assertIn("sent to +8613901234567 (2 parts)", out)
-        self.cli("sms", "list", "--storage", "archive", expect=2)
+        # The phone got both parts for each number under one reference, new for this message.
+        sent = [gammu.DecodePDU(bytes.fromhex(h), SMSC=True) for h in self.phone_sent()]
+        self.assertEqual(len(sent), 4)
+        refs = {(m["Number"], m["UDH"]["ID8bit"]) for m in sent}
+        self.assertEqual(len(refs), 2)
+        self.assertEqual(len({r for _, r in refs}), 1)
+        self.assertNotEqual(next(iter(refs))[1], 0)
+        # Every part is kept in the desktop program's archive, shown joined as one sent message.
+        out, _ = self.cli("--json", "sms", "list", "--storage", "archive")
+        archived = json.loads(out)
+        self.assertEqual([(m["address"], m["status"], m["text"], m["parts"], m["partsFound"]) for m in archived],
+                         [("10086", "sent", "你好" * 50, 2, 2), ("+8613901234567", "sent", "你好" * 50, 2, 2)])
+        self.cli("sms", "export", self.path("archive.xml"), "--storage", "archive")
+        root = ET.parse(self.path("archive.xml")).getroot()
+        self.assertEqual([(e.get("address"), e.get("type"), e.get("body")) for e in root],
+                         [("10086", "2", "你好" * 50), ("+8613901234567", "2", "你好" * 50)])
+        # A second long message takes the next reference.
+        self.cli("sms", "send", "10086", "--text", "再见" * 50, "--no-archive", "--validity", "1d")
+        later = [gammu.DecodePDU(bytes.fromhex(h), SMSC=True) for h in self.phone_sent()][4:]
+        self.assertEqual(len(later), 2)
+        self.assertNotIn(later[0]["UDH"]["ID8bit"], {r for _, r in refs})
+        self.assertEqual(len(json.loads(self.cli("--json", "sms", "list", "--storage", "archive")[0])), 2)
+        self.cli("sms", "send", "10086", "--text", "x", "--validity", "2d", expect=2)
 
     def test_files(self):
         state = seed_state(self.work)
@@ -360,6 +392,14 @@ class Faults(CliCase):
         self.check_no_output("m.xml")
         self.cli("backup", self.path("bk"), expect=1)
         self.assertEqual(os.listdir(self.path("bk")), [])
+
+    def test_refused_send_is_kept_unsent(self):
+        self.start("--error-command", "+CMGS")
+        _, err = self.cli("sms", "send", "10086", "--text", "回头再发", "--no-archive", expect=1)
+        self.assertIn("10086", err)
+        out, _ = self.cli("--json", "sms", "list", "--storage", "archive")
+        self.assertEqual([(m["address"], m["status"], m["text"]) for m in json.loads(out)],
+                         [("10086", "unsent", "回头再发")])
 
     def test_silent_line(self):
         self.start("--silent-after-requests", "4")
