@@ -91,6 +91,11 @@ class CliCase(unittest.TestCase):
             return []
 
 
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def phone_messages(state):
     """The phone's messages by python3-gammu from the stored PDUs, long ones joined."""
     singles, long_parts = [], {}
@@ -349,9 +354,21 @@ class Commands(CliCase):
         self.assertEqual(open(self.path("one.jpg"), "rb").read(), open(f"{state}/fs/Pictures/海滩.jpg", "rb").read())
         self.cli("files", "get", "/Sounds", self.path("sounds"))
         self.assertEqual(sorted(os.listdir(self.path("sounds"))), sorted(os.listdir(f"{state}/fs/Sounds")))
-        _, err = self.cli("files", "get", "/Other", self.path("other"), expect=1)
-        self.assertIn("skipped", err)
-        self.assertEqual(os.listdir(self.path("other")), [])
+        # A control character in a phone name becomes "_", as the file manager names it.
+        self.cli("files", "get", "/Other", self.path("other"))
+        self.assertEqual(os.listdir(self.path("other")), ["bad_name"])
+        # Into an existing folder under its own name; never over something that is there.
+        os.mkdir(self.path("into"))
+        out, _ = self.cli("--json", "files", "get", "/Pictures/海滩.jpg", self.path("into"))
+        self.assertEqual(json.loads(out)["local"], self.path("into", "海滩.jpg"))
+        self.assertEqual(file_bytes(self.path("into", "海滩.jpg")), file_bytes(f"{state}/fs/Pictures/海滩.jpg"))
+        _, err = self.cli("files", "get", "/Pictures/海滩.jpg", self.path("into"), expect=1)
+        self.assertIn("exists already", err)
+        self.cli("files", "get", "/Sounds", self.path("one.jpg"), expect=1)
+        # The whole phone.
+        self.cli("files", "get", "/", self.path("all"))
+        self.assertEqual(sorted(os.listdir(self.path("all"))), sorted(os.listdir(f"{state}/fs")))
+        self.assertEqual([n for n in os.listdir(self.work) if n.startswith(".calyxa")], [])
         # a folder with a sub-folder onto the phone, then removed
         os.makedirs(self.path("up", "inner"))
         open(self.path("up", "a.txt"), "wb").write(b"alpha")
@@ -383,7 +400,7 @@ class Faults(CliCase):
     def check_no_output(self, *names):
         for name in names:
             self.assertFalse(os.path.exists(self.path(name)), name)
-        self.assertEqual([n for n in os.listdir(self.work) if n.endswith(".partial")], [])
+        self.assertEqual([n for n in os.listdir(self.work) if n.endswith(".partial") or n.startswith(".calyxa")], [])
 
     def test_error_to_a_command(self):
         self.start("--error-command", "+CMGL")
@@ -422,11 +439,12 @@ class Faults(CliCase):
         cmd = [CLI, "--profile", self.path("calyxa.conf"), "--documents", self.docs, "--port", self.phone.link,
                "files", "get", "/Other/big.bin", self.path("big.bin")]
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=self.work)
-        partial = self.path(".big.bin.partial")
+        def arriving():
+            return [p for p in glob.glob(self.path(".calyxa-get-*", ".calyxa-part-*")) if os.path.getsize(p) > 0]
         deadline = time.monotonic() + 60
-        while not (os.path.exists(partial) and os.path.getsize(partial) > 0) and time.monotonic() < deadline:
+        while not arriving() and time.monotonic() < deadline:
             time.sleep(0.02)
-        self.assertTrue(os.path.exists(partial), "the transfer never started")
+        self.assertTrue(arriving(), "the transfer never started")
         proc.send_signal(signal.SIGINT)
         out, err = proc.communicate(timeout=120)
         self.assertEqual(proc.returncode, 1, err.decode())
