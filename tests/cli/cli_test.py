@@ -266,8 +266,9 @@ class Commands(CliCase):
         self.cli("contacts", "export", self.path("csv.vcf"), "--from", "local", docs=other)
         self.assertEqual(file_key(self.path("csv.vcf"), True), file_key(self.path("phone.vcf"), True))
 
-        # cards written by other phones: UTF-8, quoted-printable, folded lines, groups, lower case
-        third = self.path("docs3")
+        # cards written by other phones: UTF-8, quoted-printable, folded lines, groups, lower case,
+        # into the data folder of a documents folder named as a Chinese desktop names it
+        third = self.path("文档")
         os.mkdir(third)
         self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"), docs=third)
         self.cli("contacts", "export", self.path("other.vcf"), "--from", "local", docs=third)
@@ -276,6 +277,7 @@ class Commands(CliCase):
         self.assertIn(("黄", "莉莉", ("010-88886666",)), keys)
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), keys)
         self.assertIn(("赵", "六", ("13912340000",)), keys)  # 2.1 in UTF-8 without CHARSET
+        self.assertTrue(os.path.isfile(os.path.join(third, "Calyxa for T610", "pb.dat")))
 
         # onto the phone
         out, _ = self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"), "--to", "phone")
