@@ -277,11 +277,12 @@ class Commands(CliCase):
         self.assertIn(("黄", "莉莉", ("010-88886666",)), keys)
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), keys)
         self.assertIn(("赵", "六", ("13912340000",)), keys)  # 2.1 in UTF-8 without CHARSET
+        self.assertIn(("钱", "七", ("13700007777",)), keys)  # as the T610 writes names: UTF-7
         self.assertTrue(os.path.isfile(os.path.join(third, "Calyxa for T610", "pb.dat")))
 
         # onto the phone
         out, _ = self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"), "--to", "phone")
-        self.assertIn("4 added", out)
+        self.assertIn("5 added", out)
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
 
@@ -298,7 +299,7 @@ class Commands(CliCase):
         self.assertEqual(file_key(self.path("local.vcf")), file_key(self.path("phone.vcf")))
         self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"))
         out, _ = self.cli("contacts", "sync", "--to-phone")
-        self.assertIn("4 contacts copied to the phone", out)
+        self.assertIn("5 contacts copied to the phone", out)
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
         self.cli("contacts", "sync", expect=2)
