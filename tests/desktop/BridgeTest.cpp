@@ -3,10 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "DesktopFixture.h"
+#include "OnePageServer.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
@@ -18,30 +17,6 @@ QJsonObject Ask(const QString& query)
 {
     return QJsonDocument::fromJson(CPageBridge::Instance().AnswerQuery(QUrlQuery(query))).object();
 }
-
-// A web server on the loopback interface that serves one page.
-class OnePageServer {
-public:
-    explicit OnePageServer(QByteArray page) : m_page(std::move(page))
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
-                    s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                             QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-
-private:
-    QByteArray m_page;
-    QTcpServer m_server;
-};
 } // namespace
 
 TEST_F(DesktopTest, ValueQueryAnswersSingleListAndGrid)

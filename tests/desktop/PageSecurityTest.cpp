@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "DesktopFixture.h"
+#include "OnePageServer.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
@@ -18,29 +17,6 @@
 #include "shell/CalyxaDoc.h"
 
 namespace {
-// A web server on the loopback interface that serves one page at every address.
-class WebPage {
-public:
-    explicit WebPage(QByteArray page) : m_page(std::move(page))
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
-                    s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
-                             "Content-Length: " + QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-
-private:
-    QByteArray m_page;
-    QTcpServer m_server;
-};
 
 // Our own pages' folder (res://<host>/<path>), as a web page would guess it.
 QString OwnFolder()
@@ -49,7 +25,7 @@ QString OwnFolder()
 }
 
 // Loads a web page into the main view and waits until its script has set the title.
-bool ShowWebPage(const WebPage& page, const QString& title)
+bool ShowWebPage(const OnePageServer& page, const QString& title)
 {
     CHtmlView* view = DesktopTest::Frame().MainView();
     view->load(QUrl(page.Url()));
@@ -166,7 +142,7 @@ TEST_F(DesktopTest, WebPageFiringLinksWhileTheUserSwitchesPagesDispatchesNothing
     const QString link = OwnFolder() + QStringLiteral("/link?v=main&u=app%3A%2F%2Finfo%2Fmenu%3D66&f=");
     // Every few milliseconds: windows and navigations to app://, ie:// and upload:, clicks on such
     // links, a form posted to one, and the bridge's own link request.
-    const WebPage web(QStringLiteral(
+    const OnePageServer web(QStringLiteral(
         "<html><head><title>firing</title></head><body>"
         "<a id=a href='app://sms/menu=66'>a</a><a id=b href='upload:menu=66'>b</a>"
         "<form id=f method=post action='app://logo/menu=66'><input name=x value=66></form><script>"
@@ -212,7 +188,7 @@ TEST_F(DesktopTest, NoProgramIsStartedByAWebPageOnlyByOurOwnLinks)
 {
     StandInOpener opener;
     ShowFrameset();
-    const WebPage web(QByteArray(
+    const OnePageServer web(QByteArray(
         "<html><head><title>start</title></head><body>"
         "<a id=ie href='ie://evil.example/click'>ie</a><a id=mail href='mailto:x@example.com'>m</a>"
         "<a id=tel href='tel:+8613900000000'>t</a><a id=odd href='calyxa-odd://x'>o</a>"
@@ -248,7 +224,7 @@ TEST_F(DesktopTest, QrcAndResResourcesDoNotLoadIntoAWebPage)
 {
     ShowFrameset();
     const QString own = OwnFolder();
-    const WebPage web(QStringLiteral(
+    const OnePageServer web(QStringLiteral(
         "<html><head><title>start</title>"
         "<script src='qrc:/pages/342.js'></script><script src='%1/342'></script></head><body>"
         "<img id=q src='qrc:/pages/313.svg'><img id=r src='%1/313'>"
