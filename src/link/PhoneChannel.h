@@ -18,6 +18,10 @@ class CPagedBuffer;
 
 // Every AT response and every OBEX response packet must fit here (AT text with its closing NUL).
 constexpr size_t kResponseBufferSize = 51200;
+// Except the message listing (AT+CMGL): a full phone memory of long messages passes the buffer
+// above, so the buffer grows for it, up to this bound. Several hundred messages of about 340
+// bytes each take a fraction of it; a phone that never stops sending is cut off here.
+constexpr size_t kListingBufferLimit = size_t(4) << 20;
 
 // The slowest line served: infrared at 9,600 baud or an old cable (960 bytes a second), and a
 // Bluetooth link that pauses a second before it answers.
@@ -59,8 +63,9 @@ public:
 
     bool IsOpen() const { return m_at >= 0; }
 
-    // AT exchange (AtExchange.cpp).
-    bool SendAt(const char* command, const char* expected, int timeoutMs);
+    // AT exchange (AtExchange.cpp). The answer may take up to limit bytes (with its closing NUL);
+    // a longer one fails with kErrorInsufficientBuffer.
+    bool SendAt(const char* command, const char* expected, int timeoutMs, size_t limit = kResponseBufferSize);
     bool SendAtFormat(const char* format, const char* expected, ...) __attribute__((format(printf, 2, 4)));
     bool NextResponseLine(const char* prefix, std::string& out);
     bool QueryAtLine(const char* command, std::string& out);
@@ -95,7 +100,7 @@ protected:
     bool m_boundedWrites = false;
 
 private:
-    std::vector<char> m_response; // kResponseBufferSize bytes
+    std::vector<char> m_response; // kResponseBufferSize bytes; more while a long AT answer needs it
     size_t m_fill = 0;            // AT text length in m_response
     size_t m_cursor = 0;          // NextResponseLine's position
     uint32_t m_chunkSize = 0;
