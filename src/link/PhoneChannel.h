@@ -36,6 +36,9 @@ constexpr int kAtTimeout = 5000;
 constexpr int kAtLongTimeout = 30000;     // message body of AT+CMGS, and AT+CMSS
 constexpr int kObexShortTimeout = 2 * kLineTurnaround + 500; // CONNECT, DISCONNECT, ABORT
 constexpr int kObexTimeout = 120000;      // every other OBEX request
+// While a transfer waits for the phone's answer, the progress sink is asked this often whether
+// to stop: a phone that fell silent is cancelled at once, not after the time-out.
+constexpr int kCancelPollInterval = 200;
 
 // The smallest packet every OBEX peer must take.
 constexpr uint32_t kObexMinimumPacket = 255;
@@ -76,7 +79,9 @@ public:
 
     // OBEX exchange (ObexExchange.cpp, ObexGet.cpp, ObexPut.cpp). ObexGet writes to memory (at
     // most memorySize bytes; more fails the transfer) or, when memory is null, to the file.
-    bool ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs);
+    // A cancellable request asks the progress sink while it waits for the answer; a stop aborts
+    // the object and fails with kErrorCancelled.
+    bool ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs, bool cancellable = false);
     bool ObexConnect(int target);
     bool ObexDisconnect();
     bool ObexAbort();
@@ -106,6 +111,8 @@ private:
     uint32_t m_chunkSize = 0;
     uint32_t m_peerMax = 0;
     CProgressSink* m_sink = nullptr;
+    uint32_t m_progressDone = 0;  // what GoOn last reported, repeated while a transfer waits
+    uint32_t m_progressTotal = 0;
     PhoneError m_phoneError;
 
     void RefusedBy(std::string_view answer, const char* command);
@@ -119,4 +126,7 @@ private:
     // Asks the progress sink whether to go on; on a cancel sends ABORT (unless nothing was sent
     // yet) and leaves last error 1223.
     bool GoOn(uint32_t done, uint32_t total, bool abort);
+    // Reads the first `size` bytes of a response: the time-out bounds the silence; a cancellable
+    // wait asks the progress sink every kCancelPollInterval.
+    bool ReadResponseHead(size_t size, int timeoutMs, bool cancellable);
 };
