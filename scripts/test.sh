@@ -20,18 +20,18 @@ status=0
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || status=$?
 
 # ThreadSanitizer over the tests whose code runs threads: page tasks, progress workers, the traffic
-# indicator, the virtual phone's sessions and the link (the page tests above them add time, not
-# threads). Built with g++ (whose sanitizer is the same ThreadSanitizer runtime) because the tests
+# indicator, the virtual phone's sessions, the link, and the transfers, the sending loop and the
+# book upload that run as progress-dialog tasks. Built with g++ (whose sanitizer is the same ThreadSanitizer runtime) because the tests
 # compare GBK texts, which only g++ compiles into literals. The peers (gammu, obexftp, python) run
 # the unsanitised phone, so they are left out.
 if [ "${CALYXA_TSAN:-1}" != 0 ]; then
   tbuild="$build-tsan"
   cmake -S . -B "$tbuild" -DCALYXA_TSAN=ON -DCALYXA_DESKTOP=OFF -DCALYXA_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  tsan_labels="host|shell|link|sim"
-  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim
+  tsan_labels="host|shell|link|sim|filemanager|messaging|ebook"
+  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim test_filemanager test_messaging test_ebook
   (cd "$tbuild" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --output-on-failure -j2 --timeout 600 -L "^($tsan_labels)\$" -E "peer|phonesim_help|qt_symbols") || status=$?
+    ctest --output-on-failure -j2 --timeout 600 -L "^($tsan_labels)\$" -E "peer|gammu|phonesim_help|qt_symbols") || status=$?
 fi
 
 # The Debian package: lintian, install, the installed programs, removal (needs root or sudo).

@@ -44,11 +44,19 @@ int CliHost::MessageBox(const std::string& text, BoxIcon icon, BoxButtons button
         std::lock_guard<std::mutex> lock(m_mutex);
         if (icon != BoxIcon::Question) m_lastWarning = text;
     }
+    // Nobody is there to answer: the answer given is said, so the output tells what happened.
+    const bool yes = m_questionAnswer == IDYES;
     switch (buttons) {
     case BoxButtons::Ok: return IDOK;
-    case BoxButtons::OkCancel: return m_questionAnswer == IDYES ? IDOK : IDCANCEL;
-    case BoxButtons::YesNo: return m_questionAnswer == IDYES ? IDYES : IDNO;
-    case BoxButtons::AbortRetryIgnore: return IDABORT;
+    case BoxButtons::OkCancel:
+        std::fprintf(stderr, "calyxa-cli: answered %s\n", yes ? "OK" : "cancel");
+        return yes ? IDOK : IDCANCEL;
+    case BoxButtons::YesNo:
+        std::fprintf(stderr, "calyxa-cli: answered %s\n", yes ? "yes" : "no");
+        return yes ? IDYES : IDNO;
+    case BoxButtons::AbortRetryIgnore:
+        std::fprintf(stderr, "calyxa-cli: answered abort\n");
+        return IDABORT;
     }
     return IDCANCEL;
 }

@@ -17,6 +17,7 @@
 #include "cli/Sha256.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
+#include "filemanager/PhoneFolderReader.h"
 #include "link/IrmcAccess.h"
 
 namespace {
@@ -118,17 +119,14 @@ bool Fill(const std::string& folder)
         return false;
 
     if (!Step("files")) return false;
-    CPhoneLink& link = TheLink();
-    if (!link.OpenObex(kObexFolderBrowsing)) {
-        std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
+    // The phone's files with the file manager's download, the whole tree from the root.
+    std::vector<CPhoneFileEntry> root;
+    if (!ReadPhoneFolder("/", root)) return false;
+    const std::string files = folder + "/files";
+    if (::mkdir(files.c_str(), 0755) != 0 || !FetchPhoneEntries("/", root, files, "", false)) {
+        std::fprintf(stderr, "calyxa-cli: cannot copy the phone's files\n");
         return false;
     }
-    TransferTally tally;
-    CPhoneFileEntry root;
-    root.folder = 1;
-    const bool ok = GetPhoneEntry("", root, folder + "/files", tally);
-    if (link.IsConnected()) link.CloseObex();
-    if (!ok) return false;
 
     return Step("manifest") && WriteManifest(folder);
 }

@@ -14,6 +14,7 @@
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
+#include "shell/FileSystemPath.h"
 
 namespace {
 const char kHelp[] =
@@ -66,7 +67,7 @@ bool ReadPhoneContacts(CardList& cards)
 bool ReadLocalContacts(CardList& cards)
 {
     struct stat st;
-    if (::stat((GetDataFolder() + "pb.dat").c_str(), &st) != 0) return true; // no local phonebook yet
+    if (::stat(FileSystemPath(GetDataFolder() + "pb.dat").c_str(), &st) != 0) return true; // no local phonebook yet
     CRecordFile store;
     if (!store.Open("pb.dat", true, kContactRecordSize, false)) {
         PrintError("读取本地通讯录失败。");

@@ -6,6 +6,7 @@
 #include "cli/Json.h"
 #include "cli/OutputFile.h"
 #include "cli/TransferProgress.h"
+#include "ebook/BookUploadName.h"
 #include "ebook/BookArchive.h"
 #include "ebook/BookText.h"
 #include "host/CodePage.h"
@@ -82,12 +83,7 @@ int RunEbook(CliContext& context)
 
     std::string phoneName;
     if (upload) {
-        // The e-book page's naming: the time of the upload, so books never replace each other.
-        const SystemTime now = TheHost().LocalTime();
-        char name[32];
-        std::snprintf(name, sizeof name, "%02u%02u%02u%02u%02u%02u.jar", now.wYear % 100u, now.wMonth % 100u,
-                      now.wDay % 100u, now.wHour % 100u, now.wMinute % 100u, now.wSecond % 100u);
-        phoneName = name;
+        phoneName = BookUploadName(TheHost().LocalTime());
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();
         bool ok = link.OpenObex(kObexFolderBrowsing);

@@ -1,10 +1,15 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "cli/Commands.h"
 #include "cli/Json.h"
+#include "cli/Interrupt.h"
 #include "cli/PhoneFolders.h"
-#include "cli/SafeName.h"
+#include "filemanager/PhoneFolderReader.h"
+#include "filemanager/TransferNames.h"
+#include "filemanager/Transfers.h"
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 
@@ -16,10 +21,12 @@ const char kHelp[] =
     "       calyxa-cli files rm PHONE-PATH...\n"
     "\n"
     "The phone's files over OBEX folder browsing; paths such as /Pictures/a.jpg. get fetches a file\n"
-    "or a whole folder (to LOCAL, an existing folder to hold it, or its own name here); put stores\n"
+    "or a whole folder (\"/\" for all of them): into LOCAL when it is an existing folder, else under\n"
+    "the name LOCAL, else under its own name here; a file appears only when it is whole. put stores\n"
     "local files or whole folders in the phone folder (made when missing); rm deletes files and\n"
-    "folders with everything in them. Names the phone lists that could leave the local folder\n"
-    "(\"/\", \"..\", control characters) are skipped. Ctrl+C aborts the object being sent.\n";
+    "folders with everything in them. Local names are made as the desktop program makes them:\n"
+    "\"/\", \"\\\" and control characters become \"_\", and names that could leave the folder\n"
+    "(\"..\") are skipped. Ctrl+C aborts the object being sent.\n";
 
 std::string U(const std::string& core)
 {
@@ -27,46 +34,30 @@ std::string U(const std::string& core)
     return u.empty() ? core : u;
 }
 
-bool ParsePath(const std::string& utf8, PhonePath& path)
+std::string Core(const std::string& utf8)
 {
-    std::string core = Utf8ToGbk(utf8);
-    if (core.empty()) core = utf8;
-    return SplitPhonePath(core, path);
+    const std::string core = Utf8ToGbk(utf8);
+    return core.empty() ? utf8 : core;
 }
 
-// OBEX folder browsing for the command's life.
-class ObexSession {
-public:
-    ObexSession() : m_open(ConnectPhone() && TheLink().OpenObex(kObexFolderBrowsing))
-    {
-        if (!m_open && TheLink().IsConnected()) std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
-    }
-    ~ObexSession()
-    {
-        if (m_open) TheLink().CloseObex();
-    }
-    bool Open() const { return m_open; }
+bool ParsePath(const std::string& utf8, PhonePath& path) { return SplitPhonePath(Core(utf8), path); }
 
-private:
-    bool m_open;
-};
-
-int Report(const TransferTally& t, bool json, bool ok, const char* verb)
+bool IsFolder(const std::string& local)
 {
-    if (json) {
-        JsonWriter j;
-        j.BeginObject().Key("files").Number(static_cast<long long>(t.files));
-        j.Key("folders").Number(static_cast<long long>(t.folders)).Key("bytes").Number(static_cast<long long>(t.bytes));
-        j.Key("failed").Number(static_cast<long long>(t.failed)).Key("skipped").Number(static_cast<long long>(t.skipped));
-        j.EndObject();
-        std::printf("%s\n", j.Result().c_str());
-    } else {
-        std::printf("%zu files %s (%llu bytes), %zu folders", t.files, verb, static_cast<unsigned long long>(t.bytes),
-                    t.folders);
-        if (t.failed || t.skipped) std::printf(", %zu failed, %zu skipped", t.failed, t.skipped);
-        std::printf("\n");
-    }
-    return ok && t.failed == 0 && t.skipped == 0 ? kExitOk : kExitFailure;
+    struct stat st;
+    return ::stat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ParentOf(const std::string& local)
+{
+    const size_t slash = local.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : local.substr(0, slash);
+}
+
+void Interruption()
+{
+    if (Interrupted()) std::fprintf(stderr, "calyxa-cli: interrupted\n");
 }
 
 int List(CliContext& context, const std::vector<std::string>& rest)
@@ -74,11 +65,10 @@ int List(CliContext& context, const std::vector<std::string>& rest)
     if (rest.size() > 1) return UsageError("files ls: one PHONE-PATH at most", kHelp);
     PhonePath path;
     if (!ParsePath(rest.empty() ? "/" : rest[0], path)) return UsageError("files ls: bad phone path", kHelp);
-    ObexSession session;
-    if (!session.Open()) return kExitFailure;
+    if (!ConnectPhone()) return kExitFailure;
     const std::string folder = path.name.empty() ? std::string("/") : path.folder + "/" + path.name;
     std::vector<CPhoneFileEntry> entries;
-    if (!TheLink().SetFolder(folder, false) || !TheLink().ListFolder(entries)) {
+    if (!ReadPhoneFolder(folder, entries)) {
         std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", U(folder).c_str());
         return kExitFailure;
     }
@@ -101,25 +91,72 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
     if (rest.empty() || rest.size() > 2) return UsageError("files get: PHONE-PATH [LOCAL]", kHelp);
     PhonePath path;
     if (!ParsePath(rest[0], path)) return UsageError("files get: bad phone path", kHelp);
-    ObexSession session;
-    if (!session.Open()) return kExitFailure;
-    CPhoneFileEntry entry;
-    if (!FindPhoneEntry(path, entry)) {
-        std::fprintf(stderr, "calyxa-cli: the phone has no %s\n", rest[0].c_str());
-        return kExitFailure;
+    if (!ConnectPhone()) return kExitFailure;
+    const bool whole = path.name.empty();
+    std::vector<CPhoneFileEntry> entries;
+    std::string ownName;
+    if (whole) {
+        if (!ReadPhoneFolder("/", entries)) return kExitFailure;
+        ownName = "phone";
+    } else {
+        CPhoneFileEntry entry;
+        if (!FindPhoneEntry(path, entry)) {
+            std::fprintf(stderr, "calyxa-cli: the phone has no %s\n", rest[0].c_str());
+            return kExitFailure;
+        }
+        // The file manager's own rule for the local name (control characters become "_").
+        ownName = U(SafeLocalName(entry.name));
+        if (ownName.empty() || !IsSinglePhoneName(entry.name)) {
+            std::fprintf(stderr, "calyxa-cli: %s cannot be a local file name\n", rest[0].c_str());
+            return kExitFailure;
+        }
+        entries.push_back(entry);
     }
-    const std::string own = path.name.empty() ? std::string("phone") : U(path.name);
-    if (!IsSafeLocalName(own)) {
-        std::fprintf(stderr, "calyxa-cli: %s cannot be a local file name\n", rest[0].c_str());
-        return kExitFailure;
+
+    // LOCAL: an existing folder takes the entry under its own name; another path names it anew.
+    std::string into = ".", newName, shown;
+    if (rest.size() == 2 && IsFolder(rest[1])) {
+        into = rest[1];
+        if (whole) newName = ownName;
+        shown = into + "/" + ownName;
+    } else if (rest.size() == 2) {
+        std::string local = rest[1];
+        while (local.size() > 1 && local.back() == '/') local.pop_back();
+        into = ParentOf(local);
+        newName = local.substr(local.find_last_of('/') == std::string::npos ? 0 : local.find_last_of('/') + 1);
+        if (!IsFolder(into)) {
+            std::fprintf(stderr, "calyxa-cli: there is no folder %s\n", into.c_str());
+            return kExitFailure;
+        }
+        shown = local;
+    } else {
+        if (whole) newName = ownName;
+        shown = ownName;
     }
-    std::string local = rest.size() == 2 ? rest[1] : own;
+    // Never over an existing file or folder: a fetch adds, it does not replace.
     struct stat st;
-    if (rest.size() == 2 && ::stat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !entry.folder)
-        local += "/" + own;
-    TransferTally tally;
-    const bool ok = GetPhoneEntry(path.folder, entry, local, tally);
-    return Report(tally, context.json, ok, "fetched");
+    if (::lstat(shown.c_str(), &st) == 0) {
+        std::fprintf(stderr, "calyxa-cli: %s exists already\n", shown.c_str());
+        return kExitFailure;
+    }
+
+    const std::string phoneFolder = whole ? std::string("/") : path.folder;
+    if (!FetchPhoneEntries(phoneFolder, entries, into, newName, whole)) {
+        Interruption();
+        std::fprintf(stderr, "calyxa-cli: %s was not fetched\n", rest[0].c_str());
+        return kExitFailure;
+    }
+    const LocalTally tally = CountLocal(shown);
+    if (context.json) {
+        JsonWriter j;
+        j.BeginObject().Key("local").Text(shown).Key("files").Number(static_cast<long long>(tally.files));
+        j.Key("bytes").Number(static_cast<long long>(tally.bytes)).EndObject();
+        std::printf("%s\n", j.Result().c_str());
+    } else {
+        std::printf("%s fetched to %s (%llu files, %llu bytes)\n", rest[0].c_str(), shown.c_str(),
+                    static_cast<unsigned long long>(tally.files), static_cast<unsigned long long>(tally.bytes));
+    }
+    return kExitOk;
 }
 
 int Put(CliContext& context, const std::vector<std::string>& rest)
@@ -127,13 +164,45 @@ int Put(CliContext& context, const std::vector<std::string>& rest)
     if (rest.size() < 2) return UsageError("files put: PHONE-FOLDER LOCAL...", kHelp);
     PhonePath path;
     if (!ParsePath(rest[0], path)) return UsageError("files put: bad phone path", kHelp);
-    const std::string folder = path.name.empty() ? std::string() : path.folder + "/" + path.name;
-    ObexSession session;
-    if (!session.Open()) return kExitFailure;
-    TransferTally tally;
-    bool ok = true;
-    for (size_t i = 1; i < rest.size() && ok; ++i) ok = PutLocalEntry(folder, rest[i], tally);
-    return Report(tally, context.json, ok, "stored");
+    const std::string folder = path.name.empty() ? std::string("/") : path.folder + "/" + path.name;
+    std::vector<std::string> locals;
+    uint64_t files = 0, bytes = 0;
+    for (size_t i = 1; i < rest.size(); ++i) {
+        struct stat st;
+        if (::stat(rest[i].c_str(), &st) != 0) {
+            std::fprintf(stderr, "calyxa-cli: cannot read %s: %s\n", rest[i].c_str(), std::strerror(errno));
+            return kExitFailure;
+        }
+        std::string local = rest[i];
+        while (local.size() > 1 && local.back() == '/') local.pop_back();
+        const LocalTally t = CountLocal(local);
+        files += t.files;
+        bytes += t.bytes;
+        locals.push_back(Core(local));
+    }
+    if (!ConnectPhone()) return kExitFailure;
+    // The phone folder is made when it is missing.
+    CPhoneLink& link = TheLink();
+    if (!link.OpenObex(kObexFolderBrowsing)) {
+        std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
+        return kExitFailure;
+    }
+    const bool there = link.SetFolder(folder, false) || link.SetFolder(folder, true);
+    if (link.IsConnected()) link.CloseObex();
+    if (!there) {
+        std::fprintf(stderr, "calyxa-cli: cannot make the phone folder %s\n", rest[0].c_str());
+        return kExitFailure;
+    }
+    if (!UploadFiles(folder, locals)) {
+        Interruption();
+        std::fprintf(stderr, "calyxa-cli: not everything was stored in %s\n", rest[0].c_str());
+        return kExitFailure;
+    }
+    if (context.json) std::printf("{\"files\":%llu,\"bytes\":%llu}\n", static_cast<unsigned long long>(files),
+                                  static_cast<unsigned long long>(bytes));
+    else std::printf("%llu files stored in %s (%llu bytes)\n", static_cast<unsigned long long>(files), rest[0].c_str(),
+                     static_cast<unsigned long long>(bytes));
+    return kExitOk;
 }
 
 int Remove(CliContext& context, const std::vector<std::string>& rest)
@@ -145,19 +214,29 @@ int Remove(CliContext& context, const std::vector<std::string>& rest)
         if (!ParsePath(r, path) || path.name.empty()) return UsageError("files rm: bad phone path " + r, kHelp);
         paths.push_back(path);
     }
-    ObexSession session;
-    if (!session.Open()) return kExitFailure;
-    TransferTally tally;
-    bool ok = true;
-    for (size_t i = 0; i < paths.size() && ok; ++i) {
+    if (!ConnectPhone()) return kExitFailure;
+    uint64_t files = 0, folders = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
         CPhoneFileEntry entry;
         if (!FindPhoneEntry(paths[i], entry)) {
             std::fprintf(stderr, "calyxa-cli: the phone has no %s\n", rest[i].c_str());
             return kExitFailure;
         }
-        ok = DeletePhoneEntry(paths[i].folder, entry, tally);
+        // The file list deletes files only; here a folder goes with everything in it.
+        CPhoneLink& link = TheLink();
+        if (!link.OpenObex(kObexFolderBrowsing)) {
+            std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
+            return kExitFailure;
+        }
+        const bool ok = DeletePhoneEntry(paths[i].folder, entry, files, folders);
+        if (link.IsConnected()) link.CloseObex();
+        if (!ok) return kExitFailure;
     }
-    return Report(tally, context.json, ok, "deleted");
+    if (context.json) std::printf("{\"files\":%llu,\"folders\":%llu}\n", static_cast<unsigned long long>(files),
+                                  static_cast<unsigned long long>(folders));
+    else std::printf("%llu files and %llu folders deleted\n", static_cast<unsigned long long>(files),
+                     static_cast<unsigned long long>(folders));
+    return kExitOk;
 }
 } // namespace
 

@@ -7,23 +7,33 @@
 #include "cli/PhoneMessages.h"
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
+#include "messaging/ConcatReference.h"
 #include "messaging/SmsPdu.h"
+#include "messaging/SmsSender.h"
 #include "shell/MessageBoxes.h"
+#include "shell/ProgressDlg.h"
 
 namespace {
 const char kHelp[] =
-    "usage: calyxa-cli sms list [--storage ME|SM]\n"
-    "       calyxa-cli sms export FILE [--format xml|csv]\n"
-    "       calyxa-cli sms send NUMBER... --text TEXT\n"
+    "usage: calyxa-cli sms list [--storage ME|SM|archive]\n"
+    "       calyxa-cli sms export FILE [--format xml|csv] [--storage ME|SM|archive]\n"
+    "       calyxa-cli sms send NUMBER... --text TEXT [--status-report] [--flash] [--validity V]\n"
+    "                                     [--no-archive]\n"
     "\n"
-    "list shows the messages of the phone's memory (ME), the SIM card (SM), or both; the parts\n"
-    "of a long message are joined into one message.\n"
-    "export writes the messages of both storages to FILE: the XML that Android's \"SMS Backup &\n"
-    "Restore\" imports, or CSV (UTF-8). The format follows --format, else the name (.csv), else XML.\n"
-    "send sends TEXT to every NUMBER; a long text goes in parts.\n";
+    "list shows the messages of the phone's memory (ME), the SIM card (SM), both (the default), or\n"
+    "the desktop program's message archive (sms.dat in the data folder); the parts of a long message\n"
+    "are joined into one message.\n"
+    "export writes those messages to FILE: the XML that Android's \"SMS Backup & Restore\" imports,\n"
+    "or CSV (UTF-8). The format follows --format, else the name (.csv), else XML.\n"
+    "send sends TEXT to every NUMBER as the desktop program does: a long text goes in parts, and\n"
+    "every part is kept in the message archive (with --no-archive only the parts that could not be\n"
+    "sent, marked unsent, so they can be sent again). --status-report asks for a delivery report,\n"
+    "--flash sends a message the phone shows at once, --validity is how long the network tries\n"
+    "to deliver it: 1h, 12h, 1d, 1w or max (the default).\n";
 
 bool ReadStorages(const std::string& which, std::vector<PhoneMessage>& messages)
 {
+    if (which == "archive") return ReadArchiveMessages(messages);
     if (!ConnectPhone()) return false;
     if (which != "SM" && !ReadPhoneMessages(kStoragePhone, messages)) return false;
     if (which != "ME" && !ReadPhoneMessages(kStorageSim, messages)) return false;
@@ -37,10 +47,8 @@ int List(CliContext& context)
         if (context.args[i] == "--storage" && i + 1 < context.args.size()) storage = context.args[++i];
         else return UsageError("sms list: unexpected argument " + context.args[i], kHelp);
     }
-    if (storage == "archive")
-        return UsageError("sms list: the message archive is not available in this version", kHelp);
-    if (!storage.empty() && storage != "ME" && storage != "SM")
-        return UsageError("sms list: --storage takes ME or SM", kHelp);
+    if (!storage.empty() && storage != "ME" && storage != "SM" && storage != "archive")
+        return UsageError("sms list: --storage takes ME, SM or archive", kHelp);
     std::vector<PhoneMessage> messages;
     if (!ReadStorages(storage, messages)) return kExitFailure;
     if (context.json) {
@@ -76,18 +84,21 @@ int List(CliContext& context)
 
 int Export(CliContext& context)
 {
-    std::string file, format;
+    std::string file, format, storage;
     for (size_t i = 1; i < context.args.size(); ++i) {
         const std::string& a = context.args[i];
         if (a == "--format" && i + 1 < context.args.size()) format = context.args[++i];
+        else if (a == "--storage" && i + 1 < context.args.size()) storage = context.args[++i];
         else if (file.empty() && (a.empty() || a[0] != '-')) file = a;
         else return UsageError("sms export: unexpected argument " + a, kHelp);
     }
     if (file.empty()) return UsageError("sms export: FILE is missing", kHelp);
     if (format.empty()) format = file.size() >= 4 && file.compare(file.size() - 4, 4, ".csv") == 0 ? "csv" : "xml";
     if (format != "xml" && format != "csv") return UsageError("sms export: --format takes xml or csv", kHelp);
+    if (!storage.empty() && storage != "ME" && storage != "SM" && storage != "archive")
+        return UsageError("sms export: --storage takes ME, SM or archive", kHelp);
     std::vector<PhoneMessage> messages;
-    if (!ReadStorages("", messages)) return kExitFailure;
+    if (!ReadStorages(storage, messages)) return kExitFailure;
     if (!WriteOutputFile(file, format == "xml" ? WriteMessagesXml(messages) : WriteMessagesCsv(messages)))
         return kExitFailure;
     if (context.json) std::printf("{\"messages\":%zu}\n", messages.size());
@@ -95,54 +106,63 @@ int Export(CliContext& context)
     return kExitOk;
 }
 
+// The composer's validity choices, in its order.
+const char* const kValidities[] = {"1h", "12h", "1d", "1w", "max"};
+
 int Send(CliContext& context)
 {
-    std::vector<std::string> numbers;
-    std::string text;
+    SmsSendJob job;
     bool hasText = false;
     for (size_t i = 1; i < context.args.size(); ++i) {
         const std::string& a = context.args[i];
         if (a == "--text" && i + 1 < context.args.size()) {
-            text = Utf8ToGbk(context.args[++i]);
+            job.text = Utf8ToGbk(context.args[++i]);
             hasText = true;
+        } else if (a == "--validity" && i + 1 < context.args.size()) {
+            const std::string v = context.args[++i];
+            job.validity = -1;
+            for (int k = 0; k < 5; ++k)
+                if (v == kValidities[k]) job.validity = k;
+            if (job.validity < 0) return UsageError("sms send: --validity takes 1h, 12h, 1d, 1w or max", kHelp);
+        } else if (a == "--status-report") {
+            job.statusReport = true;
+        } else if (a == "--flash") {
+            job.class0 = true;
+        } else if (a == "--no-archive") {
+            job.saveToArchive = false;
         } else if (!a.empty() && a[0] != '-') {
-            numbers.push_back(a);
-        } else if (a.size() > 1 && a[0] == '-' && a[1] != '-') {
-            return UsageError("sms send: unexpected argument " + a, kHelp);
+            job.recipients.push_back(a);
         } else {
             return UsageError("sms send: unexpected argument " + a, kHelp);
         }
     }
-    if (numbers.empty() || !hasText || text.empty()) return UsageError("sms send: NUMBER and --text are needed", kHelp);
-    for (const std::string& n : numbers) {
+    if (job.recipients.empty() || !hasText || job.text.empty())
+        return UsageError("sms send: NUMBER and --text are needed", kHelp);
+    for (const std::string& n : job.recipients) {
         std::string digits;
         bool international = false;
         if (!CSmsPdu::ParseNumber(n, digits, international))
             return UsageError("sms send: " + n + " is not a telephone number", kHelp);
     }
-    const unsigned parts = CSmsPdu::CountParts(text);
+    const unsigned parts = CSmsPdu::CountParts(job.text);
     if (parts == 0 || parts > 255) return UsageError("sms send: the text is too long", kHelp);
     if (!ConnectPhone()) return kExitFailure;
-    CPhoneLink& link = TheLink();
-    size_t sent = 0;
-    for (const std::string& number : numbers) {
-        std::string rest = text;
-        for (unsigned part = 1; part <= parts; ++part) {
-            CSmsPdu pdu;
-            const size_t carried = pdu.EncodeSubmit(number, rest, false, false, 2, parts, part);
-            long reference = 0;
-            if (carried == 0 || !link.SendMessagePdu(pdu.GetPdu(), pdu.GetLength(), reference)) {
-                ShowWarning("发送短信失败。");
-                std::fprintf(stderr, "calyxa-cli: sent to %zu of %zu numbers; %s got %u of %u parts\n", sent,
-                             numbers.size(), number.c_str(), part - 1, parts);
-                return kExitFailure;
-            }
-            rest.erase(0, carried);
-        }
-        ++sent;
-        if (!context.json) std::printf("sent to %s (%u part%s)\n", number.c_str(), parts, parts == 1 ? "" : "s");
+    if (parts > 1) job.reference = NextConcatReference();
+    // The desktop program's sending loop: the same parts, references, retries and archive.
+    bool sent = false;
+    CProgressDlg dialog;
+    dialog.m_task = [&job, &sent](CProgressDlg& d) { sent = RunSendingLoop(d, job); };
+    dialog.DoModal();
+    if (!sent) {
+        std::fprintf(stderr, "calyxa-cli: the message did not reach every number\n");
+        return kExitFailure;
     }
-    if (context.json) std::printf("{\"sent\":%zu,\"parts\":%u}\n", sent, parts);
+    if (context.json) {
+        std::printf("{\"sent\":%zu,\"parts\":%u}\n", job.recipients.size(), parts);
+    } else {
+        for (const std::string& number : job.recipients)
+            std::printf("sent to %s (%u part%s)\n", number.c_str(), parts, parts == 1 ? "" : "s");
+    }
     return kExitOk;
 }
 } // namespace

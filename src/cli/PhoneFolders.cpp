@@ -4,38 +4,49 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/CliHost.h"
-#include "host/CodePage.h"
-#include "cli/Interrupt.h"
-#include "cli/OutputFile.h"
-#include "cli/SafeName.h"
-#include "cli/TransferProgress.h"
+#include "filemanager/PhoneFolderReader.h"
+#include "filemanager/Transfers.h"
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 
 namespace {
+// A local path of the command line as core text, for the file manager.
+std::string Core(const std::string& local)
+{
+    const std::string core = Utf8ToGbk(local);
+    return core.empty() ? local : core;
+}
+
 std::string Utf8(const std::string& core)
 {
     const std::string u = GbkToUtf8(core);
     return u.empty() ? core : u;
 }
 
-void Say(const char* what, const std::string& corePath)
+// The names in a local folder, without "." and "..".
+std::vector<std::string> LocalNames(const std::string& folder)
 {
-    std::fprintf(stderr, "calyxa-cli: %s %s\n", what, Utf8(corePath).c_str());
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* d = ::readdir(dir))
+            if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) names.push_back(d->d_name);
+        ::closedir(dir);
+    }
+    return names;
 }
 
-std::string LocalBaseName(const std::string& path)
+LocalTally* g_tally = nullptr;
+int CountOne(const char*, const struct stat* st, int type, struct FTW*)
 {
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    const size_t slash = p.rfind('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
+    if (type == FTW_F && S_ISREG(st->st_mode)) {
+        ++g_tally->files;
+        g_tally->bytes += static_cast<uint64_t>(st->st_size);
+    }
+    return 0;
 }
 } // namespace
 
@@ -72,9 +83,8 @@ bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry)
         entry.folder = 1;
         return true;
     }
-    CPhoneLink& link = TheLink();
     std::vector<CPhoneFileEntry> entries;
-    if (!link.SetFolder(path.folder.empty() ? "/" : path.folder, false) || !link.ListFolder(entries)) return false;
+    if (!ReadPhoneFolder(path.folder.empty() ? "/" : path.folder, entries)) return false;
     for (const CPhoneFileEntry& e : entries)
         if (e.name == path.name) {
             entry = e;
@@ -83,138 +93,65 @@ bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry)
     return false;
 }
 
-bool GetPhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, const std::string& localPath,
-                   TransferTally& tally)
+bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& entries,
+                       const std::string& into, const std::string& newName, bool wholeFolder)
 {
-    if (Interrupted()) return false;
-    CPhoneLink& link = TheLink();
-    const std::string phonePath = entry.name.empty() ? folder : JoinPhonePath(folder, entry.name);
-    if (entry.folder) {
-        if (::mkdir(localPath.c_str(), 0755) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "calyxa-cli: cannot make the folder %s: %s\n", localPath.c_str(), std::strerror(errno));
-            ++tally.failed;
-            return false;
-        }
-        std::vector<CPhoneFileEntry> entries;
-        if (!link.SetFolder(phonePath.empty() ? "/" : phonePath, false) || !link.ListFolder(entries)) {
-            Say("cannot list the phone folder", phonePath.empty() ? "/" : phonePath);
-            ++tally.failed;
-            return false;
-        }
-        ++tally.folders;
-        bool ok = true;
-        for (const CPhoneFileEntry& child : entries) {
-            const std::string local = Utf8(child.name);
-            if (!IsSafeLocalName(local)) {
-                Say("skipped a name that cannot be a local file name in", phonePath);
-                ++tally.skipped;
-                ok = false;
-                continue;
-            }
-            if (!GetPhoneEntry(phonePath, child, localPath + "/" + local, tally)) {
-                ok = false;
-                if (Interrupted() || !link.IsConnected()) return false;
-            }
-        }
-        return ok;
-    }
+    const std::string folder = phoneFolder.empty() ? std::string("/") : phoneFolder;
+    if (newName.empty()) return DownloadEntries(folder, Core(into), entries);
 
-    const std::string partial = PartialName(localPath);
-    bool ok = link.SetFolder(folder.empty() ? "/" : folder, false);
-    if (ok) {
-        TransferProgress progress(link, phonePath);
-        // The link takes core (GB18030) paths, like every path of the core.
-        ok = link.GetFile(entry.name, Utf8ToGbk(partial));
-    }
-    struct stat st;
-    if (ok && ::stat(partial.c_str(), &st) == 0) tally.bytes += static_cast<uint64_t>(st.st_size);
-    if (ok && ::rename(partial.c_str(), localPath.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(partial.c_str());
-        Say(Interrupted() ? "interrupted while fetching" : "cannot fetch", phonePath);
-        ++tally.failed;
+    std::string work = into + "/.calyxa-get-XXXXXX";
+    if (!::mkdtemp(work.data())) {
+        std::fprintf(stderr, "calyxa-cli: cannot make a folder in %s: %s\n", into.c_str(), std::strerror(errno));
         return false;
     }
-    ++tally.files;
-    tally.written.push_back(localPath);
-    return true;
+    const std::string target = into + "/" + newName;
+    bool ok = DownloadEntries(folder, Core(work), entries);
+    if (ok) {
+        std::string from = work;
+        if (wholeFolder) {
+            ::chmod(work.c_str(), 0755);
+        } else {
+            const std::vector<std::string> made = LocalNames(work);
+            ok = made.size() == 1;
+            if (ok) from = work + "/" + made.front();
+            else std::fprintf(stderr, "calyxa-cli: nothing was fetched for %s\n", target.c_str());
+        }
+        if (ok && ::rename(from.c_str(), target.c_str()) != 0) {
+            std::fprintf(stderr, "calyxa-cli: cannot put %s in place: %s\n", target.c_str(), std::strerror(errno));
+            ok = false;
+        }
+    }
+    struct stat st {};
+    if (::lstat(work.c_str(), &st) == 0) DeleteFolderTree(Core(work));
+    return ok;
 }
 
-bool PutLocalEntry(const std::string& phoneFolder, const std::string& localPath, TransferTally& tally)
+LocalTally CountLocal(const std::string& path)
 {
-    if (Interrupted()) return false;
-    CPhoneLink& link = TheLink();
-    struct stat st;
-    if (::stat(localPath.c_str(), &st) != 0) {
-        std::fprintf(stderr, "calyxa-cli: cannot read %s: %s\n", localPath.c_str(), std::strerror(errno));
-        ++tally.failed;
-        return false;
-    }
-    const std::string name = LocalBaseName(localPath);
-    std::string phoneName = Utf8ToGbk(name);
-    if (phoneName.empty()) phoneName = name;
-    if (S_ISDIR(st.st_mode)) {
-        const std::string target = JoinPhonePath(phoneFolder, phoneName);
-        if (!link.SetFolder(target, true)) {
-            Say("cannot make the phone folder", target);
-            ++tally.failed;
-            return false;
-        }
-        ++tally.folders;
-        DIR* dir = ::opendir(localPath.c_str());
-        if (!dir) {
-            ++tally.failed;
-            return false;
-        }
-        std::vector<std::string> children;
-        while (dirent* d = ::readdir(dir))
-            if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) children.push_back(d->d_name);
-        ::closedir(dir);
-        bool ok = true;
-        for (const std::string& c : children)
-            if (!PutLocalEntry(target, localPath + "/" + c, tally)) {
-                ok = false;
-                if (Interrupted() || !link.IsConnected()) return false;
-            }
-        return ok;
-    }
-
-    std::ifstream in(localPath, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bool ok = !in.bad() && bytes.size() <= 0xFFFFFFFFu && link.SetFolder(phoneFolder.empty() ? "/" : phoneFolder, true);
-    if (ok) {
-        TransferProgress progress(link, JoinPhonePath(phoneFolder, phoneName));
-        ok = link.PutData(phoneName, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-    }
-    if (!ok) {
-        Say(Interrupted() ? "interrupted while storing" : "cannot store", JoinPhonePath(phoneFolder, phoneName));
-        ++tally.failed;
-        return false;
-    }
-    ++tally.files;
-    tally.bytes += bytes.size();
-    return true;
+    LocalTally tally;
+    g_tally = &tally;
+    ::nftw(path.c_str(), CountOne, 16, FTW_PHYS);
+    g_tally = nullptr;
+    return tally;
 }
 
-bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, TransferTally& tally)
+bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, uint64_t& files, uint64_t& folders)
 {
     CPhoneLink& link = TheLink();
     const std::string phonePath = JoinPhonePath(folder, entry.name);
     if (entry.folder) {
         std::vector<CPhoneFileEntry> entries;
         if (!link.SetFolder(phonePath, false) || !link.ListFolder(entries)) {
-            Say("cannot list the phone folder", phonePath);
-            ++tally.failed;
+            std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", Utf8(phonePath).c_str());
             return false;
         }
         for (const CPhoneFileEntry& child : entries)
-            if (!DeletePhoneEntry(phonePath, child, tally)) return false;
+            if (!DeletePhoneEntry(phonePath, child, files, folders)) return false;
     }
     if (!link.SetFolder(folder.empty() ? "/" : folder, false) || !link.DeletePhoneFile(entry.name)) {
-        Say("cannot delete", phonePath);
-        ++tally.failed;
+        std::fprintf(stderr, "calyxa-cli: cannot delete %s\n", Utf8(phonePath).c_str());
         return false;
     }
-    ++(entry.folder ? tally.folders : tally.files);
+    ++(entry.folder ? folders : files);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Whole folders between the phone (OBEX folder browsing, opened by the caller) and this computer.
-// Phone paths are core text ("/Pictures/a.jpg"); local paths are the file system's bytes.
+// The phone's files from the command line, over the file manager's listing and transfers. Phone
+// paths are core text ("/Pictures/a.jpg"); local paths are the command line's (UTF-8 bytes).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,21 +16,23 @@ struct PhonePath {
 bool SplitPhonePath(const std::string& path, PhonePath& out);
 std::string JoinPhonePath(const std::string& folder, const std::string& name);
 
-// The entry a path names (a folder for the root); false when the phone does not list it.
+// The entry a path names, from its folder's listing (a folder for the root); false when the phone
+// does not list it or the folder cannot be read.
 bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry);
 
-struct TransferTally {
-    size_t files = 0, folders = 0, failed = 0, skipped = 0;
-    uint64_t bytes = 0;
-    std::vector<std::string> written; // local files written, in order
-};
+// Fetches entries of one phone folder with the file manager's download into the local folder
+// `into`. With a new name, the one entry (or, for a whole folder's entries, a folder holding them)
+// takes that name in `into`; it is built in a hidden folder beside it and appears only when whole.
+// False when the download was aborted, cancelled or lost its line.
+bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& entries,
+                       const std::string& into, const std::string& newName, bool wholeFolder);
 
-// Fetches a phone file or folder (recursively) to localPath. A file goes to a temporary name
-// and is renamed when whole; a failed or cancelled one leaves nothing. Names that could leave the
-// local folder are skipped and counted.
-bool GetPhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, const std::string& localPath,
-                   TransferTally& tally);
-// Stores a local file or folder (recursively) in the phone folder (made when missing).
-bool PutLocalEntry(const std::string& phoneFolder, const std::string& localPath, TransferTally& tally);
-// Deletes a phone file, or a folder with everything in it.
-bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, TransferTally& tally);
+// Files and bytes under a local path (the path itself when it is a file).
+struct LocalTally {
+    uint64_t files = 0, bytes = 0;
+};
+LocalTally CountLocal(const std::string& path);
+
+// Deletes a phone file, or a folder with everything in it, in the folder the OBEX folder-browsing
+// session (opened by the caller) can reach. Counts what went.
+bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, uint64_t& files, uint64_t& folders);

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <sys/stat.h>
 #include <tuple>
 
+#include "contacts/RecordFile.h"
 #include "link/EnsureConnected.h"
+#include "messaging/MessageFile.h"
 #include "messaging/SmsPdu.h"
+#include "messaging/SmsRecord.h"
+#include "shell/DataFolder.h"
+#include "shell/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
@@ -14,25 +20,15 @@ struct Part {
     unsigned index, status, number;
     CSmsPdu pdu;
 };
-} // namespace
 
-bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
+// Appends the messages of one storage, the parts of each long message joined in the place of the
+// first one found. Parts belong together by sender, reference, part count and direction.
+void JoinParts(const char* storage, std::vector<Part>& listed, std::vector<PhoneMessage>& messages)
 {
-    CPhoneLink& link = TheLink();
-    if (!link.SelectMessageStorage(storage) || !link.ListMessages(4)) {
-        ShowWarning("读取短信失败。");
-        return false;
-    }
-    const char* name = storage == kStorageSim ? "SM" : "ME";
-    // Parts of long messages wait here, by sender, reference and part count.
-    std::map<std::tuple<std::string, unsigned, unsigned, unsigned>, std::vector<Part>> longMessages;
-    // Each long message takes the place of its first part in the list.
-    std::vector<std::pair<std::tuple<std::string, unsigned, unsigned, unsigned>, size_t>> order;
-    unsigned index = 0, status = 0;
-    std::string hex;
-    while (link.NextListedMessage(index, status, hex)) {
-        Part part{index, status, 1, CSmsPdu()};
-        if (!part.pdu.LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status))) continue;
+    using Key = std::tuple<std::string, unsigned, unsigned, unsigned>;
+    std::map<Key, std::vector<Part>> longMessages;
+    std::vector<std::pair<Key, size_t>> order;
+    for (Part& part : listed) {
         std::vector<SmsHeaderElement> elements;
         part.pdu.ListHeaderElements(elements);
         unsigned reference = 0, total = 1;
@@ -44,9 +40,9 @@ bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
             }
         if (total < 2) {
             PhoneMessage m;
-            m.storage = name;
-            m.indices = {index};
-            m.status = status;
+            m.storage = storage;
+            m.indices = {part.index};
+            m.status = part.status;
             m.address = part.pdu.GetAddress();
             m.text = part.pdu.GetText();
             m.time = part.pdu.GetTime();
@@ -54,7 +50,7 @@ bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
             messages.push_back(std::move(m));
             continue;
         }
-        const auto key = std::make_tuple(part.pdu.GetAddress(), reference, total, status <= 1 ? 0u : 1u);
+        const Key key = std::make_tuple(part.pdu.GetAddress(), reference, total, part.status <= 1 ? 0u : 1u);
         if (longMessages.find(key) == longMessages.end()) {
             order.emplace_back(key, messages.size());
             messages.emplace_back();
@@ -65,7 +61,7 @@ bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
         std::vector<Part>& parts = longMessages[key];
         std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.number < b.number; });
         PhoneMessage m;
-        m.storage = name;
+        m.storage = storage;
         m.address = std::get<0>(key);
         m.parts = std::get<2>(key);
         m.partsFound = static_cast<unsigned>(parts.size());
@@ -79,6 +75,49 @@ bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
         }
         messages[slot] = std::move(m);
     }
+}
+} // namespace
+
+bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
+{
+    CPhoneLink& link = TheLink();
+    if (!link.SelectMessageStorage(storage) || !link.ListMessages(4)) {
+        ShowWarning("读取短信失败。");
+        return false;
+    }
+    std::vector<Part> listed;
+    unsigned index = 0, status = 0;
+    std::string hex;
+    while (link.NextListedMessage(index, status, hex)) {
+        Part part{index, status, 1, CSmsPdu()};
+        if (part.pdu.LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status)))
+            listed.push_back(std::move(part));
+    }
+    JoinParts(storage == kStorageSim ? "SM" : "ME", listed, messages);
+    return true;
+}
+
+bool ReadArchiveMessages(std::vector<PhoneMessage>& messages)
+{
+    const std::string path = GetDataFolder() + "sms.dat";
+    struct stat st {};
+    if (::stat(FileSystemPath(path).c_str(), &st) != 0) return true; // nothing archived yet
+    // Checked first: the record store ends the program on a header it cannot use.
+    CRecordFile store;
+    if (!IsMessageFile(FileSystemPath(path)) || !store.Open("sms.dat", true, kSmsRecordSize, false)) {
+        ShowWarning("读取短信失败。");
+        return false;
+    }
+    std::vector<Part> listed;
+    SmsRecord record{};
+    int32_t cursor = 0;
+    while (store.ReadNext(cursor, record)) {
+        Part part{static_cast<unsigned>(cursor - 1), 0, 1, CSmsPdu()};
+        LoadSmsRecord(record, cursor - 1, part.pdu);
+        part.status = static_cast<unsigned>(std::clamp(part.pdu.GetStatus(), 0, 3));
+        listed.push_back(std::move(part));
+    }
+    JoinParts("archive", listed, messages);
     return true;
 }
 

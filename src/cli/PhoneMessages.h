@@ -1,19 +1,19 @@
 #pragma once
-// The phone's short messages as whole conversation messages: every message of a storage listed
-// (AT+CMGL=4), decoded by CSmsPdu, and the parts of a long message joined in part order.
-// Texts are core text (GB18030).
+// Short messages as whole conversation messages: every message of a phone storage listed
+// (AT+CMGL=4) or of the message archive, decoded by CSmsPdu, and the parts of a long message
+// joined in part order. Texts are core text (GB18030).
 #include <string>
 #include <vector>
 
 #include "host/SystemTime.h"
 
 struct PhoneMessage {
-    std::string storage;          // "ME" or "SM"
-    std::vector<unsigned> indices; // the storage slots of its parts
+    std::string storage;          // "ME", "SM" or "archive"
+    std::vector<unsigned> indices; // the storage slots (archive: record numbers) of its parts
     unsigned status = 0;          // 0 unread, 1 read, 2 unsent, 3 sent
     std::string address;
     std::string text;
-    SystemTime time;              // the service centre's stamp; zero for messages written here
+    SystemTime time;              // the service centre's stamp (archive: the stamp kept with it); zero without
     bool hasTime = false;
     unsigned parts = 1;           // parts the message announced
     unsigned partsFound = 1;      // parts the storage holds
@@ -22,6 +22,9 @@ struct PhoneMessage {
 // Reads one storage (kStoragePhone or kStorageSim) and appends its messages. False with the
 // application's message shown when the phone refuses or the line fails.
 bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages);
+// Reads the message archive of the data folder ("sms.dat"), as the message page shows it; no
+// archive yet is an empty one. False with the application's message when it cannot be read.
+bool ReadArchiveMessages(std::vector<PhoneMessage>& messages);
 
 // Milliseconds since 1970 of a message's time taken as this computer's local time; 0 without one.
 long long MessageMillis(const PhoneMessage& message);

@@ -31,5 +31,6 @@ private:
     std::map<int, std::string> m_lines;
     std::map<int, std::pair<uint32_t, uint32_t>> m_bars;
     std::string m_lastPlain;
+    std::string m_lastTitle;
     int m_lastPercent = -1;
 };

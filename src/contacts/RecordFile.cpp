@@ -1,4 +1,5 @@
 #include "contacts/RecordFile.h"
+#include "shell/FileSystemPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,9 +40,9 @@ int OpenForWriting(const std::string& path, bool& created)
 {
     created = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(FileSystemPath(path).c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0 || errno != ENOENT) return fd;
-        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int made = ::open(FileSystemPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made >= 0) {
             created = true;
             return made;
@@ -81,7 +82,7 @@ bool CRecordFile::Open(const std::string& name, bool readOnly, uint32_t recordSi
     m_path = fullPath ? name : GetDataFolder(std::string(), !readOnly) + name;
 
     bool created = false;
-    const int fd = readOnly ? ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC) : OpenForWriting(m_path, created);
+    const int fd = readOnly ? ::open(FileSystemPath(m_path).c_str(), O_RDONLY | O_CLOEXEC) : OpenForWriting(m_path, created);
     if (fd < 0) return false;
     struct stat st {};
     bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

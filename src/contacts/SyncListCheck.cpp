@@ -10,6 +10,7 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
@@ -106,7 +107,7 @@ bool CSyncListPage::RefreshMirror()
     auto broken = [&](const char* message) {
         const std::string path = mirror.Path();
         mirror.Close();
-        ::unlink(path.c_str());
+        ::unlink(FileSystemPath(path).c_str());
         ShowWarning(message);
         link.CloseObex();
         return false;

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "ebook/BookPage.h"
+#include "ebook/BookUploadName.h"
 #include "host/Host.h"
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
@@ -42,10 +43,7 @@ void CBookPage::UploadTask(CSimpleProgressDlg& dialog)
 
 void CBookPage::UploadArchive(const uint8_t* archive, uint32_t size)
 {
-    const SystemTime now = TheHost().LocalTime();
-    char name[32];
-    std::snprintf(name, sizeof name, "%02u%02u%02u%02u%02u%02u.jar", now.wYear % 100u, now.wMonth % 100u,
-                  now.wDay % 100u, now.wHour % 100u, now.wMinute % 100u, now.wSecond % 100u);
+    const std::string name = BookUploadName(TheHost().LocalTime());
     if (!TheLink().PutData(name, archive, size) && GetLastError() != kErrorCancelled)
         ShowWarning("上传电子书失败。");
 }

@@ -9,10 +9,11 @@
 #include "link/PhoneFileEntry.h"
 
 // Uploads local files and whole folders into the phone folder (none: the folder the browsing
-// service starts in). Returns when the dialog has closed.
-void UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths);
+// service starts in). Returns when the dialog has closed: true when it ended without an abort, a
+// cancel or a lost connection.
+bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths);
 // The paths of files dropped from the desktop, uploaded into the phone folder.
-void UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths);
+bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths);
 // Downloads phone entries (files and whole folders) of one phone folder into a local folder; true
 // when it ended without an abort, a cancel or a lost connection.
 bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,

@@ -23,6 +23,7 @@ constexpr int kMaxDepth = 32;
 struct UploadContext {
     std::optional<std::string> phoneFolder;
     std::vector<std::string> paths;
+    bool result = false;
 };
 
 enum class Kind { Missing, File, Folder, Other };
@@ -143,6 +144,7 @@ void UploadTask(CProgressDlg& dlg)
     dlg.SetLine(2, "准备 拷贝文件...");
     dlg.ShowBar(1, false);
     CPhoneLink& link = TheLink();
+    ctx.result = false;
     if (EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
         link.Channel()->SetProgressSink(&dlg);
         const std::string phoneFolder = WithSlash(ctx.phoneFolder.value_or(std::string()));
@@ -153,11 +155,14 @@ void UploadTask(CProgressDlg& dlg)
             dlg.SetLine(4, TotalLine(total));
             dlg.ShowBar(1, true);
             CUpload upload(dlg, link, total);
+            bool ok = true;
             for (const std::string& p : ctx.paths) {
                 const Kind kind = KindOf(p);
                 if (kind == Kind::Missing) continue;
-                if (kind == Kind::Folder ? !upload.Folder(p, phoneFolder, 1) : !upload.File(p, phoneFolder)) break;
+                ok = kind == Kind::Folder ? upload.Folder(p, phoneFolder, 1) : upload.File(p, phoneFolder);
+                if (!ok) break;
             }
+            ctx.result = ok && !dlg.Stopped();
         }
         if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
         link.CloseObex();
@@ -167,16 +172,17 @@ void UploadTask(CProgressDlg& dlg)
 
 } // namespace
 
-void UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths)
+bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths)
 {
     UploadContext ctx{phoneFolder, localPaths};
     CProgressDlg dlg;
     dlg.m_context = &ctx;
     dlg.m_task = UploadTask;
     dlg.DoModal();
+    return ctx.result;
 }
 
-void UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths)
+bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths)
 {
-    UploadFiles(phoneFolder, droppedPaths);
+    return UploadFiles(phoneFolder, droppedPaths);
 }

@@ -7,12 +7,13 @@
 
 #include "contacts/RecordFileHeader.h"
 #include "messaging/SmsRecord.h"
+#include "shell/FileSystemPath.h"
 
 std::vector<FileFilter> MessageFileFilters() { return {{"短消息列表文件(*.sml)", "*.sml"}}; }
 
 bool IsMessageFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(FileSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     uint8_t bytes[kRecordFileHeaderSize];
     struct stat st {};
@@ -28,8 +29,8 @@ bool IsMessageFile(const std::string& path)
 bool PrepareMessageFile(const std::string& path)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return true; // a new file
+    if (::stat(FileSystemPath(path).c_str(), &st) != 0) return true; // a new file
     if (!S_ISREG(st.st_mode)) return false;
     if (st.st_size == 0 || IsMessageFile(path)) return true;
-    return ::truncate(path.c_str(), 0) == 0;
+    return ::truncate(FileSystemPath(path).c_str(), 0) == 0;
 }

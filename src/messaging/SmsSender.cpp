@@ -45,7 +45,7 @@ bool SendPart(CPhoneLink& link, Part& part, bool statusReport)
 }
 } // namespace
 
-void RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
+bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
 {
     dlg.SetCaption("发送短消息");
     dlg.SetLine(0, "发送短消息...");
@@ -55,17 +55,18 @@ void RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
     CRecordFile archive;
     if (!archive.Open("sms.dat", false, kSmsRecordSize, false)) {
         dlg.Finish();
-        return;
+        return false;
     }
     if (!EnsureConnected()) {
         archive.Close();
         dlg.Finish();
-        return;
+        return false;
     }
     CPhoneLink& link = TheLink();
     SetStatusText(nullptr);
     const unsigned parts = CSmsPdu::CountParts(job.text);
     const unsigned count = static_cast<unsigned>(job.recipients.size());
+    unsigned partsSent = 0;
     dlg.SetLine(2, "");
     dlg.SetLine(4, Format("共 %i 个收件人", static_cast<int>(count)));
     dlg.ShowBar(1, true);
@@ -110,6 +111,7 @@ void RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
                 }
                 break;
             }
+            if (sent) ++partsSent;
             if (job.saveToArchive || aborted || ignored) {
                 // A part that did not go stays "未发" in the archive, ready to be sent again.
                 const SmsRecord record =
@@ -124,6 +126,7 @@ void RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
     }
     archive.Close();
     dlg.Finish();
+    return partsSent == parts * count;
 }
 
 bool ComposeAndSend(const std::string& recipients, const std::string& text)

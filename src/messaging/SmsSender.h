@@ -18,8 +18,8 @@ struct SmsSendJob {
     uint8_t reference = 0; // concatenation reference of a long message
 };
 
-// The task of the progress dialog; ends with Finish.
-void RunSendingLoop(CProgressDlg& dialog, const SmsSendJob& job);
+// The task of the progress dialog; ends with Finish. True when every part reached every recipient.
+bool RunSendingLoop(CProgressDlg& dialog, const SmsSendJob& job);
 
 // The composer with these presets and, when the user sends, the sending loop in a progress
 // dialog. True when the message went to the sending loop.

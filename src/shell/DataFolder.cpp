@@ -1,4 +1,5 @@
 #include "shell/DataFolder.h"
+#include "shell/FileSystemPath.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,7 +11,7 @@ namespace {
 void MakeFolder(const std::string& path)
 {
     std::error_code ec;
-    std::filesystem::create_directory(path, ec); // an existing folder is fine; other failures show later
+    std::filesystem::create_directory(FileSystemPath(path), ec); // an existing folder is fine; other failures show later
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "shell/JpegWriter.h"
 
+#include "shell/FileSystemPath.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -47,7 +49,7 @@ bool Compress(JpegJob& job, const std::string& path, const uint8_t* rows, int wi
     if (setjmp(job.error.jump)) return false;
     jpeg_create_compress(&job.info);
     job.created = true;
-    job.file = std::fopen(path.c_str(), "wb");
+    job.file = std::fopen(FileSystemPath(path).c_str(), "wb");
     if (!job.file) return false;
     jpeg_stdio_dest(&job.info, job.file);
     job.info.image_width = static_cast<JDIMENSION>(width);

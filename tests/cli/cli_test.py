@@ -82,6 +82,19 @@ class CliCase(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.work, *parts)
 
+    def phone_sent(self):
+        """The PDUs the phone was given to send, in order (hex)."""
+        try:
+            with open(os.path.join(self.phone.state, "sms", "sent.txt")) as f:
+                return [line.split()[1] for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+
+
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
 
 def phone_messages(state):
     """The phone's messages by python3-gammu from the stored PDUs, long ones joined."""
@@ -253,8 +266,9 @@ class Commands(CliCase):
         self.cli("contacts", "export", self.path("csv.vcf"), "--from", "local", docs=other)
         self.assertEqual(file_key(self.path("csv.vcf"), True), file_key(self.path("phone.vcf"), True))
 
-        # cards written by other phones: UTF-8, quoted-printable, folded lines, groups, lower case
-        third = self.path("docs3")
+        # cards written by other phones: UTF-8, quoted-printable, folded lines, groups, lower case,
+        # into the data folder of a documents folder named as a Chinese desktop names it
+        third = self.path("文档")
         os.mkdir(third)
         self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"), docs=third)
         self.cli("contacts", "export", self.path("other.vcf"), "--from", "local", docs=third)
@@ -263,10 +277,12 @@ class Commands(CliCase):
         self.assertIn(("黄", "莉莉", ("010-88886666",)), keys)
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), keys)
         self.assertIn(("赵", "六", ("13912340000",)), keys)  # 2.1 in UTF-8 without CHARSET
+        self.assertIn(("钱", "七", ("13700007777",)), keys)  # as the T610 writes names: UTF-7
+        self.assertTrue(os.path.isfile(os.path.join(third, "Calyxa for T610", "pb.dat")))
 
         # onto the phone
         out, _ = self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"), "--to", "phone")
-        self.assertIn("4 added", out)
+        self.assertIn("5 added", out)
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
 
@@ -283,7 +299,7 @@ class Commands(CliCase):
         self.assertEqual(file_key(self.path("local.vcf")), file_key(self.path("phone.vcf")))
         self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"))
         out, _ = self.cli("contacts", "sync", "--to-phone")
-        self.assertIn("4 contacts copied to the phone", out)
+        self.assertIn("5 contacts copied to the phone", out)
         self.cli("contacts", "export", self.path("after.vcf"))
         self.assertIn(("Doe", "Jane", ("+1 555 0100",)), file_key(self.path("after.vcf")))
         self.cli("contacts", "sync", expect=2)
@@ -299,9 +315,33 @@ class Commands(CliCase):
         self.cli("sms", "export", self.path("m.csv"))
         self.assertEqual(open(self.path("m.csv"), encoding="utf-8").readline().strip(),
                          "storage,index,status,address,date,text")
+        out, _ = self.cli("sms", "list", "--storage", "archive")
+        self.assertEqual(out, "", "no archive yet is an empty one")
         out, _ = self.cli("sms", "send", "10086", "+8613901234567", "--text", "你好" * 50)
         self.assertIn("sent to +8613901234567 (2 parts)", out)
-        self.cli("sms", "list", "--storage", "archive", expect=2)
+        # The phone got both parts for each number under one reference, new for this message.
+        sent = [gammu.DecodePDU(bytes.fromhex(h), SMSC=True) for h in self.phone_sent()]
+        self.assertEqual(len(sent), 4)
+        refs = {(m["Number"], m["UDH"]["ID8bit"]) for m in sent}
+        self.assertEqual(len(refs), 2)
+        self.assertEqual(len({r for _, r in refs}), 1)
+        self.assertNotEqual(next(iter(refs))[1], 0)
+        # Every part is kept in the desktop program's archive, shown joined as one sent message.
+        out, _ = self.cli("--json", "sms", "list", "--storage", "archive")
+        archived = json.loads(out)
+        self.assertEqual([(m["address"], m["status"], m["text"], m["parts"], m["partsFound"]) for m in archived],
+                         [("10086", "sent", "你好" * 50, 2, 2), ("+8613901234567", "sent", "你好" * 50, 2, 2)])
+        self.cli("sms", "export", self.path("archive.xml"), "--storage", "archive")
+        root = ET.parse(self.path("archive.xml")).getroot()
+        self.assertEqual([(e.get("address"), e.get("type"), e.get("body")) for e in root],
+                         [("10086", "2", "你好" * 50), ("+8613901234567", "2", "你好" * 50)])
+        # A second long message takes the next reference.
+        self.cli("sms", "send", "10086", "--text", "再见" * 50, "--no-archive", "--validity", "1d")
+        later = [gammu.DecodePDU(bytes.fromhex(h), SMSC=True) for h in self.phone_sent()][4:]
+        self.assertEqual(len(later), 2)
+        self.assertNotIn(later[0]["UDH"]["ID8bit"], {r for _, r in refs})
+        self.assertEqual(len(json.loads(self.cli("--json", "sms", "list", "--storage", "archive")[0])), 2)
+        self.cli("sms", "send", "10086", "--text", "x", "--validity", "2d", expect=2)
 
     def test_files(self):
         state = seed_state(self.work)
@@ -317,9 +357,21 @@ class Commands(CliCase):
         self.assertEqual(open(self.path("one.jpg"), "rb").read(), open(f"{state}/fs/Pictures/海滩.jpg", "rb").read())
         self.cli("files", "get", "/Sounds", self.path("sounds"))
         self.assertEqual(sorted(os.listdir(self.path("sounds"))), sorted(os.listdir(f"{state}/fs/Sounds")))
-        _, err = self.cli("files", "get", "/Other", self.path("other"), expect=1)
-        self.assertIn("skipped", err)
-        self.assertEqual(os.listdir(self.path("other")), [])
+        # A control character in a phone name becomes "_", as the file manager names it.
+        self.cli("files", "get", "/Other", self.path("other"))
+        self.assertEqual(os.listdir(self.path("other")), ["bad_name"])
+        # Into an existing folder under its own name; never over something that is there.
+        os.mkdir(self.path("into"))
+        out, _ = self.cli("--json", "files", "get", "/Pictures/海滩.jpg", self.path("into"))
+        self.assertEqual(json.loads(out)["local"], self.path("into", "海滩.jpg"))
+        self.assertEqual(file_bytes(self.path("into", "海滩.jpg")), file_bytes(f"{state}/fs/Pictures/海滩.jpg"))
+        _, err = self.cli("files", "get", "/Pictures/海滩.jpg", self.path("into"), expect=1)
+        self.assertIn("exists already", err)
+        self.cli("files", "get", "/Sounds", self.path("one.jpg"), expect=1)
+        # The whole phone.
+        self.cli("files", "get", "/", self.path("all"))
+        self.assertEqual(sorted(os.listdir(self.path("all"))), sorted(os.listdir(f"{state}/fs")))
+        self.assertEqual([n for n in os.listdir(self.work) if n.startswith(".calyxa")], [])
         # a folder with a sub-folder onto the phone, then removed
         os.makedirs(self.path("up", "inner"))
         open(self.path("up", "a.txt"), "wb").write(b"alpha")
@@ -351,7 +403,7 @@ class Faults(CliCase):
     def check_no_output(self, *names):
         for name in names:
             self.assertFalse(os.path.exists(self.path(name)), name)
-        self.assertEqual([n for n in os.listdir(self.work) if n.endswith(".partial")], [])
+        self.assertEqual([n for n in os.listdir(self.work) if n.endswith(".partial") or n.startswith(".calyxa")], [])
 
     def test_error_to_a_command(self):
         self.start("--error-command", "+CMGL")
@@ -360,6 +412,14 @@ class Faults(CliCase):
         self.check_no_output("m.xml")
         self.cli("backup", self.path("bk"), expect=1)
         self.assertEqual(os.listdir(self.path("bk")), [])
+
+    def test_refused_send_is_kept_unsent(self):
+        self.start("--error-command", "+CMGS")
+        _, err = self.cli("sms", "send", "10086", "--text", "回头再发", "--no-archive", expect=1)
+        self.assertIn("10086", err)
+        out, _ = self.cli("--json", "sms", "list", "--storage", "archive")
+        self.assertEqual([(m["address"], m["status"], m["text"]) for m in json.loads(out)],
+                         [("10086", "unsent", "回头再发")])
 
     def test_silent_line(self):
         self.start("--silent-after-requests", "4")
@@ -382,11 +442,12 @@ class Faults(CliCase):
         cmd = [CLI, "--profile", self.path("calyxa.conf"), "--documents", self.docs, "--port", self.phone.link,
                "files", "get", "/Other/big.bin", self.path("big.bin")]
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=self.work)
-        partial = self.path(".big.bin.partial")
+        def arriving():
+            return [p for p in glob.glob(self.path(".calyxa-get-*", ".calyxa-part-*")) if os.path.getsize(p) > 0]
         deadline = time.monotonic() + 60
-        while not (os.path.exists(partial) and os.path.getsize(partial) > 0) and time.monotonic() < deadline:
+        while not arriving() and time.monotonic() < deadline:
             time.sleep(0.02)
-        self.assertTrue(os.path.exists(partial), "the transfer never started")
+        self.assertTrue(arriving(), "the transfer never started")
         proc.send_signal(signal.SIGINT)
         out, err = proc.communicate(timeout=120)
         self.assertEqual(proc.returncode, 1, err.decode())

@@ -7,6 +7,9 @@
 
 #include "TestHost.h"
 #include "contacts/RecordFile.h"
+#include "host/CodePage.h"
+#include "messaging/MessageFile.h"
+#include "messaging/SmsRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -296,6 +299,29 @@ TEST_F(RecordFileTest, NameIsInDataFolder)
     ASSERT_TRUE(store.Open("pb.dat", false, kSize, false));
     EXPECT_EQ(store.Path(), *host.documentsFolder + "/Calyxa for T610/pb.dat");
     EXPECT_TRUE(fs::exists(store.Path()));
+}
+
+// A Chinese desktop names the documents folder "文档": the host hands it over as core text, and the
+// data folder, the store and the message-file check must reach the folder of that name on disk.
+TEST_F(RecordFileTest, DataFolderUnderAChineseDocumentsFolder)
+{
+    const std::string core = host.tempFolder + "/" + "文档";
+    const std::string disk = GbkToUtf8(core);
+    ASSERT_NE(disk, core);
+    ASSERT_TRUE(fs::create_directory(disk));
+    host.documentsFolder = core;
+    CRecordFile store;
+    ASSERT_TRUE(store.Open("sms.dat", false, kSmsRecordSize, false));
+    int32_t slot = -1;
+    ASSERT_TRUE(store.Append(Record(kSmsRecordSize, 1), slot));
+    store.Close();
+    EXPECT_TRUE(fs::is_regular_file(disk + "/Calyxa for T610/sms.dat"));
+    EXPECT_TRUE(IsMessageFile(core + "/Calyxa for T610/sms.dat"));
+    ASSERT_TRUE(store.Open("sms.dat", true, kSmsRecordSize, false));
+    Bytes out(kSmsRecordSize);
+    int32_t cursor = 0;
+    EXPECT_TRUE(store.ReadNext(cursor, out));
+    EXPECT_EQ(out, Record(kSmsRecordSize, 1));
 }
 
 // FIPS-197 C.1: key 000102..0F enciphers 00112233..FF into 69C4E0D8..C55A. With 32-byte

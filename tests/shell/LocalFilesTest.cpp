@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TestHost.h"
+#include "host/CodePage.h"
 #include "shell/DataFolder.h"
 #include "shell/MapFile.h"
 #include "shell/TempFileName.h"
@@ -26,6 +27,19 @@ TEST_F(LocalFilesTest, DataFolderTwiceGivesTheSamePath)
     EXPECT_TRUE(fs::is_directory(expected));
     EXPECT_EQ(GetDataFolder(), *host.documentsFolder + "/Calyxa for T610/");
     EXPECT_TRUE(host.boxes.empty());
+}
+
+// Paths are core text (GB18030); the folders made on disk carry the file system's (UTF-8) names.
+TEST_F(LocalFilesTest, ChineseFolderNamesAreMadeAsTheFileSystemNamesThem)
+{
+    const std::string documents = host.tempFolder + "/" + "文档";
+    ASSERT_TRUE(fs::create_directory(GbkToUtf8(documents)));
+    host.documentsFolder = documents;
+    const std::string folder = GetDataFolder("收藏的铃声", true);
+    EXPECT_EQ(folder, documents + "/Calyxa for T610/" + "收藏的铃声" + "/");
+    EXPECT_TRUE(fs::is_directory(GbkToUtf8(folder)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(host.tempFolder), fs::directory_iterator()), 1)
+        << "no folder under a name in the wrong encoding";
 }
 
 TEST_F(LocalFilesTest, DataFolderWithoutCreateMakesNothing)
