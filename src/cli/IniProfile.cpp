@@ -59,8 +59,7 @@ std::string CIniProfile::UnescapeValue(const std::string& raw)
     // '"' toggles quoting; outside quotes, white space is dropped and ',' would separate a list.
     std::string out;
     bool quoted = false;
-    std::string value = Trim(raw);
-    if (value.rfind("@@", 0) == 0) value.erase(0, 1);
+    const std::string value = Trim(raw);
     for (size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c == '"') {
@@ -95,6 +94,8 @@ std::string CIniProfile::UnescapeValue(const std::string& raw)
         default: out += n; break;
         }
     }
+    // A text that begins with "@" is stored with one more, quoted or not.
+    if (out.rfind("@@", 0) == 0) out.erase(0, 1);
     return out;
 }
 
@@ -102,7 +103,16 @@ std::string CIniProfile::EscapeValue(const std::string& value)
 {
     bool needQuotes = value.empty() ? false : (value.front() == ' ' || value.back() == ' ');
     std::string out;
+    // A "\x" escape takes every hex digit after it, so a digit that follows one is escaped too.
+    bool afterHex = false;
     for (char c : value) {
+        if (afterHex && HexValue(c) >= 0) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%x", unsigned(static_cast<unsigned char>(c)));
+            out += buf;
+            continue;
+        }
+        afterHex = false;
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '"': out += "\\\""; break;
@@ -120,6 +130,7 @@ std::string CIniProfile::EscapeValue(const std::string& value)
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\x%x", unsigned(static_cast<unsigned char>(c)));
                 out += buf;
+                afterHex = true;
             } else {
                 out += c;
             }
