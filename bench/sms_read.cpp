@@ -1,9 +1,9 @@
 // Reading the phone's messages over a slow line, against the line's limit.
 //
 // The virtual phone answers at 115,200 baud (8N1: 11,520 bytes a second) and holds 200 messages
-// (7-bit, UCS2 Chinese, parts of long messages; together within the 51,200-byte response buffer
-// that one AT+CMGL answer must fit). Opening the phone folder of the message page
-// lists them all (AT+CPMS, AT+CMGL=4); its time is printed against the time the line needs for the
+// (7-bit, UCS2 Chinese, parts of long messages; about 44 KB of AT+CMGL answer; from about 230 on
+// the answer passes the common 51,200-byte response buffer and the listing grows its own).
+// Opening the phone folder of the message page lists them all (AT+CPMS, AT+CMGL=4); its time is printed against the time the line needs for the
 // bytes it moved.
 //
 //   bench_sms_read [messages=200] [baud=115200]

@@ -39,8 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSmsPage page;
     page.m_sortColumn = data[1] % 6;
     page.m_sortAscending = data[1] >> 7;
-    // +CMGL: 1,0,,23 / PDU lines
+    // +CMGL: 1,0,,23 / PDU lines; with the high bit of the first byte the answer repeats past the
+    // common response buffer, so the listing is read through the grown one.
     feed();
+    if ((data[0] & 0x80) && !answer.empty()) {
+        std::string listing;
+        while (listing.size() <= kResponseBufferSize) listing += answer;
+        channel->answer = listing + "\r\nOK\r\n";
+    }
     if (link.ListMessages(4)) {
         unsigned index = 0, status = 0;
         std::string hex;

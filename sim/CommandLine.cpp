@@ -34,6 +34,7 @@ std::string CommandLineHelp()
            "  --bytes-per-second N   a slow line: answers trickle out at N bytes per second\n"
            "  --latency-ms N         turnaround delay before each answer\n"
            "  --silent-after-requests N  fall silent after N requests (AT lines and OBEX packets)\n"
+           "  --silent-after-obex N      fall silent after N OBEX packets, the last unanswered\n"
            "  --silent-after-bytes N     fall silent after N received bytes\n"
            "  --silent-after-sent-bytes N  fall silent after N sent bytes, midway through an answer\n"
            "  --error-command CMD    answer ERROR to the command CMD (as after AT: +CBC, *EOBEX);\n"
@@ -100,6 +101,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             o.latencyMs = static_cast<uint32_t>(n);
         } else if (arg == "--silent-after-requests") {
             if (!number(0, 1L << 30, o.silentAfterRequests)) return false;
+        } else if (arg == "--silent-after-obex") {
+            if (!number(0, 1L << 30, o.silentAfterObexRequests)) return false;
         } else if (arg == "--silent-after-bytes") {
             if (!number(0, 1L << 30, o.silentAfterBytes)) return false;
         } else if (arg == "--silent-after-sent-bytes") {

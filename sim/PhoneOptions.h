@@ -14,6 +14,9 @@ struct PhoneOptions {
     // After this many requests (AT command lines and OBEX packets together) the phone stays silent
     // for the rest of its life; -1 never.
     long silentAfterRequests = -1;
+    // The phone answers this many OBEX request packets and then stays silent, as a phone that stops
+    // in the middle of a transfer; -1 never.
+    long silentAfterObexRequests = -1;
     // After this many received bytes the phone stays silent; -1 never.
     long silentAfterBytes = -1;
     // After this many sent bytes the phone stays silent, cutting the answer it is sending; -1 never.

@@ -17,8 +17,11 @@ void PhoneSession::OnRequest(ReceivedRequest::Kind kind, const std::string& byte
 {
     m_log.Add(kind, bytes, summary);
     ++m_requests;
-    if (m_options.silentAfterRequests >= 0 && ++m_counters.requests > m_options.silentAfterRequests &&
-        !m_counters.silent) {
+    const bool obex = kind == ReceivedRequest::Kind::Obex;
+    const bool pastRequests = m_options.silentAfterRequests >= 0 && ++m_counters.requests > m_options.silentAfterRequests;
+    const bool pastObex = obex && m_options.silentAfterObexRequests >= 0 &&
+                          ++m_counters.obexRequests > m_options.silentAfterObexRequests;
+    if ((pastRequests || pastObex) && !m_counters.silent) {
         m_counters.silent = true;
         m_cut = m_out ? m_out->size() : 0;
     }

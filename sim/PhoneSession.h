@@ -13,6 +13,7 @@ namespace sim {
 // Counts shared by every connection of one phone (silence lasts for the rest of its life).
 struct FaultCounters {
     long requests = 0;
+    long obexRequests = 0;
     long bytes = 0;
     long sentBytes = 0;
     bool silent = false;

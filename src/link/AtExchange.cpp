@@ -12,15 +12,22 @@
 
 namespace {
 constexpr size_t kAtReadSize = 512;
+
+// Where a search for a text of n bytes starts when `before` bytes were searched already: a match
+// may straddle the old end.
+size_t SearchFrom(size_t before, size_t n) { return n > 0 && before >= n ? before - (n - 1) : 0; }
 } // namespace
 
 // "AT+CBC\r" -> "\r\n+CBC: 0,80\r\n\r\nOK\r\n". The answer is complete once the expected token
 // occurs anywhere in the text collected so far; "ERROR" (also in "+CME ERROR: 10") ends it as a
 // failure, kept in LastPhoneError() and named in the log. The time-out bounds each silence, not
-// the whole answer.
-bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeoutMs)
+// the whole answer. Each read searches only the new text, so a long answer costs its length once.
+bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeoutMs, size_t limit)
 {
     const std::string_view token = expected ? expected : "OK";
+    limit = std::max(limit, kResponseBufferSize);
+    // A buffer grown for an earlier long answer is given back.
+    if (m_response.size() > kResponseBufferSize) std::vector<char>(kResponseBufferSize, '\0').swap(m_response);
     m_fill = 0;
     m_response[0] = '\0';
     m_cursor = 0;
@@ -31,10 +38,13 @@ bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeou
     // still be on its way, and OBEX must not take it for the start of a packet. The prompt ">" has
     // no line end; a phone that leaves one out is believed after a turnaround's wait.
     const bool wholeLine = token != ">";
-    bool tokenSeen = false;
+    size_t tokenAt = std::string_view::npos;
     for (;;) {
         // The text and its closing NUL must stay inside the buffer.
-        const size_t room = kResponseBufferSize - 1 - m_fill;
+        if (m_fill + 1 == m_response.size() && m_response.size() < limit)
+            m_response.resize(std::min(limit, 2 * m_response.size()));
+        const size_t room = m_response.size() - 1 - m_fill;
+        const bool tokenSeen = tokenAt != std::string_view::npos;
         if (room == 0 && tokenSeen) return true; // a full buffer ends in the token: nothing more fits
         if (room == 0) {
             SetLastError(kErrorInsufficientBuffer);
@@ -45,19 +55,21 @@ bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeou
         if (!ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), wait, false, got))
             return tokenSeen;
         if (got == 0) continue;
+        const size_t before = m_fill;
         m_fill += got;
         m_response[m_fill] = '\0';
         const std::string_view text(m_response.data(), m_fill);
-        const size_t at = text.find(token);
-        if (at != std::string_view::npos) {
-            if (!wholeLine || text.find_first_of("\r\n", at + token.size()) != std::string_view::npos) return true;
-            tokenSeen = true;
-            continue;
+        if (!tokenSeen) {
+            tokenAt = text.find(token, SearchFrom(before, token.size()));
+            if (tokenAt == std::string_view::npos) {
+                if (text.find("ERROR", SearchFrom(before, 5)) != std::string_view::npos) {
+                    RefusedBy(text, command);
+                    return false;
+                }
+                continue;
+            }
         }
-        if (text.find("ERROR") != std::string_view::npos) {
-            RefusedBy(text, command);
-            return false;
-        }
+        if (!wholeLine || text.find_first_of("\r\n", tokenAt + token.size()) != std::string_view::npos) return true;
     }
 }
 

@@ -1,5 +1,6 @@
 // Message storage: selection, fill level, service centre, listing and deleting.
 #include <cstdlib>
+#include <string>
 
 #include "link/AtAnswers.h"
 #include "link/PhoneLink.h"
@@ -44,10 +45,12 @@ bool CPhoneLink::GetServiceCentre(std::string& number)
            m_channel->NextResponseLine("+CSCA:", line) && Parsed(ParseServiceCentre(line, number));
 }
 
-// "AT+CMGL=4\r": the whole listing stays in the response buffer for NextListedMessage.
+// "AT+CMGL=4\r": the whole listing stays in the response buffer for NextListedMessage. A full
+// memory of long messages outgrows the buffer every other answer fits, so this one may grow it.
 bool CPhoneLink::ListMessages(unsigned status)
 {
-    return Line() && m_channel->SendAtFormat("AT+CMGL=%u\r", "OK", status);
+    const std::string command = "AT+CMGL=" + std::to_string(status) + "\r";
+    return Line() && m_channel->SendAt(command.c_str(), "OK", kAtTimeout, kListingBufferLimit);
 }
 
 // "+CMGL: 1,1,,24\r\n07915892...\r\n": index and status, then the PDU line.

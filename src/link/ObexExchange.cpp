@@ -1,18 +1,43 @@
 // One OBEX request/response exchange of CPhoneChannel, and the session requests built on it.
 #include <algorithm>
+#include <chrono>
 
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneChannel.h"
 
+bool CPhoneChannel::ReadResponseHead(size_t size, int timeoutMs, bool cancellable)
+{
+    size_t got = 0;
+    if (!cancellable || !m_sink || timeoutMs <= kCancelPollInterval)
+        return ReadObex(m_response.data(), size, timeoutMs, true, got);
+    using Clock = std::chrono::steady_clock;
+    auto quietSince = Clock::now();
+    for (;;) {
+        const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quietSince).count();
+        if (quiet >= timeoutMs) {
+            SetLastError(kErrorTimeout);
+            return false;
+        }
+        const int slice = static_cast<int>(std::min<long long>(kCancelPollInterval, timeoutMs - quiet));
+        size_t n = 0;
+        const bool ok = ReadObex(m_response.data() + got, size - got, slice, true, n);
+        got += n;
+        if (ok) return true;
+        if (GetLastError() != kErrorTimeout) return false;
+        if (n > 0) quietSince = Clock::now();
+        // The request is out: a stop ends the phone's half of the object too.
+        if (!GoOn(m_progressDone, m_progressTotal, true)) return false;
+    }
+}
+
 // The response packet lands in the response buffer: A0 00 03, or code, length, fields, headers.
-bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs)
+bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs, bool cancellable)
 {
     responseLength = 0;
     if (!WriteObex(packet.Data(), packet.Size())) return false;
-    size_t got = 0;
-    if (!ReadObex(m_response.data(), 3, timeoutMs, true, got)) return false;
+    if (!ReadResponseHead(3, timeoutMs, cancellable)) return false;
     const auto* r = reinterpret_cast<const uint8_t*>(m_response.data());
     const size_t length = static_cast<size_t>(r[1]) << 8 | r[2];
     if (length > kResponseBufferSize) {

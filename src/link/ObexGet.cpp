@@ -10,6 +10,8 @@
 
 bool CPhoneChannel::GoOn(uint32_t done, uint32_t total, bool abort)
 {
+    m_progressDone = done;
+    m_progressTotal = total;
     if (!m_sink || m_sink->OnProgress(done, total)) return true;
     if (abort) ObexAbort();
     SetLastError(kErrorCancelled);
@@ -36,7 +38,7 @@ bool CPhoneChannel::ObexGetInto(const CObexPacket& request, const ObexDataSink& 
     for (bool first = true;; first = false) {
         if (!GoOn(received, total, true)) return false;
         size_t length = 0;
-        if (!ObexRequest(first ? request : next, length, kObexTimeout)) return false;
+        if (!ObexRequest(first ? request : next, length, kObexTimeout, true)) return false;
         const uint8_t code = ObexResponse()[0];
         if (code != kObexSuccess && code != kObexContinue) {
             SetLastError(kErrorGenFailure);

@@ -48,7 +48,7 @@ bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t 
             return false;
         }
         size_t responseLength = 0;
-        if (!ObexRequest(request, responseLength, kObexTimeout)) return false;
+        if (!ObexRequest(request, responseLength, kObexTimeout, true)) return false;
         const uint8_t code = ObexResponse()[0];
         if (code != kObexSuccess && code != kObexContinue) {
             SetLastError(kErrorGenFailure);

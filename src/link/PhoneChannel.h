@@ -18,6 +18,10 @@ class CPagedBuffer;
 
 // Every AT response and every OBEX response packet must fit here (AT text with its closing NUL).
 constexpr size_t kResponseBufferSize = 51200;
+// Except the message listing (AT+CMGL): a full phone memory of long messages passes the buffer
+// above, so the buffer grows for it, up to this bound. Several hundred messages of about 340
+// bytes each take a fraction of it; a phone that never stops sending is cut off here.
+constexpr size_t kListingBufferLimit = size_t(4) << 20;
 
 // The slowest line served: infrared at 9,600 baud or an old cable (960 bytes a second), and a
 // Bluetooth link that pauses a second before it answers.
@@ -32,6 +36,9 @@ constexpr int kAtTimeout = 5000;
 constexpr int kAtLongTimeout = 30000;     // message body of AT+CMGS, and AT+CMSS
 constexpr int kObexShortTimeout = 2 * kLineTurnaround + 500; // CONNECT, DISCONNECT, ABORT
 constexpr int kObexTimeout = 120000;      // every other OBEX request
+// While a transfer waits for the phone's answer, the progress sink is asked this often whether
+// to stop: a phone that fell silent is cancelled at once, not after the time-out.
+constexpr int kCancelPollInterval = 200;
 
 // The smallest packet every OBEX peer must take.
 constexpr uint32_t kObexMinimumPacket = 255;
@@ -59,8 +66,9 @@ public:
 
     bool IsOpen() const { return m_at >= 0; }
 
-    // AT exchange (AtExchange.cpp).
-    bool SendAt(const char* command, const char* expected, int timeoutMs);
+    // AT exchange (AtExchange.cpp). The answer may take up to limit bytes (with its closing NUL);
+    // a longer one fails with kErrorInsufficientBuffer.
+    bool SendAt(const char* command, const char* expected, int timeoutMs, size_t limit = kResponseBufferSize);
     bool SendAtFormat(const char* format, const char* expected, ...) __attribute__((format(printf, 2, 4)));
     bool NextResponseLine(const char* prefix, std::string& out);
     bool QueryAtLine(const char* command, std::string& out);
@@ -71,7 +79,9 @@ public:
 
     // OBEX exchange (ObexExchange.cpp, ObexGet.cpp, ObexPut.cpp). ObexGet writes to memory (at
     // most memorySize bytes; more fails the transfer) or, when memory is null, to the file.
-    bool ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs);
+    // A cancellable request asks the progress sink while it waits for the answer; a stop aborts
+    // the object and fails with kErrorCancelled.
+    bool ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs, bool cancellable = false);
     bool ObexConnect(int target);
     bool ObexDisconnect();
     bool ObexAbort();
@@ -95,12 +105,14 @@ protected:
     bool m_boundedWrites = false;
 
 private:
-    std::vector<char> m_response; // kResponseBufferSize bytes
+    std::vector<char> m_response; // kResponseBufferSize bytes; more while a long AT answer needs it
     size_t m_fill = 0;            // AT text length in m_response
     size_t m_cursor = 0;          // NextResponseLine's position
     uint32_t m_chunkSize = 0;
     uint32_t m_peerMax = 0;
     CProgressSink* m_sink = nullptr;
+    uint32_t m_progressDone = 0;  // what GoOn last reported, repeated while a transfer waits
+    uint32_t m_progressTotal = 0;
     PhoneError m_phoneError;
 
     void RefusedBy(std::string_view answer, const char* command);
@@ -114,4 +126,7 @@ private:
     // Asks the progress sink whether to go on; on a cancel sends ABORT (unless nothing was sent
     // yet) and leaves last error 1223.
     bool GoOn(uint32_t done, uint32_t total, bool abort);
+    // Reads the first `size` bytes of a response: the time-out bounds the silence; a cancellable
+    // wait asks the progress sink every kCancelPollInterval.
+    bool ReadResponseHead(size_t size, int timeoutMs, bool cancellable);
 };

@@ -69,6 +69,53 @@ const SendAtCase kSendAtCases[] = {
 INSTANTIATE_TEST_SUITE_P(AtExchange, SendAtTest, ::testing::ValuesIn(kSendAtCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An answer given more room than the common buffer (the message listing) grows the buffer up to
+// its bound and no further; the next common answer is held to the common buffer again.
+struct LongAnswerCase {
+    const char* name;
+    size_t length; // bytes of filler before "OK"
+    bool closed;   // the answer ends in "OK"; else the phone sends the filler and never stops
+    bool result;
+};
+
+class LongAnswerTest : public ::testing::TestWithParam<LongAnswerCase> {};
+
+TEST_P(LongAnswerTest, GrowsToTheBoundAndNoFurther)
+{
+    const LongAnswerCase& c = GetParam();
+    StreamPair pair;
+    std::string answer(c.length, 'x');
+    if (c.closed) answer += "OK";
+    ScriptedPhone phone(pair.phone, [&](const std::string& line) {
+        if (line == "AT+CMGL=4\r") return ScriptReply(answer);
+        return line == "AT+BIG\r" ? ScriptReply(std::string(kResponseBufferSize, 'x') + "OK") : AtOk();
+    });
+    CSerialPort port(pair.pc);
+    SetLastError(0);
+    EXPECT_EQ(port.SendAt("AT+CMGL=4\r", "OK", 20000, kListingBufferLimit), c.result);
+    if (c.result) {
+        EXPECT_EQ(port.ResponseText().size(), answer.size());
+    } else {
+        EXPECT_EQ(GetLastError(), kErrorInsufficientBuffer);
+        EXPECT_EQ(port.ResponseText().size(), kListingBufferLimit - 1);
+    }
+    if (!c.result) return; // the line may still carry the rest of the answer
+    ASSERT_TRUE(port.SendAt("AT\r", "OK", 20000));
+    EXPECT_EQ(port.ResponseText(), "\r\nOK\r\n");
+    EXPECT_FALSE(port.SendAt("AT+BIG\r", "OK", 20000));
+    EXPECT_EQ(GetLastError(), kErrorInsufficientBuffer);
+}
+
+const LongAnswerCase kLongAnswerCases[] = {
+    {"TwiceTheCommonBuffer", 2 * kResponseBufferSize, true, true},
+    {"FillingTheBoundExactly", kListingBufferLimit - 3, true, true},
+    {"OneByteTooLong", kListingBufferLimit - 2, true, false},
+    {"PhoneThatNeverStops", kListingBufferLimit + 100000, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(AtExchange, LongAnswerTest, ::testing::ValuesIn(kLongAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A channel whose last response is a given text (the phone answers whatever it is asked with it).
 class ResponseFixture : public ::testing::Test {
 protected:

@@ -247,6 +247,50 @@ TEST_P(VirtualPhoneLink, CancelledTransferLeavesAWorkingPhone)
     ASSERT_TRUE(link.CloseObex());
 }
 
+// Says stop once the phone has taken more OBEX packets than it answers: only while the link waits
+// for an answer that will never come.
+class StopWhenSilent : public CProgressSink {
+public:
+    const sim::VirtualPhone* phone = nullptr;
+    long answered = 0;
+    int askedWhileSilent = 0;
+    int OnProgress(uint32_t, uint32_t) override
+    {
+        long packets = 0;
+        for (const auto& r : phone->Received()) packets += r.kind == sim::ReceivedRequest::Kind::Obex;
+        if (packets <= answered) return 1;
+        ++askedWhileSilent;
+        return 0;
+    }
+};
+
+// A phone that falls silent in the middle of a transfer: the stop of the progress sink ends the
+// wait for the answer with the cancel's error, rather than the two-minute time-out.
+TEST_P(VirtualPhoneLink, TransferStoppedWhileThePhoneIsSilentEndsCancelled)
+{
+    const std::string data = Pattern(5000); // five packets of a 1,024-byte phone
+    options.silentAfterObexRequests = 3;     // CONNECT and the object's first two packets
+    for (const bool download : {true, false}) {
+        SCOPED_TRACE(download ? "GET" : "PUT");
+        link.Disconnect();
+        phone.reset();
+        ASSERT_TRUE(Connect());
+        phone->WithState([&](sim::PhoneState& s) { return s.Files().WriteFile("big.bin", data); });
+        ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+        StopWhenSilent sink;
+        sink.phone = phone.get();
+        sink.answered = options.silentAfterObexRequests;
+        link.Channel()->SetProgressSink(&sink);
+        SetLastError(0);
+        const bool ok = download ? link.GetFile("big.bin", local.path + "/big.bin")
+                                 : link.PutData("new.bin", reinterpret_cast<const uint8_t*>(data.data()), 5000);
+        link.Channel()->SetProgressSink(nullptr);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(GetLastError(), kErrorCancelled);
+        EXPECT_EQ(sink.askedWhileSilent, 1);
+    }
+}
+
 TEST_P(VirtualPhoneLink, DeviceInformationFromTheDefaultServer)
 {
     ASSERT_TRUE(Connect());

@@ -19,7 +19,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     std::string error;
     ASSERT_TRUE(Parse({"--state", "/tmp/s", "--link", "/tmp/l", "--irda", "0x10", "--obex-max-packet", "512",
                        "--bytes-per-second", "1200", "--latency-ms", "30", "--silent-after-requests", "5",
-                       "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
+                       "--silent-after-obex", "7", "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
                        "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
                        "--reset-counter", "--unsupported-storage", "SM", "--full-storage", "ME", "--refuse-send", "4",
                        "--drop-line-at-send", "6", "--hostile-listing", "--storage-bytes", "4096"},
@@ -34,6 +34,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(o.bytesPerSecond, 1200u);
     EXPECT_EQ(o.latencyMs, 30u);
     EXPECT_EQ(o.silentAfterRequests, 5);
+    EXPECT_EQ(o.silentAfterObexRequests, 7);
     EXPECT_EQ(o.silentAfterBytes, 100);
     EXPECT_EQ(o.errorCommands, (std::vector<std::string>{"+CBC", "*EOBEX"}));
     EXPECT_EQ(o.dropLineAfterRequests, 3);
@@ -72,7 +73,7 @@ TEST(CommandLine, MistakesAreReported)
     EXPECT_TRUE(Parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
     for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--bytes-per-second", "--latency-ms",
-                               "--silent-after-requests", "--silent-after-bytes", "--error-command", "--drop-line-after",
+                               "--silent-after-requests", "--silent-after-obex", "--silent-after-bytes", "--error-command", "--drop-line-after",
                                "--changelog-overflow", "--cards-without-luid", "--reset-counter",
                                "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send",
                                "--hostile-listing", "--storage-bytes"})

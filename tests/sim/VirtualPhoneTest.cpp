@@ -185,6 +185,44 @@ TEST_F(VirtualPhoneTest, DroppedLineClosesTheStream)
     close(fd);
 }
 
+// A GET whose name is no proper UTF-16 (an odd byte, a lone surrogate) or that names a file the
+// phone does not hold (GBK bytes taken for UTF-16) is answered with an error at once, and the
+// phone goes on serving.
+TEST_F(VirtualPhoneTest, GetOfANameThatIsNoProperUtf16IsAnsweredWithAnError)
+{
+    const struct {
+        const char* what;
+        std::string name; // the Name header's value
+    } cases[] = {
+        {"odd byte count", std::string("\x00\x61\x00", 3)},
+        {"odd byte count closed by zero", std::string("\x00\x61\x00\x00\x00", 5)},
+        {"lone high surrogate", std::string("\xD8\x00\x00\x61\x00\x00", 6)},
+        {"lone low surrogate", std::string("\xDC\x00\x00\x00", 4)},
+        {"high surrogate at the end", std::string("\x00\x61\xD8\x3D", 4)},
+        {"GBK bytes as code units", std::string("\xC4\xE3\xBA\xC3\x2E\x74\x00\x00", 8)},
+        {"GBK bytes one a code unit", std::string("\x00\xC4\x00\xE3\x00\xBA\x00\xC3\x00\x00", 10)},
+        {"zero in the middle", std::string("\x00\x00\x00\x61\x00\x00", 6)},
+    };
+    sim::VirtualPhone phone(folder.Path());
+    const int fd = phone.OpenInProcess();
+    WriteAll(fd, "ATE0\rAT*EOBEX\r");
+    ReadUntil(fd, "CONNECT\r\n");
+    WriteAll(fd, ConnectPacket(BrowseTarget()));
+    ASSERT_EQ(Hex(ReadUntil(fd, std::string("\xA0\x00\x1F", 3)).substr(0, 3)), "A0 00 1F ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(fd, Packet(0x83, BytesHeader(0x01, c.name)));
+        const std::string reply = ReadUntil(fd, "", 3000, 300);
+        ASSERT_EQ(reply.size(), 3u) << Hex(reply);
+        EXPECT_TRUE(reply[0] == '\xC0' || reply[0] == '\xC4') << Hex(reply);
+    }
+    WriteAll(fd, kObexListing);
+    const std::string listing = ReadUntil(fd, "", 3000, 300);
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(static_cast<uint8_t>(listing[0]) & 0x7F, 0x10); // continue or success
+    close(fd);
+}
+
 TEST_F(VirtualPhoneTest, HalfAnObexPacketIsForgottenWhenTheLineFallsQuiet)
 {
     sim::VirtualPhone phone(folder.Path());
