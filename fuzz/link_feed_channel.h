@@ -2,10 +2,12 @@
 // A channel without a line for the fuzz targets: every read takes the next piece of the answer
 // the target set up; when the answer is used up the phone has fallen silent.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "host/LastError.h"
 #include "link/PhoneChannel.h"
+#include "link/PhoneLink.h"
 
 class FeedChannel : public CPhoneChannel {
 public:
@@ -47,3 +49,15 @@ public:
 private:
     size_t m_pos = 0;
 };
+
+// Connects link over a feed channel (its probe answered) that hands out pieces of at most
+// `piece` bytes; null when the link does not take it.
+inline FeedChannel* ConnectFeed(CPhoneLink& link, size_t piece)
+{
+    auto owned = std::make_unique<FeedChannel>();
+    FeedChannel* channel = owned.get();
+    channel->answer = "\r\nOK\r\n"; // the probe
+    if (!link.Connect(std::move(owned))) return nullptr;
+    channel->piece = piece;
+    return channel;
+}

@@ -26,11 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string answer(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     CPhoneLink link;
-    auto owned = std::make_unique<FeedChannel>();
-    FeedChannel* channel = owned.get();
-    channel->answer = "\r\nOK\r\n"; // the probe
-    if (!link.Connect(std::move(owned))) return 0;
-    channel->piece = 1 + data[0] % 64;
+    FeedChannel* channel = ConnectFeed(link, 1 + data[0] % 64);
+    if (!channel) return 0;
     const auto feed = [&] {
         channel->answer = answer;
         channel->Rewind();

@@ -14,11 +14,13 @@
 #include "host/CodePage.h"
 #include "shell/LinkReportText.h"
 
-void PrintError(const std::string& coreText)
+std::string TerminalText(const std::string& coreText)
 {
     const std::string utf8 = GbkToUtf8(coreText);
-    std::fprintf(stderr, "%s\n", utf8.empty() ? coreText.c_str() : utf8.c_str());
+    return utf8.empty() ? coreText : utf8;
 }
+
+void PrintError(const std::string& coreText) { std::fprintf(stderr, "%s\n", TerminalText(coreText).c_str()); }
 
 CliHost::CliHost(std::string profilePath, std::string documentsFolder)
     : m_profile(std::move(profilePath)), m_documents(std::move(documentsFolder))

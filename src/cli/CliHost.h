@@ -70,5 +70,7 @@ private:
     std::atomic<bool> m_verbose{false};
 };
 
-// Writes a core (GB18030) text to standard error as UTF-8, with a newline.
+// A core (GB18030) text as the terminal shows it (UTF-8; the text itself when it does not convert).
+std::string TerminalText(const std::string& coreText);
+// Writes a core text to standard error as UTF-8, with a newline.
 void PrintError(const std::string& coreText);

@@ -18,7 +18,9 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "filemanager/PhoneFolderReader.h"
+#include "filemanager/Transfers.h"
 #include "link/IrmcAccess.h"
+#include "shell/FileSystemPath.h"
 
 namespace {
 const char kHelp[] =
@@ -33,13 +35,6 @@ const char kHelp[] =
     "  files/                 the phone's files, mirrored\n"
     "  MANIFEST.sha256        the SHA-256 sum of every file (sha256sum -c MANIFEST.sha256)\n"
     "The folder gets its name only when everything is in it; a failed backup leaves nothing.\n";
-
-int RemoveOne(const char* path, const struct stat*, int type, struct FTW*)
-{
-    return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
-}
-
-void RemoveTree(const std::string& path) { ::nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS); }
 
 std::vector<std::string>* g_found = nullptr;
 size_t g_rootLength = 0;
@@ -163,7 +158,7 @@ int RunBackup(CliContext& context)
     }
     const std::string final = dir + "/" + name;
     if (!Fill(partial) || ::rename(partial.c_str(), final.c_str()) != 0) {
-        RemoveTree(partial);
+        DeleteFolderTree(CorePath(partial));
         std::fprintf(stderr, "calyxa-cli: the backup failed; nothing was kept\n");
         return kExitFailure;
     }

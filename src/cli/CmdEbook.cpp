@@ -12,6 +12,7 @@
 #include "host/CodePage.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
+#include "shell/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
@@ -69,8 +70,7 @@ int RunEbook(CliContext& context)
         PrintError("内存不足。");
         return kExitFailure;
     }
-    std::string bookCore = Utf8ToGbk(book);
-    CBookArchive archive(BookNameOf(bookCore.empty() ? book : bookCore), TheHost().LocalTime());
+    CBookArchive archive(BookNameOf(CorePath(book)), TheHost().LocalTime());
     switch (archive.Build(units)) {
     case ArchiveResult::NoRegion: PrintError("内存不足。"); return kExitFailure;
     case ArchiveResult::TooLarge:

@@ -10,8 +10,9 @@
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/TransferNames.h"
 #include "filemanager/Transfers.h"
-#include "host/CodePage.h"
+#include "cli/CliHost.h"
 #include "link/EnsureConnected.h"
+#include "shell/FileSystemPath.h"
 
 namespace {
 const char kHelp[] =
@@ -28,19 +29,7 @@ const char kHelp[] =
     "\"/\", \"\\\" and control characters become \"_\", and names that could leave the folder\n"
     "(\"..\") are skipped. Ctrl+C aborts the object being sent.\n";
 
-std::string U(const std::string& core)
-{
-    const std::string u = GbkToUtf8(core);
-    return u.empty() ? core : u;
-}
-
-std::string Core(const std::string& utf8)
-{
-    const std::string core = Utf8ToGbk(utf8);
-    return core.empty() ? utf8 : core;
-}
-
-bool ParsePath(const std::string& utf8, PhonePath& path) { return SplitPhonePath(Core(utf8), path); }
+bool ParsePath(const std::string& utf8, PhonePath& path) { return SplitPhonePath(CorePath(utf8), path); }
 
 bool IsFolder(const std::string& local)
 {
@@ -69,19 +58,19 @@ int List(CliContext& context, const std::vector<std::string>& rest)
     const std::string folder = path.name.empty() ? std::string("/") : path.folder + "/" + path.name;
     std::vector<CPhoneFileEntry> entries;
     if (!ReadPhoneFolder(folder, entries)) {
-        std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", U(folder).c_str());
+        std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", TerminalText(folder).c_str());
         return kExitFailure;
     }
     if (context.json) {
         JsonWriter j;
         j.BeginArray();
         for (const CPhoneFileEntry& e : entries)
-            j.BeginObject().Key("name").Text(U(e.name)).Key("folder").Bool(e.folder != 0).Key("size").Number(e.size).EndObject();
+            j.BeginObject().Key("name").Text(TerminalText(e.name)).Key("folder").Bool(e.folder != 0).Key("size").Number(e.size).EndObject();
         j.EndArray();
         std::printf("%s\n", j.Result().c_str());
     } else {
         for (const CPhoneFileEntry& e : entries)
-            std::printf("%s %10d  %s\n", e.folder ? "d" : "-", e.size, U(e.name).c_str());
+            std::printf("%s %10d  %s\n", e.folder ? "d" : "-", e.size, TerminalText(e.name).c_str());
     }
     return kExitOk;
 }
@@ -105,7 +94,7 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
             return kExitFailure;
         }
         // The file manager's own rule for the local name (control characters become "_").
-        ownName = U(SafeLocalName(entry.name));
+        ownName = TerminalText(SafeLocalName(entry.name));
         if (ownName.empty() || !IsSinglePhoneName(entry.name)) {
             std::fprintf(stderr, "calyxa-cli: %s cannot be a local file name\n", rest[0].c_str());
             return kExitFailure;
@@ -178,7 +167,7 @@ int Put(CliContext& context, const std::vector<std::string>& rest)
         const LocalTally t = CountLocal(local);
         files += t.files;
         bytes += t.bytes;
-        locals.push_back(Core(local));
+        locals.push_back(CorePath(local));
     }
     if (!ConnectPhone()) return kExitFailure;
     // The phone folder is made when it is missing.

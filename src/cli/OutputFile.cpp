@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+// ".NAME.partial" in the same folder.
 std::string PartialName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -13,6 +15,7 @@ std::string PartialName(const std::string& path)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return folder + "." + name + ".partial";
 }
+} // namespace
 
 bool WriteOutputFile(const std::string& path, const std::string& bytes)
 {

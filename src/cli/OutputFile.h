@@ -7,6 +7,3 @@
 // Writes bytes to path; on failure prints "calyxa-cli: cannot write PATH: reason" and leaves
 // neither the temporary file nor a partial file under path.
 bool WriteOutputFile(const std::string& path, const std::string& bytes);
-
-// The temporary name WriteOutputFile uses for path (".NAME.partial" in the same folder).
-std::string PartialName(const std::string& path);

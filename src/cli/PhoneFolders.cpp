@@ -10,23 +10,11 @@
 
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
-#include "host/CodePage.h"
+#include "cli/CliHost.h"
 #include "link/EnsureConnected.h"
+#include "shell/FileSystemPath.h"
 
 namespace {
-// A local path of the command line as core text, for the file manager.
-std::string Core(const std::string& local)
-{
-    const std::string core = Utf8ToGbk(local);
-    return core.empty() ? local : core;
-}
-
-std::string Utf8(const std::string& core)
-{
-    const std::string u = GbkToUtf8(core);
-    return u.empty() ? core : u;
-}
-
 // The names in a local folder, without "." and "..".
 std::vector<std::string> LocalNames(const std::string& folder)
 {
@@ -97,7 +85,7 @@ bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneF
                        const std::string& into, const std::string& newName, bool wholeFolder)
 {
     const std::string folder = phoneFolder.empty() ? std::string("/") : phoneFolder;
-    if (newName.empty()) return DownloadEntries(folder, Core(into), entries);
+    if (newName.empty()) return DownloadEntries(folder, CorePath(into), entries);
 
     std::string work = into + "/.calyxa-get-XXXXXX";
     if (!::mkdtemp(work.data())) {
@@ -105,7 +93,7 @@ bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneF
         return false;
     }
     const std::string target = into + "/" + newName;
-    bool ok = DownloadEntries(folder, Core(work), entries);
+    bool ok = DownloadEntries(folder, CorePath(work), entries);
     if (ok) {
         std::string from = work;
         if (wholeFolder) {
@@ -122,7 +110,7 @@ bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneF
         }
     }
     struct stat st {};
-    if (::lstat(work.c_str(), &st) == 0) DeleteFolderTree(Core(work));
+    if (::lstat(work.c_str(), &st) == 0) DeleteFolderTree(CorePath(work));
     return ok;
 }
 
@@ -142,14 +130,14 @@ bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, u
     if (entry.folder) {
         std::vector<CPhoneFileEntry> entries;
         if (!link.SetFolder(phonePath, false) || !link.ListFolder(entries)) {
-            std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", Utf8(phonePath).c_str());
+            std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", TerminalText(phonePath).c_str());
             return false;
         }
         for (const CPhoneFileEntry& child : entries)
             if (!DeletePhoneEntry(phonePath, child, files, folders)) return false;
     }
     if (!link.SetFolder(folder.empty() ? "/" : folder, false) || !link.DeletePhoneFile(entry.name)) {
-        std::fprintf(stderr, "calyxa-cli: cannot delete %s\n", Utf8(phonePath).c_str());
+        std::fprintf(stderr, "calyxa-cli: cannot delete %s\n", TerminalText(phonePath).c_str());
         return false;
     }
     ++(entry.folder ? folders : files);

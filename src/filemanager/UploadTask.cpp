@@ -6,7 +6,6 @@
 
 #include "filemanager/TransferTask.h"
 #include "filemanager/Transfers.h"
-#include "host/CodePage.h"
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
 #include "link/ObexPacket.h"
@@ -43,8 +42,7 @@ void FolderEntries(const std::string& folder, std::vector<std::string>& files, s
     for (fs::directory_iterator it(FileSystemPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_symlink(ec)) continue;
         const std::string name = it->path().filename().string();
-        const std::string gbk = Utf8ToGbk(name);
-        const std::string path = WithSlash(folder) + (gbk.empty() ? name : gbk);
+        const std::string path = WithSlash(folder) + CorePath(name);
         if (it->is_directory(ec)) folders.push_back(path);
         else if (it->is_regular_file(ec)) files.push_back(path);
     }

@@ -4,3 +4,5 @@
 // Paths from the file dialogs are GBK like all core text; the file system names files in UTF-8.
 // The path to hand to open, fopen or MapFile (the path itself when it does not convert).
 std::string FileSystemPath(const std::string& path);
+// The other way: a path the file system (or a command line) gives, as core text.
+std::string CorePath(const std::string& path);
