@@ -15,6 +15,7 @@ packages=(
   gammu python3-gammu obexftp python3-vobject unzip poppler-utils
   ecj proguard default-jre-headless default-jdk-headless
   desktop-file-utils appstream lintian dpkg-dev scrot x11-utils
+  libexpat1-dev libbluetooth-dev libsystemd-dev dbus python3-dbusmock python3-icalendar ccache
 )
 
 missing=()
