@@ -19,11 +19,13 @@ struct AtResult {
     std::vector<std::string> lines; // information lines, each framed by CR LF
     Final final = Final::Ok;
     int code = 0; // the +CME / +CMS error number
+    // Unsolicited lines the phone writes after the final result, in a write of their own.
+    std::vector<std::string> after;
 
-    static AtResult Ok(std::vector<std::string> lines = {}) { return {std::move(lines), Final::Ok, 0}; }
-    static AtResult Error() { return {{}, Final::Error, 0}; }
-    static AtResult Cme(int code) { return {{}, Final::CmeError, code}; }
-    static AtResult Cms(int code) { return {{}, Final::CmsError, code}; }
+    static AtResult Ok(std::vector<std::string> lines = {}) { return {std::move(lines), Final::Ok, 0, {}}; }
+    static AtResult Error() { return {{}, Final::Error, 0, {}}; }
+    static AtResult Cme(int code) { return {{}, Final::CmeError, code, {}}; }
+    static AtResult Cms(int code) { return {{}, Final::CmsError, code, {}}; }
 };
 
 // What a command line may change beyond the phone's state.

@@ -176,13 +176,15 @@ void AtInterpreter::RunLine(std::vector<std::string>& out)
     if (overflow) {
         result = AtResult::Error();
     } else if (at == std::string::npos) {
-        // A bare carriage return answers OK (the PC sends one on its way back from OBEX);
-        // anything else that is no command is an error.
-        result = IsBlank(line) ? AtResult::Ok() : AtResult::Error();
+        // A bare carriage return is no command and gets no answer; anything else that is no
+        // command is an error.
+        if (IsBlank(line)) return;
+        result = AtResult::Error();
     } else {
         result = RunCommands(line.substr(at + 2));
     }
     Answer(Frame(result), out);
+    for (const auto& line : result.after) Answer("\r\n" + line + "\r\n", out);
     if (result.final == AtResult::Final::Connect) m_obexSwitch = true;
 }
 
@@ -219,6 +221,7 @@ AtResult AtInterpreter::RunCommands(const std::string& text)
     for (const auto& cmd : commands) {
         AtResult one = RunOne(cmd);
         all.lines.insert(all.lines.end(), one.lines.begin(), one.lines.end());
+        all.after.insert(all.after.end(), one.after.begin(), one.after.end());
         all.final = one.final;
         all.code = one.code;
         if (one.final != AtResult::Final::Ok) break; // an error, a prompt or CONNECT ends the line

@@ -21,6 +21,14 @@ constexpr int kCmsInvalidIndex = 321;
 constexpr int kCmsMemoryFull = 322;
 constexpr int kCmsUnknown = 500;
 
+// The PDU after its service-centre address is an SMS-SUBMIT (message type indicator 01).
+bool IsSubmit(const std::string& pdu)
+{
+    if (pdu.empty()) return false;
+    const size_t first = static_cast<uint8_t>(pdu[0]) + 1u;
+    return first < pdu.size() && (static_cast<uint8_t>(pdu[first]) & 0x03) == 0x01;
+}
+
 bool Unsupported(const AtContext& ctx, const std::string& name)
 {
     const auto& u = ctx.options.unsupportedStorages;
@@ -184,7 +192,7 @@ AtResult StartBody(const AtCommand& c, AtContext& ctx, AtSession::Body body)
     ctx.session.body = body;
     ctx.session.bodyLength = static_cast<int>(length);
     ctx.session.bodyStatus = static_cast<int>(status);
-    return {{}, AtResult::Final::Prompt, 0};
+    return {{}, AtResult::Final::Prompt, 0, {}};
 }
 
 AtResult Cmgs(const AtCommand& c, AtContext& ctx) { return StartBody(c, ctx, AtSession::Body::Send); }
@@ -239,7 +247,7 @@ AtResult RunMessageBody(const std::string& hex, AtContext& ctx)
     if (ctx.session.body == AtSession::Body::Send) {
         if (ctx.state.sendAttempts + 1 == ctx.options.dropLineAtSend) {
             ++ctx.state.sendAttempts;
-            return {{}, AtResult::Final::HangUp, 0};
+            return {{}, AtResult::Final::HangUp, 0, {}};
         }
         if (RefuseThisSend(ctx)) return AtResult::Cms(kCmsUnknown);
         // example: +CMGS: 12
@@ -247,6 +255,9 @@ AtResult RunMessageBody(const std::string& hex, AtContext& ctx)
     }
     MessageStorage* storage = Usable(ctx, ctx.session.writeStorage);
     if (!storage || Full(ctx, ctx.session.writeStorage)) return AtResult::Cms(kCmsMemoryFull);
+    // The T610 family keeps messages to send in the SIM only.
+    if (IsSubmit(pdu) && ctx.session.writeStorage == "ME" && !ctx.options.submitInPhoneMemory)
+        return AtResult::Cms(kCmsNotAllowed);
     const int index = storage->Add(ctx.session.bodyStatus, pdu);
     if (index < 0) return AtResult::Cms(kCmsMemoryFull);
     return AtResult::Ok({"+CMGW: " + std::to_string(index)});

@@ -1,5 +1,6 @@
 // The phone's own AT commands: identity, echo and error modes, battery, signal, clock, date format,
 // the OBEX switch, and the set-up commands that other clients send.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -75,8 +76,8 @@ AtResult Csq(const AtCommand& c, AtContext& ctx)
 
 AtResult Ebca(const AtCommand& c, AtContext& ctx)
 {
-    // AT*EBCA=1 switches the battery report on; the report comes before OK so that one exchange
-    // carries it: "*EBCA: 380,382,...,0" (27 values).
+    // AT*EBCA=1 switches the battery report on: "*EBCA: 380,382,...,0" with 27 values (16 on the
+    // oldest firmware, 14 on later phones), as an unsolicited line after OK or before it.
     long n = 0;
     if (c.form == Form::Test) return Value("*EBCA: (0,1)");
     if (c.form == Form::Read) return Value("*EBCA: " + std::string(ctx.session.batteryReports ? "1" : "0"));
@@ -85,30 +86,42 @@ AtResult Ebca(const AtCommand& c, AtContext& ctx)
     if (n == 0) return AtResult::Ok();
     std::string line = "*EBCA: ";
     const auto& d = ctx.state.Settings().batteryDetails;
-    for (size_t i = 0; i < d.size(); ++i) line += (i ? "," : "") + std::to_string(d[i]);
-    return Value(line);
+    const size_t fields = std::min(d.size(), static_cast<size_t>(ctx.options.batteryDetailFields));
+    for (size_t i = 0; i < fields; ++i) line += (i ? "," : "") + std::to_string(d[i]);
+    if (!ctx.options.batteryReportAfterOk) return Value(line);
+    AtResult result = AtResult::Ok();
+    result.after.push_back(line);
+    return result;
 }
 
 std::string ClockText(AtContext& ctx)
 {
-    // example: "+CCLK: \"26/12/12,22:10:00+32\"" (two-digit years unless the date format asks for four)
+    // example: "+CCLK: \"26/12/12,22:10:00\"" without a zone (a T610), "+CCLK: \"26/12/12,22:10:00+32\""
+    // with one; two-digit years unless the date format or the firmware asks for four.
     const SystemTime t = ctx.state.Clock();
     const PhoneSettings& s = ctx.state.Settings();
+    const PhoneOptions& o = ctx.options;
     const int zone = s.timeZone;
+    const bool fourDigits = s.dateFormatYear == 2 || o.clockFourDigitYear;
+    const char sep = o.clockDateSeparator;
     char text[64];
-    std::snprintf(text, sizeof text, "+CCLK: \"%02d/%02d/%02d,%02d:%02d:%02d%c%02d\"",
-                  s.dateFormatYear == 2 ? t.wYear : t.wYear % 100, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                  t.wSecond, zone < 0 ? '-' : '+', zone < 0 ? -zone : zone);
+    int n = std::snprintf(text, sizeof text, "+CCLK: \"%02d%c%02d%c%02d,%02d:%02d:%02d", fourDigits ? t.wYear : t.wYear % 100,
+                          sep, t.wMonth, sep, t.wDay, t.wHour, t.wMinute, t.wSecond);
+    if (o.clockZone)
+        n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "%c%02d", zone < 0 ? '-' : '+',
+                           zone < 0 ? -zone : zone);
+    std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\"");
     return text;
 }
 
-bool ParseClock(const std::string& value, SystemTime& t, int& zone)
+bool ParseClock(const std::string& value, SystemTime& t, int& zone, bool& hasZone)
 {
     // "yy/MM/dd,hh:mm:ss±zz" or with a four-digit year; the zone may be left out.
     unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     int consumed = 0;
     if (std::sscanf(value.c_str(), "%u/%u/%u,%u:%u:%u%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6) return false;
     const std::string rest = value.substr(static_cast<size_t>(consumed));
+    hasZone = !rest.empty();
     if (!rest.empty()) {
         long z = 0;
         if ((rest[0] != '+' && rest[0] != '-') || !AtNumber(rest.substr(1), 0, 96, z)) return false;
@@ -135,9 +148,12 @@ AtResult Cclk(const AtCommand& c, AtContext& ctx)
     if (fields.size() != 1 && fields.size() != 2) return AtResult::Cme(kCmeInvalidText);
     SystemTime t;
     int zone = ctx.state.Settings().timeZone;
+    bool hasZone = false;
     // The quotes were removed, so the date and the time arrive as two fields.
     const std::string value = fields.size() == 2 ? fields[0] + "," + fields[1] : fields[0];
-    if (!ParseClock(value, t, zone)) return AtResult::Cme(kCmeInvalidText);
+    if (!ParseClock(value, t, zone, hasZone)) return AtResult::Cme(kCmeInvalidText);
+    // A phone without time zones takes no time that carries one.
+    if (hasZone && !ctx.options.clockZone) return AtResult::Cme(ctx.options.clockZoneRefusal);
     ctx.state.Settings().timeZone = zone;
     ctx.state.SetClock(t);
     return AtResult::Ok();
@@ -145,6 +161,8 @@ AtResult Cclk(const AtCommand& c, AtContext& ctx)
 
 AtResult Csdf(const AtCommand& c, AtContext& ctx)
 {
+    // The T610 does not know the command; later firmware does.
+    if (!ctx.options.answersCsdf) return AtResult::Error();
     PhoneSettings& s = ctx.state.Settings();
     if (c.form == Form::Test) return Value("+CSDF: (1-6),(1-2)");
     if (c.form == Form::Read)
@@ -161,10 +179,17 @@ AtResult Csdf(const AtCommand& c, AtContext& ctx)
     return AtResult::Ok();
 }
 
+// The date and time formats of the maker's own commands, 0-7 and 1-2.
 AtResult Esdf(const AtCommand& c, AtContext& ctx)
 {
-    if (c.form == Form::Read) return Value("*ESDF: " + std::to_string(ctx.state.Settings().dateFormat));
-    return c.form == Form::Test ? Value("*ESDF: (1-6)") : AtResult::Ok();
+    PhoneSettings& s = ctx.state.Settings();
+    long n = 0;
+    if (c.form == Form::Read) return Value("*ESDF: " + std::to_string(s.dateFormat));
+    if (c.form == Form::Test) return Value("*ESDF: (0-7)");
+    if (c.form != Form::Set || !AtNumber(c.args, 0, 7, n)) return AtResult::Error();
+    s.dateFormat = static_cast<int>(n);
+    ctx.state.SaveSettings();
+    return AtResult::Ok();
 }
 
 AtResult Estf(const AtCommand& c, AtContext&)
@@ -177,7 +202,7 @@ AtResult Eobex(const AtCommand& c, AtContext&)
 {
     if (c.form == Form::Test) return AtResult::Ok();
     if (c.form != Form::Action) return AtResult::Error();
-    return {{}, AtResult::Final::Connect, 0};
+    return {{}, AtResult::Final::Connect, 0, {}};
 }
 
 AtResult Cscs(const AtCommand& c, AtContext&)

@@ -50,6 +50,30 @@ std::string CommandLineHelp()
            "  --hostile-listing      folder listings also hold hostile names (\"..\", \"/\", control\n"
            "                         characters, 300-byte names, names differing only in case)\n"
            "  --storage-bytes N      the phone's files hold at most N bytes; a PUT past it is refused\n"
+           "\n"
+           "How the phone speaks on the line (the defaults are a real T610's; the options are the\n"
+           "variants of other firmware of the family):\n"
+           "  --model M              T610 (default), T618 or T628: the model code of AT+CGMM\n"
+           "  --submit-in-me         messages to send may be written to phone memory (ME) too;\n"
+           "                         by default AT+CMGW of an SMS-SUBMIT to ME is refused (+CMS ERROR: 302)\n"
+           "  --strict-connection-id refuse requests of a targeted OBEX connection that leave its\n"
+           "                         Connection-ID out (0xC3)\n"
+           "  --obex-pause-ms N      after CONNECT to AT*EOBEX, drop what arrives for N ms (default 500)\n"
+           "  --no-stray-ok          no unasked OK on the way back to AT mode after OBEX DISCONNECT\n"
+           "  --obex-mode-ends-with-line  a line closed in OBEX mode leaves the phone in AT mode;\n"
+           "                         by default the next client meets OBEX until it releases the phone\n"
+           "  --start-in-obex        start in OBEX mode, as a killed client leaves the phone\n"
+           "  --ebca-fields N        values in the *EBCA battery report: 27 (default), 16 or 14\n"
+           "  --ebca-before-ok       the *EBCA report comes before OK (by default after it, unasked)\n"
+           "  --clock-zone           the clock keeps a time zone: +CCLK? shows it and +CCLK= takes it;\n"
+           "                         by default it shows none and refuses a time with one\n"
+           "  --clock-zone-refusal N +CME ERROR code for a time with a zone: 24 (default) or 21\n"
+           "  --clock-dash           +CCLK? writes the date with \"-\" instead of \"/\"\n"
+           "  --clock-four-digit-year  +CCLK? writes four-digit years\n"
+           "  --csdf                 answer AT+CSDF (by default only AT*ESDF and AT*ESTF)\n"
+           "  --listing-shape S      folder listings: crlf (default), lf, spread, reordered, entities\n"
+           "  --unknown-headers      GET responses carry headers no client knows before the body\n"
+           "\n"
            "  --help                 this text\n"
            "  --version              the version\n";
 }
@@ -141,6 +165,59 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             o.hostileListing = true;
         } else if (arg == "--storage-bytes") {
             if (!number(0, 1L << 40, o.storageBytes)) return false;
+        } else if (arg == "--model") {
+            if (!value(text)) return false;
+            if (ModelCode(text).empty()) {
+                error = "--model takes T610, T618 or T628";
+                return false;
+            }
+            o.model = text;
+        } else if (arg == "--submit-in-me") {
+            o.submitInPhoneMemory = true;
+        } else if (arg == "--strict-connection-id") {
+            o.strictConnectionId = true;
+        } else if (arg == "--obex-pause-ms") {
+            if (!number(0, 60000, n)) return false;
+            o.obexPauseMs = static_cast<uint32_t>(n);
+        } else if (arg == "--no-stray-ok") {
+            o.strayOkAfterObex = false;
+        } else if (arg == "--obex-mode-ends-with-line") {
+            o.obexModeSurvivesClose = false;
+        } else if (arg == "--start-in-obex") {
+            o.startInObex = true;
+        } else if (arg == "--ebca-fields") {
+            if (!number(14, 27, n)) return false;
+            if (n != 14 && n != 16 && n != 27) {
+                error = "--ebca-fields takes 14, 16 or 27";
+                return false;
+            }
+            o.batteryDetailFields = static_cast<int>(n);
+        } else if (arg == "--ebca-before-ok") {
+            o.batteryReportAfterOk = false;
+        } else if (arg == "--clock-zone") {
+            o.clockZone = true;
+        } else if (arg == "--clock-zone-refusal") {
+            if (!number(21, 24, n)) return false;
+            if (n != 21 && n != 24) {
+                error = "--clock-zone-refusal takes 21 or 24";
+                return false;
+            }
+            o.clockZoneRefusal = static_cast<int>(n);
+        } else if (arg == "--clock-dash") {
+            o.clockDateSeparator = '-';
+        } else if (arg == "--clock-four-digit-year") {
+            o.clockFourDigitYear = true;
+        } else if (arg == "--csdf") {
+            o.answersCsdf = true;
+        } else if (arg == "--listing-shape") {
+            if (!value(text)) return false;
+            if (text != "crlf" && text != "lf" && text != "spread" && text != "reordered" && text != "entities") {
+                error = "--listing-shape takes crlf, lf, spread, reordered or entities";
+                return false;
+            }
+            o.listingShape = text;
+        } else if (arg == "--unknown-headers") {
+            o.unknownResponseHeaders = true;
         } else {
             error = "unknown option " + arg;
             return false;

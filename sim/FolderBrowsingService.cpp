@@ -90,7 +90,7 @@ uint8_t BrowseGet(ObexContext& ctx, const std::string& folder, const ObexHeaders
         if (!PhoneFileSystem::IsSafePath(path) || !fs.List(path, entries)) return obex::kNotFound;
         if (ctx.options.hostileListing)
             for (const HostileName& h : HostileNames()) entries.push_back({h.name, h.folder, h.folder ? 0u : 8u + h.name.size(), 0});
-        object = FolderListing(entries, !path.empty());
+        object = FolderListing(entries, !path.empty(), ctx.options.listingShape);
         return obex::kSuccess;
     }
     if (h.hasType && !h.type.empty() && !h.hasName) return obex::kNotFound; // capability objects and the like

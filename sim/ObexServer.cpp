@@ -23,6 +23,8 @@ const char* OpName(uint8_t op)
     }
 }
 
+bool IsRequestOpcode(uint8_t op) { return op == obex::kAbort || (op & 0x7F) <= 0x07; }
+
 void Merge(ObexHeaders& into, const ObexHeaders& from)
 {
     if (from.hasName) into.hasName = true, into.name = from.name;
@@ -67,6 +69,13 @@ size_t ObexServer::ReplyLimit() const
 void ObexServer::Feed(const char* data, size_t size, std::vector<std::string>& out)
 {
     m_buffer.append(data, size);
+    // A byte that begins no request (an AT command sent to a phone still in OBEX mode) is dropped
+    // with what came with it, so that the client's next packet is read from its start.
+    if (!m_buffer.empty() && !IsRequestOpcode(static_cast<uint8_t>(m_buffer[0]))) {
+        m_hook(ReceivedRequest::Kind::Obex, m_buffer, "OBEX garbage");
+        m_buffer.clear();
+        return;
+    }
     while (m_buffer.size() >= 3) {
         const size_t length = static_cast<uint8_t>(m_buffer[1]) << 8 | static_cast<uint8_t>(m_buffer[2]);
         if (length < 3) {
@@ -107,6 +116,18 @@ void ObexServer::Handle(const std::string& packet, std::vector<std::string>& out
         return;
     }
     m_hook(ReceivedRequest::Kind::Obex, packet, Summary(req));
+    // A strict phone takes no request of a targeted connection that leaves its Connection-ID out;
+    // the bare packets that carry an operation on need none.
+    const bool continues = (req.opcode == obex::kGet || req.opcode == obex::kGetFinal)
+                               ? m_getSending || m_getCollecting
+                               : (req.opcode == obex::kPut || req.opcode == obex::kPutFinal) && m_putOpen;
+    const bool targeted = m_target == Target::Browse || m_target == Target::Irmc;
+    if (m_options.strictConnectionId && targeted && !continues && req.opcode != obex::kConnect &&
+        req.opcode != obex::kDisconnect && req.opcode != obex::kAbort &&
+        (!req.headers.hasConnectionId || req.headers.connectionId != m_connectionId)) {
+        out.push_back(ObexPacketBytes(obex::kForbidden, {}));
+        return;
+    }
     std::string reply;
     switch (req.opcode) {
     case obex::kConnect: reply = Connect(req); break;
@@ -179,6 +200,12 @@ std::string ObexServer::NextGetPart()
     // The first part says how long the whole object is.
     std::string headers;
     if (m_getOffset == 0) headers = ObexU32Header(obex::kLength, static_cast<uint32_t>(m_getObject.size()));
+    if (m_getOffset == 0 && m_options.unknownResponseHeaders) {
+        // One header of each length class that no client knows (user-defined identifiers 0x30-0x3F):
+        // text, bytes, one byte and four bytes.
+        headers += ObexBytesHeader(0x30, std::string("\0x\0\0", 4)) + ObexBytesHeader(0x70, "abc") +
+                   std::string{static_cast<char>(0xB0), 0x01} + ObexU32Header(0xF0, 0x01020304);
+    }
     const size_t room = ReplyLimit() - 3 - headers.size() - 3;
     const size_t n = std::min(room, m_getObject.size() - m_getOffset);
     const bool last = m_getOffset + n == m_getObject.size();

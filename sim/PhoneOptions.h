@@ -7,6 +7,9 @@
 
 namespace sim {
 
+// The AT+CGMM model code of a model of the family ("T610", "T618", "T628"); "" for another name.
+std::string ModelCode(const std::string& model);
+
 struct PhoneOptions {
     // The maximum OBEX packet length announced in the CONNECT response (a T610 announces 0x0400).
     uint16_t obexMaxPacket = 0x0400;
@@ -53,6 +56,46 @@ struct PhoneOptions {
     // The phone's files may hold at most this many bytes together; a PUT that would pass it is refused
     // with "database full" (0xE0). -1 no limit.
     long storageBytes = -1;
+
+    // How the phone speaks on the line. The defaults are what a real T610 does; each other value
+    // is a firmware variant of the family that a client must cope with too.
+
+    // The model: "T610", "T618" or "T628" sets AT+CGMM to its model code; empty keeps the state's.
+    std::string model;
+    // A message to send (SMS-SUBMIT) may be written (AT+CMGW) to phone memory "ME" as well; the
+    // T610, T618 and T628 keep them in the SIM only.
+    bool submitInPhoneMemory = false;
+    // Requests after a CONNECT with a Target must carry the Connection-ID it was answered with;
+    // one without is refused (0xC3). DISCONNECT and ABORT are always taken.
+    bool strictConnectionId = false;
+    // After answering AT*EOBEX with CONNECT the phone drops what it receives for this long.
+    uint32_t obexPauseMs = 500;
+    // On its way back to AT mode after an OBEX DISCONNECT the phone writes an "OK" nobody asked for.
+    bool strayOkAfterObex = true;
+    // A client that vanishes in OBEX mode leaves the phone there: the next one to open the line
+    // meets OBEX until it releases the phone (DISCONNECT or ABORT).
+    bool obexModeSurvivesClose = true;
+    // AT*EBCA: the number of values in the battery report (14, 16 or 27), and whether the report
+    // comes as an unsolicited line after OK (as later firmware sends it) or before OK.
+    int batteryDetailFields = 27;
+    bool batteryReportAfterOk = true;
+    // AT+CCLK: whether the phone keeps a time zone (without one, AT+CCLK? leaves it out and a time
+    // set with a zone is refused with +CME ERROR clockZoneRefusal, 24 or 21), the date separator
+    // ('/' or '-'), and four-digit years.
+    bool clockZone = false;
+    int clockZoneRefusal = 24;
+    char clockDateSeparator = '/';
+    bool clockFourDigitYear = false;
+    // AT+CSDF is answered; the T610 refuses it and offers AT*ESDF / AT*ESTF only.
+    bool answersCsdf = false;
+    // The layout of folder listings: "crlf" (one element a line), "lf" (LF-only line ends),
+    // "spread" (elements over several lines), "reordered" (attributes in another order, single
+    // quotes), "entities" (every character of the names as a character reference).
+    std::string listingShape = "crlf";
+    // GET responses carry headers the client does not know (one of each length class) before the body.
+    bool unknownResponseHeaders = false;
+    // The phone starts in OBEX mode, as a client that was killed in the middle of a transfer left it.
+    bool startInObex = false;
 };
 
 } // namespace sim

@@ -9,8 +9,14 @@ PhoneSession::PhoneSession(PhoneState& state, const PhoneOptions& options, Reque
     : m_options(options), m_log(log), m_counters(counters), m_mode(mode),
       m_at(state, options, [this](auto kind, const auto& bytes, const auto& summary) { OnRequest(kind, bytes, summary); }),
       m_obex(state, options, [this](auto kind, const auto& bytes, const auto& summary) { OnRequest(kind, bytes, summary); }),
-      m_inObex(mode == Mode::ObexOnly)
+      m_inObex(mode == Mode::ObexOnly || (options.obexModeSurvivesClose && counters.lineInObex))
 {
+}
+
+void PhoneSession::SetInObex(bool inObex)
+{
+    m_inObex = inObex;
+    if (m_mode == Mode::Serial) m_counters.lineInObex = inObex;
 }
 
 void PhoneSession::OnRequest(ReceivedRequest::Kind kind, const std::string& bytes, const std::string& summary)
@@ -45,20 +51,28 @@ void PhoneSession::Feed(const char* data, size_t size, std::vector<std::string>&
     while (i < size && !m_counters.silent && !m_hungUp) {
         const long before = m_requests;
         if (m_inObex) {
+            if (std::chrono::steady_clock::now() < m_deafUntil) {
+                ++i; // still switching over: the byte is lost
+                continue;
+            }
             // OBEX takes the bytes packet by packet, so that a DISCONNECT hands the rest back to AT.
             const size_t step = 1;
             m_obex.Feed(data + i, step, out);
             i += step;
             if (m_obex.TakeDisconnect() && m_mode == Mode::Serial) {
-                m_inObex = false;
+                SetInObex(false);
                 m_at.Reset();
+                // Back in AT mode the phone says so, unasked, in a write of its own.
+                if (m_options.strayOkAfterObex) out.push_back("\r\nOK\r\n");
             }
         } else {
             m_at.Feed(data[i++], out);
             if (m_at.TakeHangUp()) m_hungUp = true;
             if (m_at.TakeObexSwitch()) {
-                m_inObex = true;
+                SetInObex(true);
                 m_obex.Reset();
+                m_deafUntil = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(m_options.latencyMs + m_options.obexPauseMs);
             }
         }
         if (m_requests != before && m_options.dropLineAfterRequests >= 0 &&

@@ -2,6 +2,7 @@
 // One connection to the phone: a serial-like line (AT, then OBEX after AT*EOBEX, then AT again
 // after DISCONNECT) or an OBEX-only stream (the infrared "OBEX" service). Applies the faults that
 // concern requests: silence after N requests or bytes, a line dropped after N requests.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct FaultCounters {
     long bytes = 0;
     long sentBytes = 0;
     bool silent = false;
+    // The serial line is in OBEX mode: a client that vanished there leaves it so for the next one.
+    bool lineInObex = false;
 };
 
 class PhoneSession {
@@ -37,6 +40,7 @@ public:
 
 private:
     void OnRequest(ReceivedRequest::Kind kind, const std::string& bytes, const std::string& summary);
+    void SetInObex(bool inObex);
 
     const PhoneOptions& m_options;
     RequestLog& m_log;
@@ -49,6 +53,8 @@ private:
     bool m_hungUp = false;
     std::vector<std::string>* m_out = nullptr;
     size_t m_cut = 0;          // outputs from here on are swallowed by the silence fault
+    // After CONNECT the phone drops what arrives until this moment.
+    std::chrono::steady_clock::time_point m_deafUntil{};
 };
 
 } // namespace sim

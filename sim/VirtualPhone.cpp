@@ -10,6 +10,14 @@
 
 namespace sim {
 
+std::string ModelCode(const std::string& model)
+{
+    if (model == "T610") return "AAB-1021011-BV";
+    if (model == "T618") return "AAB-1021011-CN";
+    if (model == "T628") return "AAB-1021012-CN"; // the Chinese T630
+    return {};
+}
+
 VirtualPhone::VirtualPhone(const std::string& stateFolder, const PhoneOptions& options, Seed seed)
     : m_folder(stateFolder), m_options(options)
 {
@@ -20,6 +28,11 @@ VirtualPhone::VirtualPhone(const std::string& stateFolder, const PhoneOptions& o
         m_state->Wipe();
         if (seed != Seed::Empty) SeedDefault(*m_state);
     }
+    if (!m_options.model.empty()) {
+        m_state->Settings().modelCode = ModelCode(m_options.model);
+        m_state->SaveSettings();
+    }
+    m_counters.lineInObex = m_options.startInObex;
     if (m_options.resetChangeCounter) {
         for (const char* name : {"pb", "cal", "nt"}) m_state->FindStore(name)->ResetCounter();
     }
