@@ -50,13 +50,23 @@ bool ParseServiceCentre(std::string_view line, std::string& number)
 // hours ("+32" is UTC+8), which an octal reading of "+08" or "+32" would change.
 bool ParseClock(std::string_view line, SystemTime& time, int& zone)
 {
+    bool hasZone = false;
+    return ParseClock(line, time, zone, hasZone);
+}
+
+bool ParseClock(std::string_view line, SystemTime& time, int& zone, bool& hasZone)
+{
     AtScanner s(line);
     uint32_t v[6] = {};
     int32_t z = 0;
-    if (!s.Literal('"') || !s.Unsigned(v[0]) || !s.Literal('/') || !s.Unsigned(v[1]) || !s.Literal('/') ||
-        !s.Unsigned(v[2]) || !s.Literal(',') || !s.Unsigned(v[3]) || !s.Literal(':') || !s.Unsigned(v[4]) ||
-        !s.Literal(':') || !s.Unsigned(v[5]) || !s.Signed(z))
+    // The separator of the date is whichever the phone writes first, "/" or "-".
+    if (!s.Literal('"') || !s.Unsigned(v[0])) return false;
+    const char sep = s.Literal('/') ? '/' : s.Literal('-') ? '-' : '\0';
+    if (!sep || !s.Unsigned(v[1]) || !s.Literal(sep) || !s.Unsigned(v[2]) || !s.Literal(',') || !s.Unsigned(v[3]) ||
+        !s.Literal(':') || !s.Unsigned(v[4]) || !s.Literal(':') || !s.Unsigned(v[5]))
         return false;
+    hasZone = !s.Literal('"') && s.Signed(z);
+    if (!hasZone) z = 0;
     SystemTime t;
     t.wYear = static_cast<uint16_t>(v[0] < 100 ? v[0] + 2000 : v[0]);
     t.wMonth = static_cast<uint16_t>(v[1]);
@@ -73,15 +83,22 @@ bool ParseBatteryDetails(std::string_view line, BatteryDetails& values)
 {
     AtScanner s(line);
     BatteryDetails v{};
-    for (size_t i = 0; i < v.size(); ++i)
-        if ((i > 0 && !s.Literal(',')) || !s.Unsigned(v[i])) return false;
+    v.count = 0;
+    while (v.count < kBatteryDetailCount && (v.count == 0 || s.Literal(',')) && s.Unsigned(v[v.count])) ++v.count;
+    if (v.count == 0) return false;
     values = v;
     return true;
 }
 
-std::string ClockCommand(const SystemTime& time, int yearFormat, int zone)
+std::string ClockCommand(const SystemTime& time, int yearFormat, int zone, bool withZone)
 {
     char text[96];
+    if (!withZone) {
+        std::snprintf(text, sizeof text, "AT+CCLK=\"%02d/%02d/%02d,%02d:%02d:%02d\"\r",
+                      yearFormat == 1 ? time.wYear % 100 : time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
+                      time.wSecond);
+        return text;
+    }
     const long long magnitude = zone < 0 ? -static_cast<long long>(zone) : zone;
     const char sign = zone < 0 ? '-' : '+';
     if (yearFormat == 1)

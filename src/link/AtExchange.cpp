@@ -135,3 +135,43 @@ bool CPhoneChannel::QueryAtLine(const char* command, std::string& out)
     NextResponseLine(nullptr, out);
     return NextResponseLine(nullptr, out);
 }
+
+bool CPhoneChannel::AwaitUnsolicitedLine(const char* prefix, int timeoutMs, std::string& out)
+{
+    const std::string_view key(prefix);
+    for (;;) {
+        const std::string_view text(m_response.data(), m_fill);
+        const size_t at = text.find(key, m_cursor);
+        if (at != std::string_view::npos && text.find('\n', at) != std::string_view::npos) {
+            m_cursor = at;
+            return NextResponseLine(prefix, out);
+        }
+        const size_t room = m_response.size() - 1 - m_fill;
+        if (room == 0) {
+            SetLastError(kErrorInsufficientBuffer);
+            return false;
+        }
+        size_t got = 0;
+        if (!ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), timeoutMs, false, got))
+            return false;
+        m_fill += got;
+        m_response[m_fill] = '\0';
+    }
+}
+
+// "AT+CSQ\r" -> "\r\n+CSQ: 19,99\r\n\r\nOK\r\n", perhaps after a stray "\r\nOK\r\n".
+bool CPhoneChannel::ResyncAt()
+{
+    if (!SendAt("AT+CSQ\r", "+CSQ:", kAtTimeout)) return false;
+    for (;;) {
+        const std::string_view text(m_response.data(), m_fill);
+        const size_t ok = text.find("OK", text.find("+CSQ:"));
+        if (ok != std::string_view::npos && text.find('\n', ok) != std::string_view::npos) return true;
+        const size_t room = m_response.size() - 1 - m_fill;
+        size_t got = 0;
+        if (room == 0 || !ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), kAtTimeout, false, got))
+            return false;
+        m_fill += got;
+        m_response[m_fill] = '\0';
+    }
+}

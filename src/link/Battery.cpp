@@ -20,12 +20,15 @@ bool CPhoneLink::GetBatteryCharge(int& status, int& level)
     return true;
 }
 
-// "AT*EBCA=1\r" -> "*EBCA: v1,...,v27"; the report is switched off again whatever came.
+// "AT*EBCA=1\r" -> "*EBCA: v1,...,v27" (or 14, or 16 values), before the OK or as an unsolicited
+// line after it; the report is switched off again whatever came.
 bool CPhoneLink::GetBatteryDetails(BatteryDetails& values)
 {
     if (!Line()) return false;
     std::string line;
-    const bool ok = m_channel->SendAt("AT*EBCA=1\r", "OK", kAtTimeout) && m_channel->NextResponseLine("*EBCA:", line) &&
+    const bool ok = m_channel->SendAt("AT*EBCA=1\r", "OK", kAtTimeout) &&
+                    (m_channel->NextResponseLine("*EBCA:", line) ||
+                     m_channel->AwaitUnsolicitedLine("*EBCA:", kUnsolicitedTimeout, line)) &&
                     Parsed(ParseBatteryDetails(line, values));
     m_channel->SendAt("AT*EBCA=0\r", "OK", kAtTimeout);
     return ok;

@@ -22,7 +22,7 @@ bool EnsureConnected()
         TheHost().ReportLink(LinkReport::Connecting, 0);
         const int device = TheHost().GetProfileInt("Settings", "Device", 0);
         g_connectedDevice = device;
-        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, ConfiguredBaudRate());
+        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, ConfiguredBaudRate(), ConfiguredFlowControl());
         else ok = link.Connect(kTransportInfrared, 0, 0);
         const unsigned long error = ok ? 0 : GetLastError();
         TheHost().ReportLink(ok ? LinkReport::Connected : LinkReport::ConnectFailed, error);

@@ -1,73 +1,90 @@
 #include "link/FolderListing.h"
 
+#include <expat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/CodePage.h"
 #include "shell/AtoL.h"
 
 namespace {
-// The value of an attribute: its first occurrence in the line, then the text between the next
-// two double quotes. No quotes: no value.
-bool AttributeValue(std::string_view line, std::string_view attribute, std::string_view& value)
+// XML has no place for most control characters, nor for bytes that are no UTF-8, yet a phone may
+// put them in a name. Before the parser sees the text each becomes a character of the private use
+// area, and the names get the control character (or "?" for a broken byte) back afterwards, so
+// that such an entry is listed, named as the phone names it, instead of ending the listing.
+constexpr uint32_t kStandInFirst = 0xF700; // U+F700 + the control character
+constexpr uint32_t kStandInBroken = 0xF7FF;
+
+void AppendUtf8(std::string& out, uint32_t code)
 {
-    const size_t at = line.find(attribute);
-    if (at == std::string_view::npos) return false;
-    const size_t open = line.find('"', at + attribute.size());
-    if (open == std::string_view::npos) return false;
-    const size_t close = line.find('"', open + 1);
-    if (close == std::string_view::npos) return false;
-    value = line.substr(open + 1, close - open - 1);
-    return true;
+    if (code < 0x80) out += static_cast<char>(code);
+    else if (code < 0x800) out += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+    else
+        out += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (code & 0x3F))};
 }
 
-// The listing is XML: "&amp;" "&lt;" "&gt;" "&quot;" "&apos;" and "&#38;" / "&#x26;" stand for the
-// characters of the name. A reference that is not one of these stays as it is.
-std::string DecodeReferences(std::string_view text)
+// The length of the well-formed UTF-8 sequence at i (1 to 4), or 0.
+size_t SequenceLength(std::string_view text, size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) return 1;
+    const size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || n > text.size() - i) return 0;
+    uint32_t code = lead & (0x7Fu >> n);
+    for (size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        code = code << 6 | (c & 0x3Fu);
+    }
+    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return n;
+}
+
+std::string StandInForUnfit(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            AppendUtf8(out, kStandInFirst + c);
+            ++i;
+            continue;
+        }
+        const size_t n = SequenceLength(text, i);
+        if (n == 0) {
+            AppendUtf8(out, kStandInBroken);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The stand-ins of a parsed name back to what the phone wrote.
+std::string RestoreUnfit(std::string_view name)
 {
     std::string out;
     size_t i = 0;
-    while (i < text.size()) {
-        const size_t semi = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
-        if (semi == std::string_view::npos || semi - i > 10) {
-            out += text[i++];
-            continue;
-        }
-        const std::string_view ref = text.substr(i + 1, semi - i - 1);
-        static const std::pair<std::string_view, char> kNamed[] = {
-            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-        bool done = false;
-        for (const auto& [name, c] : kNamed)
-            if (ref == name) {
-                out += c;
-                done = true;
-            }
-        if (!done && ref.size() > 1 && ref[0] == '#') {
-            const bool hex = ref[1] == 'x' || ref[1] == 'X';
-            const std::string_view digits = ref.substr(hex ? 2 : 1);
-            uint32_t code = 0;
-            bool ok = !digits.empty();
-            for (char d : digits) {
-                const int v = d >= '0' && d <= '9' ? d - '0'
-                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
-                              : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
-                if (v < 0 || code > 0x10FFFF) ok = false;
-                else code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
-            }
-            // NUL, surrogates and values past Unicode stay as written.
-            if (ok && code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                if (code < 0x80) out += static_cast<char>(code);
-                else if (code < 0x800) out += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
-                else if (code < 0x10000)
-                    out += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
-                            static_cast<char>(0x80 | (code & 0x3F))};
-                else
-                    out += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
-                            static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
-                done = true;
+    while (i < name.size()) {
+        if (static_cast<unsigned char>(name[i]) == 0xEF && name.size() - i >= 3) {
+            const uint32_t code = (static_cast<unsigned char>(name[i + 1]) & 0x3Fu) << 6 |
+                                  (static_cast<unsigned char>(name[i + 2]) & 0x3Fu) | 0xF000u;
+            if (code == kStandInBroken || (code >= kStandInFirst && code < kStandInFirst + 0x20)) {
+                out += code == kStandInBroken ? '?' : static_cast<char>(code - kStandInFirst);
+                i += 3;
+                continue;
             }
         }
-        if (done) i = semi + 1;
-        else out += text[i++];
+        out += name[i++];
     }
     return out;
 }
@@ -92,26 +109,65 @@ std::string NameToGbk(std::string_view utf8)
     }
     return out;
 }
+
+// <folder name="..."/> and <file name="..." size="..."/>, wherever they stand and whatever else
+// they carry; attributes come in any order. An element without a name is no entry.
+void XMLCALL OnStart(void* data, const XML_Char* element, const XML_Char** attributes)
+{
+    const bool folder = std::strcmp(element, "folder") == 0;
+    if (!folder && std::strcmp(element, "file") != 0) return;
+    CPhoneFileEntry entry;
+    entry.folder = folder ? 1 : 0;
+    bool named = false;
+    for (const XML_Char** a = attributes; a[0] && a[1]; a += 2) {
+        if (std::strcmp(a[0], "name") == 0) {
+            named = true;
+            if (*a[1]) entry.name = NameToGbk(RestoreUnfit(a[1]));
+        } else if (std::strcmp(a[0], "size") == 0) {
+            entry.size = static_cast<int32_t>(AtoL(a[1]));
+        }
+    }
+    if (named) static_cast<std::vector<CPhoneFileEntry>*>(data)->push_back(std::move(entry));
+}
+
+struct ParserFree {
+    void operator()(XML_Parser p) const { XML_ParserFree(p); }
+};
+
+
+// Parses one document from the start of text: true with `used` set when another element follows
+// the document's own (a listing of bare elements without their root), false at its end or fault.
+bool ParseDocument(std::string_view text, std::vector<CPhoneFileEntry>& entries, size_t& used)
+{
+    std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
+    if (!parser) return false;
+    XML_SetUserData(parser.get(), &entries);
+    XML_SetStartElementHandler(parser.get(), OnStart);
+    // The DOCTYPE names an external DTD, which is never fetched.
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    // In pieces: the parser takes an int length.
+    constexpr size_t kPiece = size_t(1) << 20;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        const size_t n = std::min(kPiece, text.size() - at);
+        if (XML_Parse(parser.get(), text.data() + at, static_cast<int>(n), XML_FALSE) == XML_STATUS_OK) continue;
+        const XML_Index index = XML_GetCurrentByteIndex(parser.get());
+        if (XML_GetErrorCode(parser.get()) != XML_ERROR_JUNK_AFTER_DOC_ELEMENT || index <= 0) return false;
+        used = static_cast<size_t>(index);
+        return used < text.size();
+    }
+    XML_Parse(parser.get(), nullptr, 0, XML_TRUE);
+    return false;
+}
 } // namespace
 
+// A listing cut short, or one that breaks the rules of XML somewhere, gives the entries before
+// the fault.
 std::vector<CPhoneFileEntry> ParseFolderListing(std::string_view text)
 {
     std::vector<CPhoneFileEntry> entries;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find('\r', start);
-        const std::string_view line =
-            text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-
-        CPhoneFileEntry entry;
-        std::string_view name;
-        if (AttributeValue(line, "folder name", name)) entry.folder = 1;
-        else if (!AttributeValue(line, "file name", name)) continue;
-        if (!name.empty()) entry.name = NameToGbk(DecodeReferences(name));
-        std::string_view size;
-        if (AttributeValue(line, "size", size)) entry.size = static_cast<int32_t>(AtoL(std::string(size)));
-        entries.push_back(std::move(entry));
-    }
+    const std::string fit = StandInForUnfit(text);
+    std::string_view rest(fit);
+    size_t used = 0;
+    while (ParseDocument(rest, entries, used)) rest.remove_prefix(used);
     return entries;
 }

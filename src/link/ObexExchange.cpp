@@ -36,7 +36,10 @@ bool CPhoneChannel::ReadResponseHead(size_t size, int timeoutMs, bool cancellabl
 bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs, bool cancellable)
 {
     responseLength = 0;
-    if (!WriteObex(packet.Data(), packet.Size())) return false;
+    DiscardPendingObex();
+    const bool withId = m_hasConnectionId && packet.Opcode() != kObexConnect;
+    const CObexPacket sent = withId ? packet.WithConnectionId(m_connectionId) : packet;
+    if (!WriteObex(sent.Data(), sent.Size())) return false;
     if (!ReadResponseHead(3, timeoutMs, cancellable)) return false;
     const auto* r = reinterpret_cast<const uint8_t*>(m_response.data());
     const size_t length = static_cast<size_t>(r[1]) << 8 | r[2];
@@ -57,18 +60,21 @@ bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLengt
 // A0 00 07 10 00 20 00 -> 0x2000 -> 8064. A peer that takes less than 256 bytes (the OBEX minimum
 // of 255) gets what its packet leaves after the packet and body headers: 255 -> 249. Every PUT
 // packet is further held to the announced length whatever headers it carries.
-bool CPhoneChannel::ObexConnect(int target)
+bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
 {
     m_chunkSize = 0;
     m_peerMax = 0;
+    m_hasConnectionId = false;
     size_t length = 0;
-    if (!ObexRequest(CObexPacket::Connect(target), length, kObexShortTimeout)) return false;
+    if (!ObexRequest(CObexPacket::Connect(target), length, timeoutMs)) return false;
     const auto* r = ObexResponse();
     if (length >= 7) {
         m_peerMax = static_cast<uint32_t>(r[5]) << 8 | r[6];
         const uint32_t chunk = 256u * r[5];
         if (chunk > 128) m_chunkSize = chunk - 128;
         else if (m_peerMax >= kObexMinimumPacket) m_chunkSize = m_peerMax - 6;
+        // A0 00 0C 10 00 04 00 CB 00 00 00 01: the headers after the fields carry the Connection-ID.
+        m_hasConnectionId = FindConnectionId(r + 7, length - 7, m_connectionId);
     }
     if (!Succeeded(length)) return false;
     if (m_chunkSize == 0) {
@@ -79,10 +85,36 @@ bool CPhoneChannel::ObexConnect(int target)
     return true;
 }
 
+bool CPhoneChannel::ObexConnectAfterSwitch(int target, int resendMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    resendMs = std::max(resendMs, kObexResendMinimum);
+    for (;;) {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        // The last try waits the whole short time-out, as a CONNECT without a switch does.
+        const bool last = spent >= kObexSwitchPause;
+        if (ObexConnect(target, last ? kObexShortTimeout : resendMs)) return true;
+        if (last || GetLastError() != kErrorTimeout) return false;
+    }
+}
+
 bool CPhoneChannel::ObexDisconnect()
 {
     size_t length = 0;
-    return ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && Succeeded(length);
+    const bool ok = ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && Succeeded(length);
+    m_hasConnectionId = false;
+    return ok;
+}
+
+void CPhoneChannel::DiscardPendingObex()
+{
+    char scrap[256];
+    size_t n = 0;
+    const uint32_t error = GetLastError();
+    while (ReadObex(scrap, sizeof scrap, 0, false, n) && n > 0) {
+    }
+    SetLastError(error);
 }
 
 bool CPhoneChannel::ObexAbort()

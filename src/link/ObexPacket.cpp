@@ -25,11 +25,11 @@ void CObexPacket::UpdateLength()
     m_bytes[2] = static_cast<uint8_t>(m_bytes.size());
 }
 
-// Version 0x01 (not 0x10), flags 0, our largest packet 0xA000.
+// Version 0x10 (OBEX 1.0), flags 0, our largest packet 0xA000.
 CObexPacket CObexPacket::Connect(int target)
 {
     CObexPacket p(kObexConnect);
-    p.m_bytes.insert(p.m_bytes.end(), {0x01, 0x00, 0xA0, 0x00});
+    p.m_bytes.insert(p.m_bytes.end(), {0x10, 0x00, 0xA0, 0x00});
     p.UpdateLength();
     if (target == kObexFolderBrowsing) p.AddHeader(kHeaderTarget, kFolderBrowsingUuid, sizeof kFolderBrowsingUuid);
     else if (target == kObexIrmcSync) p.AddHeader(kHeaderTarget, kIrmcSync, sizeof kIrmcSync - 1);
@@ -40,6 +40,26 @@ CObexPacket CObexPacket::SetPath(uint8_t flags)
 {
     CObexPacket p(kObexSetPath);
     p.m_bytes.insert(p.m_bytes.end(), {flags, 0x00});
+    p.UpdateLength();
+    return p;
+}
+
+size_t CObexPacket::FieldsEnd() const
+{
+    switch (Opcode()) {
+    case kObexConnect: return 7;
+    case kObexSetPath: return 5;
+    default: return 3;
+    }
+}
+
+CObexPacket CObexPacket::WithConnectionId(uint32_t id) const
+{
+    CObexPacket p = *this;
+    if (p.m_bytes.size() + 5 > kObexMaxPacket || p.m_bytes.size() < FieldsEnd()) return p;
+    const uint8_t header[5] = {kHeaderConnectionId, static_cast<uint8_t>(id >> 24), static_cast<uint8_t>(id >> 16),
+                               static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+    p.m_bytes.insert(p.m_bytes.begin() + static_cast<std::ptrdiff_t>(FieldsEnd()), header, header + 5);
     p.UpdateLength();
     return p;
 }

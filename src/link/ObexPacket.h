@@ -38,7 +38,7 @@ public:
     explicit CObexPacket(uint8_t opcode);
     virtual ~CObexPacket() = default;
 
-    // CONNECT with the target's header: 80 00 1A 01 00 A0 00 46 00 13 F9 EC ... 09.
+    // CONNECT with the target's header: 80 00 1A 10 00 A0 00 46 00 13 F9 EC ... 09.
     static CObexPacket Connect(int target);
     // SETPATH: 85 00 05 <flags> 00.
     static CObexPacket SetPath(uint8_t flags);
@@ -52,11 +52,17 @@ public:
     // null gives the empty Name header 01 00 03 (the root folder for SETPATH).
     bool AddName(const char* text);
 
+    // The same request with a Connection-ID header first, as a targeted connection needs on
+    // every request: 83 00 03 -> 83 00 08 CB 00 00 00 01. Unchanged when it would not fit.
+    CObexPacket WithConnectionId(uint32_t id) const;
+
     const uint8_t* Data() const { return m_bytes.data(); }
     size_t Size() const { return m_bytes.size(); }
     uint8_t Opcode() const { return m_bytes[0]; }
 
 private:
     std::vector<uint8_t> m_bytes;
+    // Where the headers begin: after the opcode's own fields.
+    size_t FieldsEnd() const;
     void UpdateLength();
 };

@@ -24,7 +24,7 @@ bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t 
     uint32_t done = 0;
     for (bool first = true;; first = false) {
         if (!first) request.Reset(kObexPut);
-        const size_t used = request.Size() + (hasBody ? 3 : 0);
+        const size_t used = request.Size() + (hasBody ? 3 : 0) + (m_hasConnectionId ? 5 : 0);
         if (m_peerMax && used > m_peerMax) {
             // The caller's headers alone do not fit the peer's packet.
             if (!first) ObexAbort();

@@ -35,6 +35,16 @@ constexpr int kProbeTimeout = kLineTurnaround + 500;
 constexpr int kAtTimeout = 5000;
 constexpr int kAtLongTimeout = 30000;     // message body of AT+CMGS, and AT+CMSS
 constexpr int kObexShortTimeout = 2 * kLineTurnaround + 500; // CONNECT, DISCONNECT, ABORT
+// An unsolicited line a command switched on (the battery report of AT*EBCA=1) comes within this.
+constexpr int kUnsolicitedTimeout = 2 * kLineTurnaround + 500;
+// After CONNECT to AT*EOBEX the phone drops what it receives for a moment (about half a second on
+// a T610; the peer tools allow one or two seconds). The OBEX CONNECT is sent at once and again
+// every resend interval for up to kObexSwitchPause, then waited for as any CONNECT is. The
+// interval is twice the measured AT round trip plus a margin, at least kObexResendMinimum, so
+// that a line slow to answer gets no second copy it would answer twice.
+constexpr int kObexSwitchPause = 2000;
+constexpr int kObexResendMinimum = 100;
+constexpr int kObexResendMargin = 50;
 constexpr int kObexTimeout = 120000;      // every other OBEX request
 // While a transfer waits for the phone's answer, the progress sink is asked this often whether
 // to stop: a phone that fell silent is cancelled at once, not after the time-out.
@@ -58,6 +68,10 @@ public:
     virtual ~CPhoneChannel();
     virtual bool EnterObex(int target);
     virtual bool LeaveObex();
+    // A phone left in OBEX mode (a transfer cut off, a program killed) answers no AT command: the
+    // line is brought back to AT mode; true when the phone answers AT again. A transport whose
+    // AT stream never carries OBEX has nothing to release.
+    virtual bool ReleaseObexMode() { return false; }
     virtual bool ReadStream(int fd, void* buffer, size_t size, int timeoutMs, bool waitAll,
                             size_t& count);
     virtual bool WriteStream(int fd, const void* data, size_t length);
@@ -72,17 +86,28 @@ public:
     bool SendAtFormat(const char* format, const char* expected, ...) __attribute__((format(printf, 2, 4)));
     bool NextResponseLine(const char* prefix, std::string& out);
     bool QueryAtLine(const char* command, std::string& out);
+    // After the last AT answer, an unsolicited line with the prefix (its text after the prefix,
+    // trimmed, in out); other lines are passed over. False on silence for timeoutMs.
+    bool AwaitUnsolicitedLine(const char* prefix, int timeoutMs, std::string& out);
+    // Brings an AT line to a known state when an "OK" nobody asked for may be on its way (the
+    // phone's own, on its way back from OBEX): "AT+CSQ" is asked and its answer read up to the OK
+    // after its "+CSQ:" line, so that an earlier OK is not taken for any later command's answer.
+    bool ResyncAt();
     // The text of the last AT response (valid until the next request).
     std::string ResponseText() const { return std::string(m_response.data(), m_fill); }
     // The phone's error report of the last AT request (kind kNone when it was not refused).
     const PhoneError& LastPhoneError() const { return m_phoneError; }
+
+    // The OBEX CONNECT right after a switch of mode: sent again every resendMs while the phone
+    // may still be deaf (ObexExchange.cpp).
+    bool ObexConnectAfterSwitch(int target, int resendMs);
 
     // OBEX exchange (ObexExchange.cpp, ObexGet.cpp, ObexPut.cpp). ObexGet writes to memory (at
     // most memorySize bytes; more fails the transfer) or, when memory is null, to the file.
     // A cancellable request asks the progress sink while it waits for the answer; a stop aborts
     // the object and fails with kErrorCancelled.
     bool ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs, bool cancellable = false);
-    bool ObexConnect(int target);
+    bool ObexConnect(int target, int timeoutMs = kObexShortTimeout);
     bool ObexDisconnect();
     bool ObexAbort();
     bool ObexSetPath(const char* name, bool create);
@@ -93,6 +118,10 @@ public:
     const uint8_t* ObexResponse() const { return reinterpret_cast<const uint8_t*>(m_response.data()); }
 
     uint32_t ChunkSize() const { return m_chunkSize; }
+    // The Connection-ID the phone gave the connection (a CONNECT with a Target); every later
+    // request of the connection carries it.
+    bool HasConnectionId() const { return m_hasConnectionId; }
+    uint32_t ConnectionId() const { return m_connectionId; }
     // The largest packet the peer takes, as its CONNECT response announced.
     uint32_t PeerMaxPacket() const { return m_peerMax; }
     void SetProgressSink(CProgressSink* sink) { m_sink = sink; }
@@ -110,6 +139,8 @@ private:
     size_t m_cursor = 0;          // NextResponseLine's position
     uint32_t m_chunkSize = 0;
     uint32_t m_peerMax = 0;
+    bool m_hasConnectionId = false;
+    uint32_t m_connectionId = 0;
     CProgressSink* m_sink = nullptr;
     uint32_t m_progressDone = 0;  // what GoOn last reported, repeated while a transfer waits
     uint32_t m_progressTotal = 0;
@@ -122,6 +153,9 @@ private:
     // Throws away what the line holds before a new AT command: a late answer to an earlier,
     // timed-out command must not pass for the new one's.
     void DiscardPending();
+    // The same for the OBEX stream: a second answer to a request sent twice (a CONNECT repeated
+    // while the phone was still deaf) must not pass for the next request's.
+    void DiscardPendingObex();
     bool ObexGetInto(const CObexPacket& request, const ObexDataSink& sink, uint32_t& received);
     // Asks the progress sink whether to go on; on a cancel sends ABORT (unless nothing was sent
     // yet) and leaves last error 1223.

@@ -1,6 +1,7 @@
 #include "link/PhoneLink.h"
 
 #include "host/LastError.h"
+#include "host/Log.h"
 #include "link/IrdaSocket.h"
 #include "link/LinkErrors.h"
 #include "link/SerialPort.h"
@@ -12,9 +13,9 @@ constexpr int kAliveTries = 2;
 
 CPhoneLink::~CPhoneLink() { Disconnect(); }
 
-bool CPhoneLink::Connect(int type, int port, int baud)
+bool CPhoneLink::Connect(int type, int port, int baud, bool flowControl)
 {
-    if (type == kTransportSerial) return Connect(std::make_unique<CSerialPort>(port, baud));
+    if (type == kTransportSerial) return Connect(std::make_unique<CSerialPort>(port, baud, flowControl));
     if (type == kTransportInfrared) return Connect(std::make_unique<CIrdaSocket>());
     SetLastError(kErrorInvalidData);
     return false;
@@ -55,11 +56,18 @@ void CPhoneLink::SetChannel(std::unique_ptr<CPhoneChannel> channel)
     channel.reset();
 }
 
+// A phone that does not answer the first "AT" may be one left in OBEX mode: it is released
+// (the line's own way) before the probe goes on.
 bool CPhoneLink::Probe()
 {
     if (!Line()) return false;
-    for (int i = 0; i < kProbeTries; ++i)
+    for (int i = 0; i < kProbeTries; ++i) {
         if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
+        if (i == 0 && GetLastError() == kErrorTimeout && m_channel->ReleaseObexMode()) {
+            LogLine("the phone was left in OBEX mode; released it");
+            return true;
+        }
+    }
     return false;
 }
 

@@ -24,8 +24,16 @@ enum LinkTransport { kTransportSerial = 0, kTransportInfrared = 1 };
 // Message storages: 0 phone memory ("ME"), 1 SIM card ("SM").
 enum MessageStorage { kStoragePhone = 0, kStorageSim = 1 };
 
+// The values of the AT*EBCA battery report: 27 in the newest form, 16 or 14 from other firmware.
+// The ones the phone did not send stay empty.
 constexpr size_t kBatteryDetailCount = 27;
-using BatteryDetails = std::array<uint32_t, kBatteryDetailCount>;
+struct BatteryDetails {
+    std::array<uint32_t, kBatteryDetailCount> values{};
+    size_t count = kBatteryDetailCount; // how many the phone sent
+    uint32_t& operator[](size_t i) { return values[i]; }
+    uint32_t operator[](size_t i) const { return values[i]; }
+    bool Has(size_t i) const { return i < count; }
+};
 
 class CPhoneLink {
 public:
@@ -34,8 +42,9 @@ public:
     CPhoneLink& operator=(const CPhoneLink&) = delete;
     virtual ~CPhoneLink();
 
-    // Type 0: serial port COM<port> at the rate; type 1: infrared. Only while not connected.
-    bool Connect(int type, int port, int baud);
+    // Type 0: serial port COM<port> at the rate, with RTS/CTS flow control unless switched off;
+    // type 1: infrared. Only while not connected.
+    bool Connect(int type, int port, int baud, bool flowControl = true);
     // The same steps over a channel made elsewhere (a line to a phone that is already open).
     bool Connect(std::unique_ptr<CPhoneChannel> channel);
     bool Disconnect();
@@ -56,10 +65,14 @@ public:
     bool SendStoredMessage(unsigned index, long& reference);
     bool WriteMessagePdu(const uint8_t* pdu, size_t count, int status, long& index);
     bool DeleteMessage(unsigned index);
+    // AT+CSDF? where the phone answers it; else AT*ESDF? / AT*ESTF? (date format 0-7, time
+    // format), with two-digit years.
     bool GetDateFormat(int& mode, int& auxMode);
-    bool GetClock(SystemTime& time, int& zone);
-    bool SetClock(const SystemTime& time, int yearFormat, int zone);
+    // hasZone (when given) tells whether the phone's answer carried a time zone.
+    bool GetClock(SystemTime& time, int& zone, bool* hasZone = nullptr);
+    bool SetClock(const SystemTime& time, int yearFormat, int zone, bool withZone = true);
     bool GetImsi(std::string& text);
+    bool GetModelCode(std::string& text);
     bool GetBatteryDetails(BatteryDetails& values);
 
     // Phone files over OBEX (PhoneFiles.cpp, PhoneFileTransfer.cpp). A user action opens its own

@@ -16,3 +16,5 @@ int ConfiguredBaudRate()
     const int baud = TheHost().GetProfileInt("Settings", "BaudRate", kDefaultBaudRate);
     return IsSupportedBaudRate(baud) ? baud : kDefaultBaudRate;
 }
+
+bool ConfiguredFlowControl() { return TheHost().GetProfileInt("Settings", "FlowControl", 1) != 0; }

@@ -7,3 +7,6 @@ constexpr int kDefaultBaudRate = 115200;
 bool IsSupportedBaudRate(int baud);
 // The profile's rate when it is one of those, otherwise the default.
 int ConfiguredBaudRate();
+// Whether serial ports use RTS/CTS hardware flow control, as the cables of the T610 family do:
+// the profile entry Settings/FlowControl, 1 (on) by default, 0 for a cable without the wires.
+bool ConfiguredFlowControl();

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
+#include "link/ObexPacket.h"
 #include "link/SerialDevicePath.h"
 
 namespace {
@@ -32,25 +34,26 @@ speed_t SpeedOf(int baud)
     }
 }
 
-// Raw 8N1 at the rate, no flow control of any kind; reads return what is there (the channel
-// polls for its own time-outs).
-bool ApplyLineSettings(int fd, int baud)
+// Raw 8N1 at the rate, RTS/CTS flow control when asked for, never XON/XOFF (OBEX is binary);
+// reads return what is there (the channel polls for its own time-outs).
+bool ApplyLineSettings(int fd, int baud, bool flowControl)
 {
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) return false;
     cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CREAD | CLOCAL;
+    if (flowControl) tio.c_cflag |= CRTSCTS;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     const speed_t speed = SpeedOf(baud);
     if (speed == B0 || cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return false;
     if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
-    // RTS held on, DTR off. A pseudo-terminal has no modem lines; that is no failure.
-    int rts = TIOCM_RTS, dtr = TIOCM_DTR;
-    ioctl(fd, TIOCMBIS, &rts);
-    ioctl(fd, TIOCMBIC, &dtr);
+    // DTR and RTS raised, as the phone's cable expects. A pseudo-terminal has no modem lines;
+    // that is no failure.
+    int lines = TIOCM_RTS | TIOCM_DTR;
+    ioctl(fd, TIOCMBIS, &lines);
     return true;
 }
 
@@ -61,7 +64,7 @@ void SetNonBlocking(int fd)
 }
 } // namespace
 
-CSerialPort::CSerialPort(int port, int baud)
+CSerialPort::CSerialPort(int port, int baud, bool flowControl)
 {
     m_boundedWrites = true;
     const std::string path = SerialDevicePath(port);
@@ -69,13 +72,13 @@ CSerialPort::CSerialPort(int port, int baud)
         SetLastError(kErrorFileNotFound);
         return;
     }
-    Open(path, baud);
+    Open(path, baud, flowControl);
 }
 
-CSerialPort::CSerialPort(const std::string& path, int baud)
+CSerialPort::CSerialPort(const std::string& path, int baud, bool flowControl)
 {
     m_boundedWrites = true;
-    Open(path, baud);
+    Open(path, baud, flowControl);
 }
 
 CSerialPort::CSerialPort(int fd)
@@ -86,7 +89,7 @@ CSerialPort::CSerialPort(int fd)
     m_at = fd;
 }
 
-void CSerialPort::Open(const std::string& path, int baud)
+void CSerialPort::Open(const std::string& path, int baud, bool flowControl)
 {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -108,7 +111,7 @@ void CSerialPort::Open(const std::string& path, int baud)
         SetLastError(error == EWOULDBLOCK || error == EBUSY ? kErrorInUse : LastErrorFromErrno(error));
         return;
     }
-    if (!ApplyLineSettings(fd, baud)) {
+    if (!ApplyLineSettings(fd, baud, flowControl)) {
         SetLastError(LastErrorFromErrno(errno));
         ioctl(fd, TIOCNXCL);
         close(fd);
@@ -126,21 +129,44 @@ CSerialPort::~CSerialPort()
     m_at = -1;
 }
 
-// "AT*EOBEX\r" -> "\r\nCONNECT\r\n", then OBEX CONNECT on the same line.
+// "AT*EOBEX\r" -> "\r\nCONNECT\r\n", then OBEX CONNECT on the same line. The phone is deaf for a
+// moment after CONNECT; the CONNECT goes out again after twice the time the phone took to answer
+// AT*EOBEX (plus a margin) until it is answered, so a fast line pays little more than the phone's
+// pause and a slow one gets no copies it would answer twice.
 bool CSerialPort::EnterObex(int target)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto asked = Clock::now();
     if (!SendAt("AT*EOBEX\r", "CONNECT", kAtTimeout)) return false;
-    if (ObexConnect(target)) return true;
+    const auto roundTrip = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
+    if (ObexConnectAfterSwitch(target, static_cast<int>(2 * roundTrip) + kObexResendMargin)) return true;
     LeaveObex();
     return false;
 }
 
-// DISCONNECT, then a lone CR brings the line back to AT mode; the result is the DISCONNECT's.
+// DISCONNECT: the phone goes back to AT mode by itself and may say "OK" unasked, while a bare CR
+// would get no answer at all. The line is brought to a known AT state at once; the result is the
+// DISCONNECT's.
 bool CSerialPort::LeaveObex()
 {
     const bool ok = ObexDisconnect();
-    SendAt("\r", "OK", kAtTimeout);
+    ResyncAt();
     return ok;
+}
+
+// A break first (a phone that took an AT command for the start of an OBEX packet forgets it),
+// then DISCONNECT: the phone answers it in OBEX and returns to AT mode.
+bool CSerialPort::ReleaseObexMode()
+{
+    SendBreak();
+    size_t length = 0;
+    if (!ObexRequest(CObexPacket(kObexDisconnect), length, kProbeTimeout)) return false;
+    return ResyncAt();
+}
+
+void CSerialPort::SendBreak()
+{
+    if (m_at >= 0 && isatty(m_at)) tcsendbreak(m_at, 0);
 }
 
 bool CSerialPort::ReadObex(void* buffer, size_t size, int timeoutMs, bool waitAll, size_t& count)

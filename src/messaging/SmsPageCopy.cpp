@@ -40,7 +40,10 @@ int CSmsPage::CopySelected(const FormData& form)
     CPhoneLink& link = TheLink();
     CRecordFile store;
     const bool toPhone = m_index >= kFolderArchive;
-    bool ok = toPhone ? link.SelectMessageStorage(kStoragePhone) && OpenCurrentFile(store, true)
+    // Received messages go to phone memory; messages to send (sent or not) to the SIM, the only
+    // place phones of this family keep them. The storage is chosen again when the kind changes.
+    int selected = -1;
+    bool ok = toPhone ? OpenCurrentFile(store, true)
                       : link.SelectMessageStorage(static_cast<int>(m_index)) &&
                             store.Open("sms.dat", false, kSmsRecordSize, false);
     for (int k = 1; ok && k <= count; ++k) {
@@ -48,8 +51,16 @@ int CSmsPage::CopySelected(const FormData& form)
         const CSmsPdu* pdu = FindItem(ids[static_cast<size_t>(k - 1)]);
         if (!pdu) continue;
         long index = 0;
-        ok = toPhone ? link.WriteMessagePdu(pdu->GetPdu(), pdu->GetLength(), pdu->GetStatus(), index)
-                     : AppendMessage(store, *pdu);
+        if (!toPhone) {
+            ok = AppendMessage(store, *pdu);
+            continue;
+        }
+        const int storage = pdu->GetKind() == SmsKind::Submit ? kStorageSim : kStoragePhone;
+        if (storage != selected) {
+            ok = link.SelectMessageStorage(storage);
+            selected = storage;
+        }
+        ok = ok && link.WriteMessagePdu(pdu->GetPdu(), pdu->GetLength(), pdu->GetStatus(), index);
     }
     SetStatusText(nullptr);
     if (ok) Inform("复制短消息成功。");

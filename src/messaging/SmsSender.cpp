@@ -6,6 +6,9 @@
 #include "contacts/RecordFile.h"
 #include "contacts/VCard.h"
 #include "host/Host.h"
+#include "host/LastError.h"
+#include "host/Log.h"
+#include "link/LinkErrors.h"
 #include "link/EnsureConnected.h"
 #include "messaging/ComposerDlg.h"
 #include "messaging/ConcatReference.h"
@@ -26,19 +29,30 @@ std::string Format(const char* format, auto... args)
 struct Part {
     std::vector<uint8_t> octets;
     long storedIndex = -1;
+    bool plainSend = false; // the SIM took no copy: the part goes straight out
 };
 
-bool SendPart(CPhoneLink& link, Part& part, bool statusReport)
+const char kPlainSendNote[] = "SIM卡无法保存短消息，已直接发送（仍要求状态报告）。";
+
+// With a status report wanted the part is stored and sent from there. Phones of this family keep
+// messages to send in the SIM only (phone memory refuses them); a SIM that is full or refuses
+// too leaves a plain send, which still asks for the report, and the user is told.
+bool SendPart(CPhoneLink& link, Part& part, bool statusReport, CProgressDlg& dlg)
 {
     if (part.octets.empty()) return false; // a number that cannot be sent
     long reference = 0;
-    if (!statusReport) return link.SendMessagePdu(part.octets.data(), part.octets.size(), reference);
+    if (!statusReport || part.plainSend) return link.SendMessagePdu(part.octets.data(), part.octets.size(), reference);
     // Written once: a retry sends the stored copy again rather than storing another.
     if (part.storedIndex < 0) {
         long index = -1;
-        if (!link.SelectMessageStorage(kStoragePhone) ||
-            !link.WriteMessagePdu(part.octets.data(), part.octets.size(), -1, index))
-            return false;
+        if (!link.SelectMessageStorage(kStorageSim) ||
+            !link.WriteMessagePdu(part.octets.data(), part.octets.size(), -1, index)) {
+            if (GetLastError() != kErrorPhoneRefused) return false; // the line failed: a retry tries again
+            LogLine("the SIM took no message to send; sending it without storing it");
+            part.plainSend = true;
+            dlg.SetLine(3, kPlainSendNote);
+            return link.SendMessagePdu(part.octets.data(), part.octets.size(), reference);
+        }
         part.storedIndex = index;
     }
     return link.SendStoredMessage(static_cast<unsigned>(part.storedIndex), reference);
@@ -95,7 +109,7 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
             bool sent = false;
             bool aborted = false;
             bool ignored = false;
-            while (!(sent = SendPart(link, part, job.statusReport))) {
+            while (!(sent = SendPart(link, part, job.statusReport, dlg))) {
                 const std::string question =
                     "发送短消息到失败:\r\n\r\n号码:" + number + "\r\n收件人:" + name + "\r\n内容:" + job.text;
                 const int answer = TheHost().MessageBox(question, BoxIcon::Warning, BoxButtons::AbortRetryIgnore);

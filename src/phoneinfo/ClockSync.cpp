@@ -16,19 +16,21 @@ SystemTime RunningInternetTime(const InfoClocks& clocks)
     return AddSeconds(clocks.internetTime, ElapsedSeconds(clocks.internetTick, TheHost().TickCount()));
 }
 
-// The phone keeps its own year format (AT+CSDF) and zone (AT+CCLK); both are read first and
-// written back unchanged with the new time.
+// The phone keeps its own year format (AT+CSDF, or two-digit years where only AT*ESDF is
+// known) and zone (AT+CCLK); both are read first and written back unchanged with the new time. A
+// phone whose clock shows no zone gets the time without one.
 void SyncPhoneClock(int mode, InfoClocks& clocks)
 {
     SetStatusText("同步手机时间...");
     CPhoneLink& link = TheLink();
     int dateMode = -1, yearFormat = -1, zone = 0;
+    bool hasZone = false;
     SystemTime current;
-    bool ok = link.GetDateFormat(dateMode, yearFormat) && link.GetClock(current, zone);
+    bool ok = link.GetDateFormat(dateMode, yearFormat) && link.GetClock(current, zone, &hasZone);
     if (ok) {
         SystemTime time = mode == kSyncPhoneFromPc ? TheHost().LocalTime() : RunningInternetTime(clocks);
         time.wMilliseconds = 0;
-        ok = link.SetClock(time, yearFormat, zone);
+        ok = link.SetClock(time, yearFormat, zone, hasZone);
         if (ok) {
             clocks.phoneTime = time;
             clocks.phoneTick = TheHost().TickCount();

@@ -10,7 +10,7 @@ void InfoPageData::Reset(unsigned subPage)
         break;
     case 1:
         batteryDetailsRead = false;
-        batteryDetails.fill(0);
+        batteryDetails = BatteryDetails{};
         break;
     case 2:
         clocks.internetTick = clocks.phoneTick = 0;

@@ -3,6 +3,7 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "phoneinfo/DeviceInfoReader.h"
+#include "phoneinfo/InfoValueText.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
@@ -15,9 +16,21 @@ void ReadStorageUse(CPhoneLink& link, int storage, int& used, int& total, CLineW
 }
 } // namespace
 
+// The model is named from the phone's model code where it is one of the family; another code is
+// shown as it is when the device information named no model.
+void ReadModel(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
+{
+    std::string code;
+    if (!watch([&] { return link.GetModelCode(code); })) return;
+    const std::string name = ModelNameFromCode(code);
+    if (!name.empty()) data.model = name;
+    else if (data.model.empty()) data.model = code;
+}
+
 void ReadBasicInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 {
     ReadDeviceInfo(link, data, watch);
+    ReadModel(link, data, watch);
     watch([&] { return link.GetBatteryCharge(data.batteryStatus, data.batteryLevel); });
     int ber = -1;
     watch([&] { return link.GetSignalQuality(data.signalLevel, ber); });

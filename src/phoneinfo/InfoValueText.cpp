@@ -63,22 +63,32 @@ std::string StoreCountText(int used, int capacity)
     return Format("%i/%i", used, capacity);
 }
 
+// A value the phone's report does not reach (14 or 16 values instead of 27) stays empty.
 std::string BatteryDetailText(int item, const BatteryDetails& e)
 {
-    const bool charging = e[14] <= 4;
+    const bool charging = e.Has(14) && e[14] <= 4;
     switch (item) {
-    case 0: return Format("%umV", 10 * (e[0] + e[1] + e[2] + e[3]));
-    case 1: return e[4] == 0 ? "镍氢" : e[4] == 1 ? "锂电" : "未知";
-    case 2: return Format("%u%%", e[15]);
-    case 3: return Format("%.1fmA", e[7] * 0.1);
-    case 4: return Format("%u°C", e[12]);
-    case 5: return Format("%u°C", e[13]);
+    case 0: return e.Has(3) ? Format("%umV", 10 * (e[0] + e[1] + e[2] + e[3])) : std::string();
+    case 1: return !e.Has(4) ? std::string() : e[4] == 0 ? "镍氢" : e[4] == 1 ? "锂电" : "未知";
+    case 2: return e.Has(15) ? Format("%u%%", e[15]) : std::string();
+    case 3: return e.Has(7) ? Format("%.1fmA", e[7] * 0.1) : std::string();
+    case 4: return e.Has(12) ? Format("%u°C", e[12]) : std::string();
+    case 5: return e.Has(13) ? Format("%u°C", e[13]) : std::string();
     case 100: {
-        const char* name = ChargeStateName(e[14]);
+        const char* name = e.Has(14) ? ChargeStateName(e[14]) : nullptr;
         return name ? name : "";
     }
     case 101: return charging ? Format("%umV", 10 * e[5]) : std::string();
     case 102: return charging ? Format("%.1fmA", e[6] * 0.1) : std::string();
     default: return {};
     }
+}
+
+std::string ModelNameFromCode(const std::string& code)
+{
+    static const std::pair<const char*, const char*> kModels[] = {
+        {"AAB-1021011-BV", "T610"}, {"AAB-1021011-CN", "T618"}, {"AAB-1021012-CN", "T628"}};
+    for (const auto& [modelCode, name] : kModels)
+        if (code == modelCode) return name;
+    return {};
 }

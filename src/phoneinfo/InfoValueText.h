@@ -18,3 +18,6 @@ std::string SignalText(int rssi);
 std::string StoreCountText(int used, int capacity);
 // One item of the battery sub-page (items 0 to 5 and 100 to 102); empty for other items.
 std::string BatteryDetailText(int item, const BatteryDetails& values);
+// The model a model code stands for: "AAB-1021011-BV" -> "T610", "AAB-1021011-CN" -> "T618",
+// "AAB-1021012-CN" -> "T628"; "" for a code of another model.
+std::string ModelNameFromCode(const std::string& code);

@@ -21,7 +21,11 @@ TEST(ParseClock, Cases)
         {"\"04/05/06,12:34:56+32\"", true, 2004, 32}, // quarter hours, decimal
         {"\"99/12/31,23:59:59+08\"", true, 2099, 8},
         {"\"2004/05/06,12:34:56+04\"", true, 2004, 4},
-        {"\"04/05/06,12:34:56\"", false, 0, 0}, // no zone
+        // phones without time zones, "-" for "/", four-digit years
+        {"\"04/05/06,12:34:56\"", true, 2004, 0},
+        {"\"04-05-06,12:34:56\"", true, 2004, 0},
+        {"\"2004-05-06,12:34:56+32\"", true, 2004, 32},
+        {"\"04/05-06,12:34:56\"", false, 0, 0}, // separators that differ
         {"\"04/05/06,12:34\"", false, 0, 0},
         {"04/05/06,12:34:56+00", false, 0, 0}, // no opening quote
         {"", false, 0, 0},
@@ -50,6 +54,7 @@ TEST(ClockCommand, YearFormatAndZoneSign)
     EXPECT_EQ(ClockCommand(t, 1, -8), "AT+CCLK=\"04/05/06,07:08:09-08\"\r");
     EXPECT_EQ(ClockCommand(t, 2, 0), "AT+CCLK=\"2004/05/06,07:08:09+00\"\r");
     EXPECT_EQ(ClockCommand(t, 0, 32), "AT+CCLK=\"2004/05/06,07:08:09+32\"\r");
+    EXPECT_EQ(ClockCommand(t, 1, 32, false), "AT+CCLK=\"04/05/06,07:08:09\"\r");
 }
 
 TEST(ParseAnswers, PairsStorageAndServiceCentre)

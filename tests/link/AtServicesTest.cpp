@@ -242,9 +242,22 @@ TEST_F(ServicesTest, BatteryDetailsReadAll27AndSwitchTheReportOff)
     EXPECT_EQ(Sent(), (std::vector<std::string>{"AT*EBCA=1\r", "AT*EBCA=0\r"}));
 }
 
-TEST_F(ServicesTest, ShortBatteryReportFailsAndStillSwitchesItOff)
+TEST_F(ServicesTest, ShortBatteryReportKeepsWhatCameAndStillSwitchesItOff)
 {
-    answers["AT*EBCA=1\r"] = AtAnswer(BatteryLine(26));
+    answers["AT*EBCA=1\r"] = AtAnswer(BatteryLine(14));
+    answers["AT*EBCA=0\r"] = AtOk();
+    Start();
+    BatteryDetails v{};
+    ASSERT_TRUE(link.GetBatteryDetails(v));
+    EXPECT_EQ(v.count, 14u);
+    EXPECT_TRUE(v.Has(13));
+    EXPECT_FALSE(v.Has(14));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"AT*EBCA=1\r", "AT*EBCA=0\r"}));
+}
+
+TEST_F(ServicesTest, BatteryReportWithoutValuesFails)
+{
+    answers["AT*EBCA=1\r"] = AtAnswer("*EBCA: ");
     answers["AT*EBCA=0\r"] = AtOk();
     Start();
     BatteryDetails v{};

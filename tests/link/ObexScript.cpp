@@ -32,13 +32,19 @@ void ObexScriptTest::Open(int target)
                 r.enterObex = true;
                 return r;
             }
+            if (line == "AT+CSQ\r") return AtAnswer("+CSQ: 19,99");
             return AtOk();
         },
         [this](const std::string& packet) {
             const auto op = static_cast<uint8_t>(packet[0]);
-            if (op == kObexConnect)
-                return ScriptReply(ObexBytes(kObexSuccess, std::string{0x10, 0x00, static_cast<char>(maxPacket >> 8),
-                                                                       static_cast<char>(maxPacket & 0xFF)}));
+            if (op == kObexConnect) {
+                std::string fields{0x10, 0x00, static_cast<char>(maxPacket >> 8), static_cast<char>(maxPacket & 0xFF)};
+                if (connectionId)
+                    fields += std::string{static_cast<char>(kHeaderConnectionId), static_cast<char>(connectionId >> 24),
+                                          static_cast<char>(connectionId >> 16), static_cast<char>(connectionId >> 8),
+                                          static_cast<char>(connectionId)};
+                return ScriptReply(ObexBytes(kObexSuccess, fields));
+            }
             if (op == kObexDisconnect) {
                 ScriptReply r(ObexBytes(kObexSuccess));
                 r.leaveObex = true;

@@ -22,6 +22,7 @@ std::string ObexLengthHeader(uint32_t total);
 class ObexScriptTest : public ::testing::Test {
 protected:
     uint16_t maxPacket = 0x2000;
+    uint32_t connectionId = 0; // answered on CONNECT when not 0
     // Answers every request that CONNECT, DISCONNECT and ABORT are not; by default 0x90 for a
     // non-final PUT and 0xA0 for everything else.
     std::function<std::string(const std::string& packet)> rule;

@@ -34,10 +34,36 @@ TEST_F(ObexScriptTest, ChunkSizeIgnoresTheLowByteAndKeeps128Free)
 TEST_F(ObexScriptTest, ConnectCarriesTheTarget)
 {
     Open(kObexIrmcSync);
-    EXPECT_EQ(Hex(phone->ObexPackets()[0]), "80 00 13 01 00 A0 00 46 00 0C 49 52 4D 43 2D 53 59 4E 43");
+    EXPECT_EQ(Hex(phone->ObexPackets()[0]), "80 00 13 10 00 A0 00 46 00 0C 49 52 4D 43 2D 53 59 4E 43");
     link.CloseObex();
     EXPECT_EQ(Hex(phone->ObexPackets().back()), "81 00 03");
-    EXPECT_EQ(phone->AtLines().back(), "\r"); // back to AT mode
+    // The phone is back in AT mode by itself; one question with an answer of its own resumes AT.
+    EXPECT_EQ(phone->AtLines().back(), "AT+CSQ\r");
+}
+
+TEST_F(ObexScriptTest, ConnectionIdGoesOnEveryLaterRequest)
+{
+    connectionId = 0x01020304;
+    int gets = 0;
+    rule = [&](const std::string&) {
+        return ++gets == 1 ? ObexBytes(kObexContinue, ObexHeader(kHeaderBody, "a"))
+                           : ObexBytes(kObexSuccess, ObexHeader(kHeaderEndOfBody, "b"));
+    };
+    Open(kObexFolderBrowsing);
+    ASSERT_TRUE(Channel().HasConnectionId());
+    CPagedBuffer buffer(1);
+    uint32_t received = 0;
+    ASSERT_TRUE(Channel().ObexGetToMemory(CObexPacket(kObexGet), buffer, received));
+    ASSERT_TRUE(link.SetFolder("/Other", false));
+    link.CloseObex();
+    // After the CONNECT: both GET packets, both SETPATHs (after their flags) and the DISCONNECT.
+    const std::vector<std::string> expected = {"83 00 08 CB 01 02 03 04", "83 00 08 CB 01 02 03 04",
+                                               "85 00 0D 02 00 CB 01 02 03 04 01 00 03",
+                                               "85 00 19 02 00 CB 01 02 03 04 01 00 0F 00 4F 00 74 00 68 00 65 00 72 00 00",
+                                               "81 00 08 CB 01 02 03 04"};
+    std::vector<std::string> sent;
+    for (const auto& p : Sent()) sent.push_back(Hex(p));
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(ObexScriptTest, PutOfExactlyOneChunkIsOneFinalPacket)
@@ -135,12 +161,28 @@ TEST_F(ObexScriptTest, AppParametersAreBodyAndLengthIsTheTotal)
     EXPECT_EQ(sink.calls[2], std::make_pair(5u, 5u));
 }
 
-TEST_F(ObexScriptTest, UnknownHeaderEndsTheWalkOfThatPacketOnly)
+TEST_F(ObexScriptTest, UnknownHeadersArePassedOverByTheirLength)
+{
+    // One header of each length class: text and bytes (2-byte length), one byte, four bytes.
+    const std::string unknown = ObexHeader(0x30, std::string("\0x\0\0", 4)) + ObexHeader(0x71, "t") +
+                                std::string{static_cast<char>(0xB2), 0x48} + std::string("\xF3\x49\x00\x04\x01", 5);
+    int n = 0;
+    rule = [&](const std::string&) {
+        return ++n == 1 ? ObexBytes(kObexContinue, ObexHeader(kHeaderBody, "a") + unknown + ObexHeader(kHeaderBody, "b"))
+                        : ObexBytes(kObexSuccess, ObexHeader(kHeaderEndOfBody, "c"));
+    };
+    Open();
+    CPagedBuffer buffer(1);
+    uint32_t received = 0;
+    ASSERT_TRUE(Channel().ObexGetToMemory(CObexPacket(kObexGet), buffer, received));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.Data())), "abc");
+}
+
+TEST_F(ObexScriptTest, HeaderCutShortEndsTheWalkOfThatPacketOnly)
 {
     int n = 0;
     rule = [&](const std::string&) {
-        return ++n == 1 ? ObexBytes(kObexContinue, ObexHeader(kHeaderBody, "a") + ObexHeader(0x42, "t") +
-                                                       ObexHeader(kHeaderBody, "lost"))
+        return ++n == 1 ? ObexBytes(kObexContinue, ObexHeader(kHeaderBody, "a") + std::string("\x42\x00\x09t", 4))
                         : ObexBytes(kObexSuccess, ObexHeader(kHeaderEndOfBody, "b"));
     };
     Open();

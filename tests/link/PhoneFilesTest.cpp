@@ -124,7 +124,15 @@ TEST(FolderListing, LinesToEntries)
         {"\n<file name=\"a.jpg\" size=\"1234\" modified=\"20040506T123456\"/>", true, "a.jpg", 0, 1234},
         {"<file name=\"b.txt\"/>", true, "b.txt", 0, 0},
         {"<file name=\"&amp;.txt\" size=\"1\"/>", true, "&.txt", 0, 1},
-        {"<file name=\"a&#47;&lt;&#x4E2D;&bogus;&#0;.txt\" size=\"1\"/>", true, "a/<\xD6\xD0&bogus;&#0;.txt", 0, 1},
+        {"<file name=\"a&#47;&lt;&#x4E2D;&apos;.txt\" size=\"1\"/>", true, "a/<\xD6\xD0'.txt", 0, 1},
+        // XML: an entity nobody defined, or a reference to NUL, breaks the document
+        {"<file name=\"&bogus;.txt\" size=\"1\"/>", false, "", 0, 0},
+        {"<file name=\"&#0;.txt\" size=\"1\"/>", false, "", 0, 0},
+        // attributes in any order and quoted either way, elements over several lines
+        {"<file size='7' modified=\"20040506T123456\"\n  name='size.txt'/>", true, "size.txt", 0, 7},
+        {"<file\n name=\"folder name.txt\"\n size=\"5\"\n/>", true, "folder name.txt", 0, 5},
+        // a control character a hostile phone writes is kept for the caller to judge
+        {"<file name=\"c\x01.txt\"/>", true, "c\x01.txt", 0, 0},
         {"<file name=\"\xE5\x9B\xBE\xE7\x89\x87.jpg\" size=\"2\"/>", true, "图片.jpg", 0, 2},
         {"<file name=a.jpg size=1/>", false, "", 0, 0}, // no quotes: no value, no entry
         {"<file name=\"unclosed/>", false, "", 0, 0},

@@ -19,12 +19,16 @@
 
 namespace {
 
-// Answers "AT\r" only from the given try on, everything else with OK.
+// A phone in AT mode reads the release after an unanswered first probe (an OBEX DISCONNECT) as
+// the start of the next line.
+const std::string kReleasedProbe = std::string("\x81\x00\x03", 3) + "AT\r";
+
+// Answers the probe "AT\r" only from the given try on, everything else with OK.
 ScriptedPhone::AtHandler AnswersProbeFrom(int firstAnswered)
 {
     auto tries = std::make_shared<std::atomic<int>>(0);
     return [=](const std::string& line) {
-        if (line == "AT\r" && ++*tries < firstAnswered) return ScriptReply::Silent();
+        if ((line == "AT\r" || line == kReleasedProbe) && ++*tries < firstAnswered) return ScriptReply::Silent();
         return AtOk();
     };
 }
@@ -36,7 +40,7 @@ TEST(PhoneLink, PhoneAnsweringTheFourthProbeConnectsAndEchoGoesOff)
     CPhoneLink link;
     ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
     EXPECT_TRUE(link.IsConnected());
-    EXPECT_EQ(phone.AtLines(), (std::vector<std::string>{"AT\r", "AT\r", "AT\r", "AT\r", "ATE0\r"}));
+    EXPECT_EQ(phone.AtLines(), (std::vector<std::string>{"AT\r", kReleasedProbe, "AT\r", "AT\r", "ATE0\r"}));
 }
 
 TEST(PhoneLink, SilentPhoneIsProbedExactlyFourTimes)
@@ -47,7 +51,7 @@ TEST(PhoneLink, SilentPhoneIsProbedExactlyFourTimes)
     EXPECT_FALSE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
     EXPECT_EQ(GetLastError(), kErrorTimeout);
     EXPECT_FALSE(link.IsConnected());
-    EXPECT_EQ(phone.Count("AT\r"), 4);
+    EXPECT_EQ(phone.AtLines(), (std::vector<std::string>{"AT\r", kReleasedProbe, "AT\r", "AT\r"}));
 }
 
 TEST(PhoneLink, UnknownTransportTypeFails)

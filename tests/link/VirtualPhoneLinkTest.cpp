@@ -11,6 +11,7 @@
 
 #include "TestHost.h"
 #include "host/LastError.h"
+#include "link/LinkErrors.h"
 #include "link/IrdaSocket.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
@@ -115,15 +116,18 @@ TEST_P(VirtualPhoneLink, ConnectsWithEchoOffAndEveryServiceAnswers)
     ASSERT_TRUE(link.GetDateFormat(a, b));
     EXPECT_EQ(b, 1);
 
+    // A T610 keeps no time zone: none is read, and the time goes back without one.
     SystemTime clock;
-    int zone = 0;
-    ASSERT_TRUE(link.GetClock(clock, zone));
-    EXPECT_EQ(zone, 32);
+    int zone = 1;
+    bool hasZone = true;
+    ASSERT_TRUE(link.GetClock(clock, zone, &hasZone));
+    EXPECT_EQ(zone, 0);
+    EXPECT_FALSE(hasZone);
     EXPECT_GE(clock.wYear, 2000);
     clock.wYear = 2004;
     clock.wMonth = 5;
     clock.wDay = 6;
-    ASSERT_TRUE(link.SetClock(clock, 1, zone));
+    ASSERT_TRUE(link.SetClock(clock, 1, zone, hasZone));
     SystemTime again;
     ASSERT_TRUE(link.GetClock(again, zone));
     EXPECT_EQ(again.wYear, 2004);
@@ -139,6 +143,10 @@ TEST_P(VirtualPhoneLink, ConnectsWithEchoOffAndEveryServiceAnswers)
     std::vector<uint8_t> pdu = {0x00, 0x11, 0x00, 0x0B, 0x91, 0x31, 0x58, 0x81, 0x27, 0x64, 0xF8,
                                 0x00, 0x00, 0xAA, 0x02, 0xC8, 0x34};
     long index = -1, reference = -1;
+    // A message to send has no place in phone memory, only in the SIM.
+    EXPECT_FALSE(link.WriteMessagePdu(pdu.data(), pdu.size(), 2, index));
+    EXPECT_EQ(GetLastError(), kErrorPhoneRefused);
+    ASSERT_TRUE(link.SelectMessageStorage(kStorageSim));
     ASSERT_TRUE(link.WriteMessagePdu(pdu.data(), pdu.size(), 2, index));
     EXPECT_TRUE(Sent("AT+CMGW=16,2\r"));
     ASSERT_TRUE(link.ListMessages(4));
