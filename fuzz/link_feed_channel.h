@@ -18,9 +18,14 @@ public:
     size_t piece = 512; // largest piece per read
     std::string written;
 
-    bool ReadStream(int, void* buffer, size_t size, int, bool waitAll, size_t& count) override
+    bool ReadStream(int, void* buffer, size_t size, int timeoutMs, bool waitAll, size_t& count) override
     {
         count = 0;
+        // A look for what is there already (before a request) finds nothing: the feed answers requests.
+        if (timeoutMs == 0) {
+            SetLastError(kErrorTimeout);
+            return false;
+        }
         while (count < size) {
             if (m_pos >= answer.size()) {
                 SetLastError(kErrorTimeout);

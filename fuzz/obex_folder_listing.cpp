@@ -1,4 +1,4 @@
-// Folder listings and key:value texts fetched from the phone.
+// Folder listings (read with the XML parser) and key:value texts fetched from the phone.
 #include <cstddef>
 #include <cstdint>
 #include <string>

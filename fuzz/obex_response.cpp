@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         body += n;
         return body < 4096;
     });
+    uint32_t id = 0;
+    FindConnectionId(data, size, id);
 
     FeedChannel channel;
     channel.answer.assign(reinterpret_cast<const char*>(data), size);

@@ -211,15 +211,48 @@ TEST_F(SmsSendTest, RetryOfAStoredPartDoesNotWriteItAgain)
     sim::PhoneOptions options;
     options.refuseSendNumber = 1; // the first AT+CMSS
     StartPhone(options);
-    phone->WithState([](sim::PhoneState& s) { s.PhoneMemory().Clear(); });
+    phone->WithState([](sim::PhoneState& s) { s.SimCard().Clear(); });
     Compose("10086", "status report, please", [](CComposerDlg& c) { c.m_statusReport = true; });
     t.host.boxAnswers = {IDRETRY};
     Link("menu=0");
     EXPECT_EQ(AtRequests("AT+CMGW=").size(), 1u);
     EXPECT_EQ(AtRequests("AT+CMSS=").size(), 2u);
     ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(PhoneMessages("ME").size(), 1u);
+    // A message to send is kept in the SIM, the only place a T610 takes one.
+    EXPECT_EQ(PhoneMessages("SM").size(), 1u);
     EXPECT_EQ(ArchiveStatuses(), std::vector<int32_t>{3});
+}
+
+TEST_F(SmsSendTest, AFullSimLeavesAPlainSendThatSaysSo)
+{
+    sim::PhoneOptions options;
+    options.fullStorages = {"SM"};
+    StartPhone(options);
+    Compose("10086", "status report, please", [](CComposerDlg& c) { c.m_statusReport = true; });
+    Link("menu=0");
+    EXPECT_EQ(AtRequests("AT+CMGW=").size(), 1u);
+    EXPECT_EQ(AtRequests("AT+CMSS=").size(), 0u);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(ArchiveStatuses(), std::vector<int32_t>{3});
+    EXPECT_EQ(FailureQuestions(), 0);
+    bool told = false;
+    for (const auto& window : t.host.progressWindows)
+        for (const auto& [index, text] : window->lines) told |= text.find("已直接发送") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+TEST_F(SmsSendTest, APlainSendThatIsRefusedTooIsNoSuccess)
+{
+    sim::PhoneOptions options;
+    options.fullStorages = {"SM"};
+    options.refuseSendNumber = 1;
+    StartPhone(options);
+    Compose("10086", "status report, please", [](CComposerDlg& c) { c.m_statusReport = true; });
+    t.host.boxAnswers = {IDIGNORE};
+    Link("menu=0");
+    EXPECT_EQ(Sent().size(), 0u);
+    EXPECT_EQ(ArchiveStatuses(), std::vector<int32_t>{2});
+    EXPECT_EQ(FailureQuestions(), 1);
 }
 
 TEST_F(SmsSendTest, CancelStopsBeforeTheNextPart)

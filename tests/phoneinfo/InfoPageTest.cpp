@@ -243,17 +243,45 @@ TEST_F(InfoPageTest, BatteryDetails)
     EXPECT_TRUE(phone.Received().empty());
 }
 
-TEST_F(InfoPageTest, ShortBatteryReportLeavesTheItemsEmpty)
+TEST_F(InfoPageTest, ShortBatteryReportLeavesTheMissingItemsEmpty)
 {
+    // 14 values, as later phones send them: no charge state (15th) and no capacity (16th).
     std::string report = "\r\n*EBCA: ";
-    for (int i = 0; i < 26; ++i) report += (i ? "," : "") + std::to_string(100 + i);
+    for (int i = 0; i < 14; ++i) report += (i ? "," : "") + std::to_string(i == 4 ? 1 : 100 + i);
     StreamPair pair;
     ScriptedPhone phone(pair.phone, AtTable({{"AT*EBCA=1", report + "\r\n\r\nOK\r\n"}}));
     ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(pair.pc)));
     Open();
     m_page->HandleLink("index=1", "");
-    for (int item : {0, 1, 2, 100}) EXPECT_EQ(Text(1, item), "") << item;
+    EXPECT_EQ(Text(1, 0), "4060mV");
+    EXPECT_EQ(Text(1, 1), "锂电");
+    for (int item : {2, 100, 101, 102}) EXPECT_EQ(Text(1, item), "") << item;
+    EXPECT_TRUE(t.host.boxes.empty());
     TheLink().Disconnect();
+}
+
+TEST_F(InfoPageTest, TheModelIsNamedFromItsCode)
+{
+    for (const char* model : {"T610", "T618", "T628"}) {
+        sim::PhoneOptions options;
+        options.model = model;
+        StartPhone(options);
+        Open();
+        m_page->HandleLink("menu=0", "");
+        EXPECT_EQ(Text(0, 1), model);
+    }
+}
+
+TEST_F(InfoPageTest, PhoneLeftInObexModeShowsItsInformation)
+{
+    sim::PhoneOptions options;
+    options.startInObex = true;
+    StartPhone(options);
+    Open();
+    m_page->HandleLink("menu=0", "");
+    EXPECT_EQ(Text(0, 1), "T610");
+    EXPECT_NE(Text(0, 7), "");
+    EXPECT_TRUE(t.host.boxes.empty());
 }
 
 TEST_F(InfoPageTest, PhoneClockRunsOnWithoutAskingAgain)
@@ -276,7 +304,11 @@ TEST_F(InfoPageTest, PhoneClockRunsOnWithoutAskingAgain)
 TEST_F(InfoPageTest, SyncPhoneFromInternetTime)
 {
     LoopbackDaytimeServer server(LoopbackDaytimeServer::Mode::Answer, NistDaytimeText(2004, 5, 20, 12, 0, 0));
-    sim::VirtualPhone& phone = StartPhone();
+    // Later firmware: a date format of AT+CSDF with four-digit years, and a clock with a zone.
+    sim::PhoneOptions options;
+    options.answersCsdf = true;
+    options.clockZone = true;
+    sim::VirtualPhone& phone = StartPhone(options);
     phone.WithState([](sim::PhoneState& s) { s.Settings().dateFormatYear = 2; s.Settings().timeZone = -8; });
     Open();
     DaytimeServer s{"127.0.0.1", server.Port(), 2000, 2000, 2000};
@@ -306,6 +338,14 @@ TEST_F(InfoPageTest, SyncPhoneFromPcClock)
     const int64_t offset = phone.WithState([](sim::PhoneState& s) { return s.Settings().clockOffset; });
     EXPECT_LE(std::llabs(offset), 2);
     EXPECT_TRUE(t.host.boxes.empty());
+    // A T610: the date format from its own command, and the time without a zone it does not keep.
+    bool ownFormat = false, zoneless = false;
+    for (const auto& r : phone.Received()) {
+        ownFormat |= r.bytes == "AT*ESDF?\r";
+        if (r.bytes.rfind("AT+CCLK=\"", 0) == 0) zoneless = r.bytes.find_first_of("+-", 8) == std::string::npos;
+    }
+    EXPECT_TRUE(ownFormat);
+    EXPECT_TRUE(zoneless);
 }
 
 TEST_F(InfoPageTest, SyncPcClockNeverTouchesThePhone)

@@ -50,7 +50,7 @@ const PinnedCase kPinned[] = {
     {"ProbeWithEcho", "", "AT\r", "AT\r\r\nOK\r\n"},
     {"EchoOff", "", "ATE0\r", "ATE0\r\r\nOK\r\n"},
     {"AfterEchoOff", "ATE0\r", "AT\r", "\r\nOK\r\n"},
-    {"BareCarriageReturn", "ATE0\r", "\r", "\r\nOK\r\n"},
+    {"BareCarriageReturn", "ATE0\r", "\r", ""}, // no command, no answer
     {"Battery", "ATE0\r", "AT+CBC\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
     {"Signal", "ATE0\r", "AT+CSQ\r", "\r\n+CSQ: 19,99\r\n\r\nOK\r\n"},
     {"StorageUse", "ATE0\r", "AT+CPMS?\r", "\r\n+CPMS: \"ME\",10,150,\"ME\",10,150,\"ME\",10,150\r\n\r\nOK\r\n"},
@@ -62,9 +62,13 @@ const PinnedCase kPinned[] = {
     {"Manufacturer", "ATE0\r", "AT+CGMI\r", "\r\nSONY ERICSSON\r\n\r\nOK\r\n"},
     {"ManufacturerShort", "ATE0\r", "AT+GMI\r", "\r\nSONY ERICSSON\r\n\r\nOK\r\n"},
     {"Model", "ATE0\r", "AT+CGMM\r", "\r\nAAB-1021011-BV\r\n\r\nOK\r\n"},
-    {"DateFormat", "ATE0\r", "AT+CSDF?\r", "\r\n+CSDF: 1,1\r\n\r\nOK\r\n"},
-    {"BatteryReport", "ATE0\r", "AT*EBCA=1\r",
-     "\r\n*EBCA: 97,98,97,98,1,421,3500,1200,0,0,0,0,28,31,1,80,0,0,0,0,0,0,0,0,0,0,0\r\n\r\nOK\r\n"},
+    {"DateFormat", "ATE0\r", "AT+CSDF?\r", "\r\nERROR\r\n"}, // the T610 knows only its own
+    {"DateFormatOwn", "ATE0\r", "AT*ESDF?\r", "\r\n*ESDF: 1\r\n\r\nOK\r\n"},
+    {"TimeFormatOwn", "ATE0\r", "AT*ESTF?\r", "\r\n*ESTF: 1\r\n\r\nOK\r\n"},
+    {"BatteryReport", "ATE0\r", "AT*EBCA=1\r", // the report follows the OK, unasked
+     "\r\nOK\r\n\r\n*EBCA: 97,98,97,98,1,421,3500,1200,0,0,0,0,28,31,1,80,0,0,0,0,0,0,0,0,0,0,0\r\n"},
+    {"ClockWithoutZone", "ATE0\r", "AT+CCLK=\"04/01/02,03:04:05\"\r", "\r\nOK\r\n"},
+    {"ClockZoneRefused", "ATE0\rAT+CMEE=1\r", "AT+CCLK=\"04/01/02,03:04:05+32\"\r", "\r\n+CME ERROR: 24\r\n"},
     {"BatteryReportOff", "ATE0\r", "AT*EBCA=0\r", "\r\nOK\r\n"},
     {"ObexSwitch", "ATE0\r", "AT*EOBEX\r", "\r\nCONNECT\r\n"},
     {"ObexSwitchTest", "ATE0\r", "AT*EOBEX=?\r", "\r\nOK\r\n"},
@@ -134,13 +138,65 @@ TEST_F(AtInterpreterTest, SendAndWriteTakeThePduAfterThePrompt)
     ASSERT_EQ(state.Sent().size(), 1u);
     EXPECT_EQ(state.Sent()[0].pdu.size(), 24u);
 
+    // A message to send goes into the SIM only; phone memory refuses it.
+    Run(*at, "AT+CMEE=1\r");
+    ASSERT_EQ(Run(*at, "AT+CMGW=16,2\r"), "\r\n> ");
+    EXPECT_EQ(Run(*at, pdu + "\x1A"), "\r\n+CMS ERROR: 302\r\n");
+    EXPECT_EQ(state.PhoneMemory().Used(), 10);
+    Run(*at, "AT+CPMS=\"SM\",\"SM\"\r");
+    ASSERT_EQ(Run(*at, "AT+CMGW=16,2\r"), "\r\n> ");
+    EXPECT_EQ(Run(*at, pdu + "\x1A"), "\r\n+CMGW: 4\r\n\r\nOK\r\n");
+    EXPECT_EQ(state.SimCard().Used(), 4);
+    EXPECT_EQ(Run(*at, "AT+CMSS=4\r"), "\r\n+CMSS: 2\r\n\r\nOK\r\n");
+    EXPECT_EQ(state.SimCard().Find(4)->status, 3);
+    EXPECT_EQ(Run(*at, "AT+CMGD=4\r"), "\r\nOK\r\n");
+    EXPECT_EQ(state.SimCard().Used(), 3);
+}
+
+TEST_F(AtInterpreterTest, PhoneMemoryTakesMessagesToSendOnFirmwareThatAllowsIt)
+{
+    options.submitInPhoneMemory = true;
+    auto at = Make();
+    Run(*at, "ATE0\r");
+    const std::string pdu = "079168310810000511000B818110325476F80000AA024121";
     ASSERT_EQ(Run(*at, "AT+CMGW=16,2\r"), "\r\n> ");
     EXPECT_EQ(Run(*at, pdu + "\x1A"), "\r\n+CMGW: 11\r\n\r\nOK\r\n");
-    EXPECT_EQ(state.PhoneMemory().Used(), 11);
-    EXPECT_EQ(Run(*at, "AT+CMSS=11\r"), "\r\n+CMSS: 2\r\n\r\nOK\r\n");
-    EXPECT_EQ(state.PhoneMemory().Find(11)->status, 3);
-    EXPECT_EQ(Run(*at, "AT+CMGD=11\r"), "\r\nOK\r\n");
-    EXPECT_EQ(state.PhoneMemory().Used(), 10);
+}
+
+struct FirmwareCase {
+    const char* name;
+    void (*set)(sim::PhoneOptions&);
+    const char* input;
+    const char* expectedStart;
+};
+
+TEST_F(AtInterpreterTest, FirmwareVariantsAnswerInTheirOwnWay)
+{
+    const FirmwareCase cases[] = {
+        {"Battery16BeforeOk", [](sim::PhoneOptions& o) { o.batteryDetailFields = 16; o.batteryReportAfterOk = false; },
+         "AT*EBCA=1\r", "\r\n*EBCA: 97,98,97,98,1,421,3500,1200,0,0,0,0,28,31,1,80\r\n\r\nOK\r\n"},
+        {"Battery14", [](sim::PhoneOptions& o) { o.batteryDetailFields = 14; },
+         "AT*EBCA=1\r", "\r\nOK\r\n\r\n*EBCA: 97,98,97,98,1,421,3500,1200,0,0,0,0,28,31\r\n"},
+        {"ClockZone", [](sim::PhoneOptions& o) { o.clockZone = true; }, "AT+CCLK?\r", "\r\n+CCLK: \"26/12/12,10:00:"},
+        {"ClockDash", [](sim::PhoneOptions& o) { o.clockDateSeparator = '-'; }, "AT+CCLK?\r", "\r\n+CCLK: \"26-12-12,10:00:"},
+        {"ClockYear", [](sim::PhoneOptions& o) { o.clockFourDigitYear = true; }, "AT+CCLK?\r", "\r\n+CCLK: \"2026/12/12,10:00:"},
+        {"ClockRefusal21", [](sim::PhoneOptions& o) { o.clockZoneRefusal = 21; }, "AT+CCLK=\"26/12/12,10:00:00+32\"\r",
+         "\r\n+CME ERROR: 21\r\n"},
+        {"Csdf", [](sim::PhoneOptions& o) { o.answersCsdf = true; }, "AT+CSDF?\r", "\r\n+CSDF: 1,1\r\n\r\nOK"},
+    };
+    for (const auto& c : cases) {
+        options = sim::PhoneOptions{};
+        c.set(options);
+        auto at = Make();
+        Run(*at, "ATE0\rAT+CMEE=1\r");
+        if (std::string(c.input).starts_with("AT+CCLK?")) {
+            Run(*at, "AT+CSDF=1,1\r");
+            SystemTime t;
+            t.wYear = 2026, t.wMonth = 12, t.wDay = 12, t.wHour = 10;
+            state.SetClock(t);
+        }
+        EXPECT_TRUE(Run(*at, c.input).starts_with(c.expectedStart)) << c.name << ": " << Run(*at, c.input);
+    }
 }
 
 TEST_F(AtInterpreterTest, BadMessageBodiesAreRefused)
@@ -169,6 +225,8 @@ TEST_F(AtInterpreterTest, BadMessageBodiesAreRefused)
 
 TEST_F(AtInterpreterTest, ClockIsSetAndReadInTheYearFormat)
 {
+    options.clockZone = true;
+    options.answersCsdf = true;
     auto at = Make();
     Run(*at, "ATE0\r");
     EXPECT_EQ(Run(*at, "AT+CCLK=\"04/01/02,03:04:05-08\"\r"), "\r\nOK\r\n");

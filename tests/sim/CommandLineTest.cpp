@@ -49,6 +49,40 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(o.storageBytes, 4096);
 }
 
+TEST(CommandLine, FirmwareVariantsReachThePhone)
+{
+    sim::CommandLine cl;
+    std::string error;
+    const sim::PhoneOptions real;
+    EXPECT_FALSE(real.submitInPhoneMemory);
+    EXPECT_EQ(real.obexPauseMs, 500u);
+    EXPECT_TRUE(real.strayOkAfterObex && real.obexModeSurvivesClose && real.batteryReportAfterOk);
+    EXPECT_FALSE(real.clockZone || real.answersCsdf || real.strictConnectionId);
+    ASSERT_TRUE(Parse({"--state", "/s", "--model", "T628", "--submit-in-me", "--strict-connection-id", "--obex-pause-ms",
+                       "900", "--no-stray-ok", "--obex-mode-ends-with-line", "--start-in-obex", "--ebca-fields", "14",
+                       "--ebca-before-ok", "--clock-zone", "--clock-zone-refusal", "21", "--clock-dash",
+                       "--clock-four-digit-year", "--csdf", "--listing-shape", "spread", "--unknown-headers"},
+                      cl, error))
+        << error;
+    const sim::PhoneOptions& o = cl.options;
+    EXPECT_EQ(o.model, "T628");
+    EXPECT_EQ(sim::ModelCode(o.model), "AAB-1021012-CN");
+    EXPECT_TRUE(o.submitInPhoneMemory && o.strictConnectionId && o.startInObex && o.clockZone && o.answersCsdf &&
+                o.clockFourDigitYear && o.unknownResponseHeaders);
+    EXPECT_EQ(o.obexPauseMs, 900u);
+    EXPECT_FALSE(o.strayOkAfterObex || o.obexModeSurvivesClose || o.batteryReportAfterOk);
+    EXPECT_EQ(o.batteryDetailFields, 14);
+    EXPECT_EQ(o.clockZoneRefusal, 21);
+    EXPECT_EQ(o.clockDateSeparator, '-');
+    EXPECT_EQ(o.listingShape, "spread");
+    for (const char* bad : {"--model=T630", "--ebca-fields=15", "--clock-zone-refusal=22", "--listing-shape=tabs"}) {
+        const std::string arg = bad;
+        const size_t eq = arg.find('=');
+        sim::CommandLine wrong;
+        EXPECT_FALSE(Parse({"--state", "/s", arg.substr(0, eq), arg.substr(eq + 1)}, wrong, error)) << bad;
+    }
+}
+
 TEST(CommandLine, MistakesAreReported)
 {
     const std::vector<std::vector<std::string>> bad = {

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,7 +26,11 @@ struct Step {
     std::string send;
     std::string expect; // read until this has come
     bool continued = false; // a GET answered in several packets: ask on while the phone says "continue"
+    int pauseMs = 0;        // waited after the answer
 };
+
+// A phone just switched to OBEX takes nothing for half a second.
+constexpr int kAfterObexSwitch = 600;
 
 std::vector<Step> SessionSteps()
 {
@@ -31,11 +38,11 @@ std::vector<Step> SessionSteps()
         {"AT\r", "AT\r\r\nOK\r\n"},
         {"ATE0\r", "ATE0\r\r\nOK\r\n"},
         {"AT+CBC\r", "\r\n+CBC: 1,80\r\n\r\nOK\r\n"},
-        {"AT*EOBEX\r", "\r\nCONNECT\r\n"},
+        {"AT*EOBEX\r", "\r\nCONNECT\r\n", false, kAfterObexSwitch},
         {ConnectPacket(BrowseTarget()), std::string("\xA0\x00\x1F", 3)},
         {kObexListing, "</folder-listing>\r\n", true},
-        {Packet(0x81, ""), std::string("\xA0\x00\x03", 3)},
-        {"\r", "\r\nOK\r\n"},
+        // back in AT mode by itself, with an "OK" nobody asked for
+        {Packet(0x81, ""), std::string("\xA0\x00\x03\r\nOK\r\n", 9)},
         {"AT+CSQ\r", "\r\n+CSQ: 19,99\r\n\r\nOK\r\n"},
     };
 }
@@ -56,6 +63,7 @@ void RunSession(int fd, bool byteByByte)
         }
         EXPECT_NE(got.find(step.expect), std::string::npos) << "after " << Hex(step.send.substr(0, 12)) << " got "
                                                             << Hex(got.substr(0, 40));
+        if (step.pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
     }
 }
 
@@ -207,6 +215,7 @@ TEST_F(VirtualPhoneTest, GetOfANameThatIsNoProperUtf16IsAnsweredWithAnError)
     const int fd = phone.OpenInProcess();
     WriteAll(fd, "ATE0\rAT*EOBEX\r");
     ReadUntil(fd, "CONNECT\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(kAfterObexSwitch));
     WriteAll(fd, ConnectPacket(BrowseTarget()));
     ASSERT_EQ(Hex(ReadUntil(fd, std::string("\xA0\x00\x1F", 3)).substr(0, 3)), "A0 00 1F ");
     for (const auto& c : cases) {
@@ -229,6 +238,7 @@ TEST_F(VirtualPhoneTest, HalfAnObexPacketIsForgottenWhenTheLineFallsQuiet)
     const int fd = phone.OpenInProcess();
     WriteAll(fd, "ATE0\rAT*EOBEX\r");
     ReadUntil(fd, "CONNECT\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(kAfterObexSwitch));
     WriteAll(fd, std::string("\x80\x00\x30\x01", 4)); // a CONNECT that never completes
     EXPECT_EQ(ReadUntil(fd, "", 4000, 3500), "");
     WriteAll(fd, ConnectPacket(""));
