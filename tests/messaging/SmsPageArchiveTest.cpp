@@ -106,12 +106,16 @@ TEST_F(SmsPageTest, CopyArchivedMessagesToThePhoneWithTheirStatus)
     t.host.boxes.clear();
     EXPECT_EQ(Link("menu=1", SelectAll()), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确认复制选中的3个短消息？", "复制短消息成功。"}));
+    // Received messages go to phone memory, the sent one to the SIM: a T610 keeps messages to send
+    // nowhere else.
     const std::vector<sim::StoredMessage> stored = PhoneMessages("ME");
-    ASSERT_EQ(stored.size(), 3u);
+    ASSERT_EQ(stored.size(), 2u);
     std::vector<int> statuses;
     for (const auto& m : stored) statuses.push_back(m.status);
-    std::sort(statuses.begin(), statuses.end());
-    EXPECT_EQ(statuses, (std::vector<int>{1, 1, 3}));
+    EXPECT_EQ(statuses, (std::vector<int>{1, 1}));
+    const std::vector<sim::StoredMessage> sim = PhoneMessages("SM");
+    ASSERT_EQ(sim.size(), 4u);
+    EXPECT_EQ(sim.back().status, 3);
     for (const std::string& command : AtRequests("AT+CMGW="))
         EXPECT_TRUE(command.ends_with(",1") || command.ends_with(",3")) << command;
 }
