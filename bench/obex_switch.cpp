@@ -1,7 +1,7 @@
 // What one OBEX session costs on a serial line: AT*EOBEX, the OBEX CONNECT through the phone's
 // deaf moment after CONNECT, DISCONNECT and the way back to AT, against the virtual phone with
 // a given pause and turnaround. Prints the mean time of a session and the CONNECTs it took,
-// beside what a fixed one-second sleep after CONNECT (as gammu does) would cost.
+// (the dropped ones are never seen by the phone), beside what a fixed one-second sleep after CONNECT (as gammu does) would cost.
 //
 //   bench_obex_switch [pause ms=500] [turnaround ms=0] [sessions=10]
 #include <stdlib.h>
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(folder);
     const double each = seconds / sessions;
-    std::printf("pause %ld ms, turnaround %ld ms: %.0f ms a session, %.1f CONNECTs a session "
+    std::printf("pause %ld ms, turnaround %ld ms: %.0f ms a session, %.1f CONNECTs answered a session "
                 "(a fixed 1 s sleep: at least %.0f ms)\n",
                 pause, turnaround, 1000 * each, static_cast<double>(connects) / sessions,
                 1000.0 + 4.0 * static_cast<double>(turnaround));
