@@ -53,6 +53,13 @@ struct PhoneOptions {
     // The phone's files may hold at most this many bytes together; a PUT that would pass it is refused
     // with "database full" (0xE0). -1 no limit.
     long storageBytes = -1;
+
+    // IrMC write rules. A T610 refuses a PUT whose max-expected change counter (0x11) is missing or
+    // below the counter the write would make, and keeps the objects with LUIDs (telecom/xx/luid/...,
+    // info.log) for the IRMC-SYNC target; on the default server its pb.vcf carries no X-IRMC-LUID.
+    // These switch the lenience of other phones on.
+    bool acceptStaleChangeCounter = false;
+    bool irmcObjectsOnDefaultTarget = false;
 };
 
 } // namespace sim
