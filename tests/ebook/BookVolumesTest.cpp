@@ -3,6 +3,7 @@
 // number, and together the whole text in order.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 #include "ArchiveFixture.h"
@@ -13,15 +14,30 @@
 
 namespace {
 
-// About 700 KB in the program's code page: Chinese paragraphs with Latin sentences among them.
+// About 700 KB in the program's code page: paragraphs of Chinese characters drawn from the common
+// GB2312 rows with Latin words among them, varied enough that deflate keeps most of their size.
 std::string LongText()
 {
+    static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog",
+                                          "river", "night", "lantern", "WiFi", "signal", "1990"};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
     std::string text = "第一章　长夜\r\n";
-    for (int i = 0; text.size() < 700 * 1024; ++i) {
-        text += "　　第 " + std::to_string(i) + " 段：夜色渐深，城里的灯一盏一盏熄灭，他独自走在河边，想起多年以前的旧事。";
-        text += "The quick brown fox jumps over the lazy dog near the river bank, while the old clock strikes " +
-                std::to_string(i % 12 + 1) + ". 春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。\r\n";
-        if (i % 9 == 0) text += "\r\n";
+    while (text.size() < 700 * 1024) {
+        text += "　　";
+        for (int k = 0; k < 60; ++k) {
+            if (next() % 5 == 0) {
+                text += std::string(" ") + kWords[next() % std::size(kWords)] + " ";
+            } else {
+                text += static_cast<char>(0xB0 + next() % 24);
+                text += static_cast<char>(0xA1 + next() % 94);
+            }
+        }
+        text += "。\r\n";
+        if (next() % 9 == 0) text += "\r\n";
     }
     return text;
 }
@@ -99,7 +115,7 @@ TEST(BookVolumes, NamesSortInOrderAndTheLimitIsASetting)
     EXPECT_EQ(VolumeUploadNames("240309142537.jar", 1), std::vector<std::string>{"240309142537.jar"});
     EXPECT_EQ(VolumeUploadNames("240309142537.jar", 3),
               (std::vector<std::string>{"240309142537-01.jar", "240309142537-02.jar", "240309142537-03.jar"}));
-    EXPECT_EQ(BookManifest("书", 3, 12).find("MIDlet-Name: 书 03\r\n") != std::string::npos, true);
+    EXPECT_NE(BookManifest("书", 3, 12).find("MIDlet-Name: \xE4\xB9\xA6 03\r\n"), std::string::npos); // UTF-8
 
     ScopedTestHost t;
     EXPECT_EQ(ConfiguredMaxJarBytes(), 64000u);
