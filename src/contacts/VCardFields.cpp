@@ -1,5 +1,7 @@
 #include "contacts/VCardFields.h"
 
+#include <algorithm>
+
 namespace {
 const CardField kFields[] = {
     {&CVCard::Name, kRecordName, "N"},
@@ -37,4 +39,18 @@ std::string FieldValueOfLine(const VPropertyLine& line)
     std::string name = DecodeComponent(line, 1);
     if (!family.empty()) name += " " + family;
     return name;
+}
+
+std::vector<bool> LinesHoldingFields(const std::vector<VPropertyLine>& lines)
+{
+    std::vector<bool> holding(lines.size());
+    std::vector<std::string CVCard::*> held;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string CVCard::*member = FieldOfLine(lines[i]);
+        if (!member || std::find(held.begin(), held.end(), member) != held.end()) continue;
+        if (member != &CVCard::Name && FieldValueOfLine(lines[i]).empty()) continue;
+        held.push_back(member);
+        holding[i] = true;
+    }
+    return holding;
 }

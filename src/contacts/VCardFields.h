@@ -3,6 +3,7 @@
 // writing a card over the phone's own.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "contacts/ContactRecord.h"
 #include "contacts/VCard.h"
@@ -25,3 +26,7 @@ std::string CVCard::*FieldOfLine(const VPropertyLine& line);
 // The value a line gives its field: for N the given name, a space and the family name ("N:Zhang;San"
 // is "San Zhang"); for the others component 0.
 std::string FieldValueOfLine(const VPropertyLine& line);
+
+// For each line of a card, whether it is the one that holds a field as CVCard::ParseText reads it:
+// the first N, and the first line of each other field that has a value.
+std::vector<bool> LinesHoldingFields(const std::vector<VPropertyLine>& lines);
