@@ -10,6 +10,13 @@ std::string AppParam(uint8_t tag, const std::string& value)
     return std::string{static_cast<char>(tag), static_cast<char>(value.size())} + value;
 }
 
+// The objects with LUIDs, and the store information with them, belong to the IRMC-SYNC target.
+bool SyncTargetOnly(const ObexContext& ctx, const IrmcName& name)
+{
+    if (ctx.irmcTarget || ctx.options.irmcObjectsOnDefaultTarget) return false;
+    return name.kind != IrmcName::Kind::WholeStore;
+}
+
 } // namespace
 
 uint8_t IrmcGet(ObexContext& ctx, const ObexHeaders& h, std::string& object)
@@ -22,6 +29,7 @@ uint8_t IrmcGet(ObexContext& ctx, const ObexHeaders& h, std::string& object)
     }
     IrmcStore* store = ctx.state.FindStore(name.store);
     if (!store) return obex::kNotFound;
+    if (SyncTargetOnly(ctx, name)) return obex::kForbidden;
     switch (name.kind) {
     case IrmcName::Kind::Info: object = IrmcInfoLog(*store); break;
     case IrmcName::Kind::Counter: object = IrmcChangeCounter(*store); break;
@@ -29,7 +37,11 @@ uint8_t IrmcGet(ObexContext& ctx, const ObexHeaders& h, std::string& object)
         object = IrmcChangeLog(*store, name.since, ctx.state.Settings().imei, ctx.options.changeLogOverflow);
         break;
     case IrmcName::Kind::WholeStore:
-        object = IrmcWholeStore(*store, name.store == "pb" ? ctx.options.cardsWithoutLuid : 0);
+        if (!ctx.irmcTarget && !ctx.options.irmcObjectsOnDefaultTarget) {
+            object = IrmcWholeStore(*store, static_cast<int>(store->Records().size())); // no LUIDs here
+        } else {
+            object = IrmcWholeStore(*store, name.store == "pb" ? ctx.options.cardsWithoutLuid : 0);
+        }
         break;
     case IrmcName::Kind::Record: {
         const IrmcRecord* r = store->Find(name.luid);
@@ -50,16 +62,21 @@ uint8_t IrmcPut(ObexContext& ctx, const ObexHeaders& h, std::string& reply)
     if (!ParseIrmcPutParams(h.appParams, params)) return obex::kBadRequest;
     IrmcStore* store = ctx.state.FindStore(name.store);
     if (!store) return obex::kNotFound;
-    // Whether the expected change counter matches is not checked: the PC counts its own changes
-    // and never learns the ones its new records cause, so a strict phone would refuse it.
+    if (SyncTargetOnly(ctx, name)) return obex::kForbidden;
+    // The max-expected change counter: the write makes the counter one more than it is now, and a
+    // client that expects less has not seen every change (it counted wrong or the store changed).
+    const bool stale = !ctx.options.acceptStaleChangeCounter &&
+                       (!params.hasExpected || params.expected < store->ChangeCounter() + 1);
     std::string luid;
     switch (name.kind) {
     case IrmcName::Kind::NewRecord:
+        if (stale) return obex::kPreconditionFailed;
         if (!h.hasBody || h.body.empty()) return obex::kBadRequest;
         luid = store->Add(h.body);
         if (luid.empty()) return obex::kTooLarge; // the store is full
         break;
     case IrmcName::Kind::Record:
+        if (stale) return obex::kPreconditionFailed;
         luid = name.luid;
         if (!h.hasBody || h.body.empty()) {
             if (!store->Remove(luid)) return obex::kNotFound;

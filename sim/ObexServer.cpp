@@ -184,7 +184,7 @@ std::string ObexServer::Get(const ObexRequest& req)
         return ObexPacketBytes(obex::kContinue, {});
     }
     m_getCollecting = false;
-    ObexContext ctx{m_state, m_options};
+    ObexContext ctx{m_state, m_options, m_target == Target::Irmc};
     std::string object;
     const uint8_t code = m_target == Target::Browse ? BrowseGet(ctx, m_folder, m_getHeaders, object)
                                                     : IrmcGet(ctx, m_getHeaders, object);
@@ -234,7 +234,7 @@ std::string ObexServer::Put(const ObexRequest& req)
         return ObexPacketBytes(obex::kContinue, {});
     }
     m_putOpen = false;
-    ObexContext ctx{m_state, m_options};
+    ObexContext ctx{m_state, m_options, m_target == Target::Irmc};
     std::string headers;
     const uint8_t code = m_target == Target::Browse ? BrowsePut(ctx, m_folder, m_putHeaders)
                                                     : IrmcPut(ctx, m_putHeaders, headers);
@@ -245,7 +245,7 @@ std::string ObexServer::Put(const ObexRequest& req)
 std::string ObexServer::SetPath(const ObexRequest& req)
 {
     if (m_target != Target::Browse) return ObexPacketBytes(obex::kForbidden, {});
-    ObexContext ctx{m_state, m_options};
+    ObexContext ctx{m_state, m_options, m_target == Target::Irmc};
     return ObexPacketBytes(BrowseSetPath(ctx, m_folder, req.setPathFlags, req.headers), {});
 }
 

@@ -13,6 +13,8 @@ namespace sim {
 struct ObexContext {
     PhoneState& state;
     const PhoneOptions& options;
+    // The connection was made with the "IRMC-SYNC" target (else the default server).
+    bool irmcTarget = false;
 };
 
 // The folder-browsing service; `folder` is the current folder ("" the root).

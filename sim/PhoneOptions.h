@@ -96,6 +96,13 @@ struct PhoneOptions {
     bool unknownResponseHeaders = false;
     // The phone starts in OBEX mode, as a client that was killed in the middle of a transfer left it.
     bool startInObex = false;
+
+    // IrMC write rules. A T610 refuses a PUT whose max-expected change counter (0x11) is missing or
+    // below the counter the write would make, and keeps the objects with LUIDs (telecom/xx/luid/...,
+    // info.log) for the IRMC-SYNC target; on the default server its pb.vcf carries no X-IRMC-LUID.
+    // These switch the lenience of other phones on.
+    bool acceptStaleChangeCounter = false;
+    bool irmcObjectsOnDefaultTarget = false;
 };
 
 } // namespace sim

@@ -16,7 +16,6 @@ struct SeedContact {
 
 const SeedContact kContacts[] = {
     {"张", "伟", "+8613901234567", "", "", ""},
-    {"王", "芳", "+8613812345678", "+861065551234", "", "wangfang@example.cn"},
     {"李", "娜", "13711112222", "", "", ""},
     {"刘", "洋", "+8615900001111", "", "+862187654321", ""},
     {"陈", "静", "+8613600002222", "", "", "chenjing@example.cn"},
@@ -38,7 +37,6 @@ const SeedContact kContacts[] = {
     {"", "妈妈", "+8613900008888", "", "+861064321234", ""},
     {"", "公司前台", "", "+861065550000", "", ""},
     {"Smith", "John", "+447700900123", "", "", "john.smith@example.com"},
-    {"Berg", "Anna", "+46701234567", "+4687654321", "", ""},
     {"Rossi", "Marco", "+393471234567", "", "", "marco@example.it"},
     {"Brown", "Emma", "+14155550123", "", "+14155550199", ""},
     {"Martin", "Sophie", "+33612345678", "", "", ""},
@@ -61,6 +59,35 @@ std::string Card(const SeedContact& c)
     return text + "END:VCARD\r\n";
 }
 
+// Cards as a Sony Ericsson phone writes them: quoted-printable UTF-8 without a CHARSET parameter, a
+// soft line break inside a UTF-8 sequence, empty EMAIL lines, several numbers of one kind, and
+// fields the client's record does not hold (ADR, URL, BDAY, NOTE, X- fields).
+const char* const kPhoneWrittenCards[] = {
+    "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+    "N;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E8=8A=B3;;;\r\n"
+    "TEL;CELL;PREF:+8613812345678\r\n"
+    "TEL;WORK:+861065551234\r\n"
+    "TEL;HOME:+861062001111\r\n"
+    "TEL;HOME:+861062002222\r\n"
+    "EMAIL;INTERNET:\r\n"
+    "EMAIL;INTERNET:wangfang@example.cn\r\n"
+    "EMAIL;INTERNET:fang.wang@example.com\r\n"
+    "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;=E4=B8=AD=E5=85=B3=E6=9D=91=E5=A4=A7=E8=A1=9727=E5=8F=B7;=E5=8C=97=E4=\r\n"
+    "=BA=AC;;100080;=E4=B8=AD=E5=9B=BD\r\n"
+    "URL:http://example.cn/~wangfang\r\n"
+    "BDAY:19850214\r\n"
+    "X-SONYERICSSON-CATEGORY:2\r\n"
+    "END:VCARD\r\n",
+    "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+    "N:Berg;Anna\r\n"
+    "TEL;CELL:+46701234567\r\n"
+    "TEL;WORK:+4687654321\r\n"
+    "EMAIL;INTERNET:\r\n"
+    "ORG;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9=20M=C3=\r\n"
+    "=BCller\r\n"
+    "END:VCARD\r\n",
+};
+
 std::string Event(const char* start, const char* end, const char* summary, const char* location)
 {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n";
@@ -81,6 +108,7 @@ std::string Note(const char* body)
 void SeedContacts(PhoneState& state)
 {
     for (const auto& c : kContacts) state.Phonebook().Add(Card(c));
+    for (const char* card : kPhoneWrittenCards) state.Phonebook().Add(card);
     state.Calendar().Add(Event("20261214T093000", "20261214T110000", "项目周会", "三楼会议室"));
     state.Calendar().Add(Event("20261218T190000", "20261218T210000", "Dinner with Anna", "Old Town"));
     state.Calendar().Add(Event("20261224T080000", "20261224T083000", "给妈妈打电话", ""));

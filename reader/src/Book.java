@@ -4,7 +4,8 @@ import java.io.InputStream;
 /**
  * The book in the suite: the page index "i" (page count, the start of every page after the
  * first, the number of code units) and the text in entries "0", "1", ... of 8,192 UTF-16LE code
- * units each, one of them held in memory at a time.
+ * units each, one of them held in memory at a time. A volume of a book made of several also holds
+ * "v": its number and the number of volumes.
  */
 final class Book {
     static final int LINE_WIDTH = 126;
@@ -22,6 +23,8 @@ final class Book {
     };
 
     private int pages;
+    private int volume;  // from 1; 0 when the book is one archive
+    private int volumes;
     private int[] ends = new int[0]; // page k runs from ends[k - 1] (0 for the first) to ends[k]
     private char[] chunk;
     private int chunkNumber = -1;
@@ -45,6 +48,25 @@ final class Book {
         } catch (IOException e) {
             pages = 0;
         }
+        try {
+            InputStream in = open("/v");
+            if (in != null) {
+                int v = in.read() | in.read() << 8;
+                int n = in.read() | in.read() << 8;
+                in.close();
+                if (v > 0 && n > 1 && v <= n) {
+                    volume = v;
+                    volumes = n;
+                }
+            }
+        } catch (IOException e) {
+            volume = 0;
+        }
+    }
+
+    /** "卷 2/12 · " for a volume of a book made of several, else nothing. */
+    String volumeLabel() {
+        return volume == 0 ? "" : "\u5377 " + volume + "/" + volumes + " \u00b7 ";
     }
 
     int pageCount() {
@@ -57,7 +79,12 @@ final class Book {
         return 6;
     }
 
-    /** The lines of a page (0 from the first), at most PAGE_LINES, cut as the index cuts them. */
+    /**
+     * The lines of a page (0 from the first), at most PAGE_LINES, cut as the index cuts them: a CR
+     * ends a line, LF is nothing; a Latin word that does not fit moves to the next line when the
+     * line could break earlier (after a space or a Chinese character); a space that does not fit
+     * stays at the end of its line; Chinese text breaks before the character that does not fit.
+     */
     String[] lines(int page) {
         String[] out = new String[PAGE_LINES];
         if (page < 0 || page >= pages) return new String[0];
@@ -65,6 +92,9 @@ final class Book {
         int end = ends[page];
         int n = 0;
         int width = 0;
+        int sinceBreak = 0;
+        int breakAt = -1; // the line's length after its last chance to break, -1 none
+        char previous = 0;
         StringBuffer line = new StringBuffer();
         for (int j = start; j < end && n < PAGE_LINES; j++) {
             char c = charAt(j);
@@ -72,23 +102,53 @@ final class Book {
             if (c == 13) {
                 out[n++] = line.toString();
                 line = new StringBuffer();
-                width = 0;
+                width = sinceBreak = 0;
+                breakAt = -1;
+                previous = 0;
                 continue;
             }
             int w = width(c);
             if (width + w > LINE_WIDTH) {
+                if (c == ' ') {
+                    line.append(c);
+                    out[n++] = line.toString();
+                    line = new StringBuffer();
+                    width = sinceBreak = 0;
+                    breakAt = -1;
+                    previous = 0;
+                    continue;
+                }
+                String moved = "";
+                if (isWord(c) && isWord(previous) && breakAt >= 0 && sinceBreak + w <= LINE_WIDTH) {
+                    int keep = breakAt;
+                    moved = line.toString().substring(keep);
+                    line.setLength(keep);
+                    width = sinceBreak;
+                } else {
+                    width = 0;
+                }
                 out[n++] = line.toString();
-                line = new StringBuffer();
-                width = 0;
+                line = new StringBuffer(moved);
+                breakAt = -1;
                 if (n == PAGE_LINES) break;
             }
             line.append(c);
             width += w;
+            sinceBreak += w;
+            previous = c;
+            if (c == ' ' || c >= 256) {
+                breakAt = line.length();
+                sinceBreak = 0;
+            }
         }
         if (line.length() > 0 && n < PAGE_LINES) out[n++] = line.toString();
         String[] result = new String[n];
         System.arraycopy(out, 0, result, 0, n);
         return result;
+    }
+
+    private static boolean isWord(char c) {
+        return c < 256 && c != ' ' && c != 10 && c != 13 && c != 0;
     }
 
     private char charAt(int index) {

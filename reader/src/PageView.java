@@ -2,7 +2,7 @@ import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Graphics;
 
-/** One page of the book on the screen: eight lines and "page/pages" below them. */
+/** One page of the book on the screen: eight lines and "page/pages" below them, after the volume. */
 final class PageView extends Canvas {
     private final Book book;
     private int page;
@@ -66,6 +66,7 @@ final class PageView extends Canvas {
             if (lines[i].length() > 0) g.drawString(lines[i], 1, i * lineHeight, Graphics.TOP | Graphics.LEFT);
         }
         int pages = book.pageCount();
-        g.drawString((pages == 0 ? 0 : page + 1) + "/" + pages, width - 1, height, Graphics.BOTTOM | Graphics.RIGHT);
+        g.drawString(book.volumeLabel() + (pages == 0 ? 0 : page + 1) + "/" + pages, width - 1, height,
+                     Graphics.BOTTOM | Graphics.RIGHT);
     }
 }

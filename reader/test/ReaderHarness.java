@@ -22,7 +22,10 @@ import javax.microedition.rms.RecordStore;
  * pages through the whole book with the keys and checks every page against the archive's index,
  * jumps to a page, and starts the reader again to see the last page read restored.
  *
- * Arguments: the archive, the book text as UTF-16LE code units. Prints "OK" or the first fault.
+ * Checks the suite too: the manifest names the suite and an icon the archive holds. A volume of a
+ * book made of several shows its number before the page number ("卷 2/12 · 35/120").
+ *
+ * Arguments: pairs of an archive and its text as UTF-16LE code units. Prints "OK" or the first fault.
  */
 public final class ReaderHarness {
     private static final int KEY_UP = -1;
@@ -35,32 +38,56 @@ public final class ReaderHarness {
     private final File archive;
     private final String text;
     private final int[] index;
+    private final String volume; // "卷 2/12 · " or ""
 
-    private ReaderHarness(File archive, String text, int[] index) {
+    private ReaderHarness(File archive, String text, int[] index, String volume) {
         this.archive = archive;
         this.text = text;
         this.index = index;
+        this.volume = volume;
     }
 
     public static void main(String[] args) throws Exception {
-        File archive = new File(args[0]);
-        byte[] raw = Files.readAllBytes(new File(args[1]).toPath());
-        StringBuilder text = new StringBuilder();
-        for (int i = 0; i + 1 < raw.length; i += 2) text.append((char) ((raw[i] & 0xFF) | ((raw[i + 1] & 0xFF) << 8)));
-        int[] index;
-        try (JarFile jar = new JarFile(archive)) {
-            byte[] b = read(jar.getInputStream(jar.getEntry("i")));
-            index = new int[b.length / 4];
-            for (int i = 0; i < index.length; i++)
-                index[i] = (b[4 * i] & 0xFF) | (b[4 * i + 1] & 0xFF) << 8 | (b[4 * i + 2] & 0xFF) << 16 | (b[4 * i + 3] & 0xFF) << 24;
-        }
         try {
-            new ReaderHarness(archive, text.toString(), index).run();
+            for (int a = 0; a + 1 < args.length; a += 2) {
+                try {
+                    check(args[a], args[a + 1]);
+                } catch (AssertionError e) {
+                    throw new AssertionError(args[a] + ": " + e.getMessage());
+                }
+            }
             System.out.println("OK");
         } catch (AssertionError e) {
             System.out.println("FAULT: " + e.getMessage());
             System.exit(1);
         }
+    }
+
+    private static void check(String archivePath, String textPath) throws Exception {
+        File archive = new File(archivePath);
+        byte[] raw = Files.readAllBytes(new File(textPath).toPath());
+        StringBuilder text = new StringBuilder();
+        for (int i = 0; i + 1 < raw.length; i += 2) text.append((char) ((raw[i] & 0xFF) | ((raw[i + 1] & 0xFF) << 8)));
+        int[] index;
+        String volume = "";
+        try (JarFile jar = new JarFile(archive)) {
+            byte[] b = read(jar.getInputStream(jar.getEntry("i")));
+            index = new int[b.length / 4];
+            for (int i = 0; i < index.length; i++)
+                index[i] = (b[4 * i] & 0xFF) | (b[4 * i + 1] & 0xFF) << 8 | (b[4 * i + 2] & 0xFF) << 16 | (b[4 * i + 3] & 0xFF) << 24;
+            if (jar.getEntry("v") != null) {
+                byte[] v = read(jar.getInputStream(jar.getEntry("v")));
+                volume = "\u5377 " + ((v[0] & 0xFF) | (v[1] & 0xFF) << 8) + "/" + ((v[2] & 0xFF) | (v[3] & 0xFF) << 8) + " \u00b7 ";
+            }
+            java.util.jar.Attributes main = jar.getManifest().getMainAttributes();
+            check(main.getValue("MIDlet-Name") != null && !main.getValue("MIDlet-Name").isEmpty(), "a suite name");
+            String[] midlet = main.getValue("MIDlet-1").split(",");
+            check(midlet.length == 3 && midlet[2].trim().equals("Reader"), "MIDlet-1 runs Reader");
+            String icon = midlet[1].trim();
+            if (icon.startsWith("/")) icon = icon.substring(1);
+            check(icon.isEmpty() || jar.getEntry(icon) != null, "the icon " + icon + " is in the archive");
+        }
+        new ReaderHarness(archive, text.toString(), index, volume).run();
     }
 
     private void run() throws Exception {
@@ -145,7 +172,8 @@ public final class ReaderHarness {
         for (Object o : g.strings) drawn.add((String) o);
         check(!drawn.isEmpty(), "page " + (page + 1) + " draws something");
         String status = drawn.remove(drawn.size() - 1);
-        check(status.equals((page + 1) + "/" + pages), "page number " + status + ", expected " + (page + 1) + "/" + pages);
+        String expectedStatus = volume + (page + 1) + "/" + pages;
+        check(status.equals(expectedStatus), "page number " + status + ", expected " + expectedStatus);
         int start = page == 0 ? 0 : index[page];
         int end = index[page + 1];
         List<String> expected = cut(text.substring(start, end));
@@ -156,37 +184,50 @@ public final class ReaderHarness {
         check(drawn.equals(shown), "page " + (page + 1) + " draws " + drawn + ", its text is " + shown);
         StringBuilder joined = new StringBuilder();
         for (String line : drawn) {
-            check(width(line) <= 126, "line wider than 126: " + line);
+            check(width(line.replaceAll(" +$", "")) <= 126, "line wider than 126: " + line);
             joined.append(line);
         }
         check(joined.toString().equals(text.substring(start, end).replace("\r", "").replace("\n", "")),
               "page " + (page + 1) + " is not exactly its part of the text");
     }
 
-    // Lines of a page's text: a CR ends a line, LF is ignored, a line holds at most 126 units.
+    // Lines of a page's text: a CR ends a line, LF is ignored, a line holds at most 126 units. A word
+    // of Latin letters that does not fit goes whole to the next line when the line has a space (or a
+    // Chinese character) before it; a space that does not fit stays at the end of its line.
     private static List<String> cut(String page) {
         List<String> lines = new ArrayList<>();
         StringBuilder line = new StringBuilder();
-        int w = 0;
         for (int i = 0; i < page.length(); i++) {
             char c = page.charAt(i);
             if (c == '\n') continue;
             if (c == '\r') {
                 lines.add(line.toString());
                 line.setLength(0);
-                w = 0;
                 continue;
             }
-            if (w + width(c) > 126) {
-                lines.add(line.toString());
-                line.setLength(0);
-                w = 0;
+            if (width(line.toString()) + width(c) > 126) {
+                if (c == ' ') {
+                    lines.add(line.append(c).toString());
+                    line.setLength(0);
+                    continue;
+                }
+                int cut = line.length();
+                if (latin(c) && line.length() > 0 && latin(line.charAt(line.length() - 1))) {
+                    int k = line.length();
+                    while (k > 0 && latin(line.charAt(k - 1))) k--;
+                    if (k > 0 && width(line.substring(k)) + width(c) <= 126) cut = k;
+                }
+                lines.add(line.substring(0, cut));
+                line.delete(0, cut);
             }
             line.append(c);
-            w += width(c);
         }
         if (line.length() > 0) lines.add(line.toString());
         return lines;
+    }
+
+    private static boolean latin(char c) {
+        return c < 256 && c != ' ';
     }
 
     private static int width(char c) {

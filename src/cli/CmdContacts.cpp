@@ -156,11 +156,12 @@ int Import(CliContext& context)
     } else {
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();
-        bool ok = link.OpenObex(kObexIrmcSync);
+        uint32_t counter = 0;
+        bool ok = link.OpenObex(kObexIrmcSync) && ReadChangeCounter(link, kIrmcPhonebook, counter);
         for (size_t i = 0; ok && i < cards.size(); ++i) {
             const std::string card = cards[i]->ToText();
             ok = CreateRecord(link, kIrmcPhonebook, reinterpret_cast<const uint8_t*>(card.data()),
-                              static_cast<uint32_t>(card.size()));
+                              static_cast<uint32_t>(card.size()), counter);
             if (ok) ++added;
         }
         link.CloseObex();

@@ -8,6 +8,7 @@
 #include "cli/TransferProgress.h"
 #include "ebook/BookUploadName.h"
 #include "ebook/BookArchive.h"
+#include "ebook/BookVolumes.h"
 #include "ebook/BookText.h"
 #include "host/CodePage.h"
 #include "host/Host.h"
@@ -21,7 +22,11 @@ const char kHelp[] =
     "\n"
     "Makes the phone's e-book (a MIDlet with the reader, the text and its page index) from a text\n"
     "file in GB18030 or UTF-8. -o writes it (default: BOOK.jar beside the text unless --upload is\n"
-    "the only wish); --upload stores it on the phone as the e-book page does.\n";
+    "the only wish); --upload stores it on the phone as the e-book page does.\n"
+    "\n"
+    "A book larger than the phone takes in one suite (the profile's Settings/MaxJarBytes, 64,000\n"
+    "bytes by default) becomes volumes, each a suite of its own: BOOK-01.jar, BOOK-02.jar ...; they\n"
+    "upload together.\n";
 
 bool IsUtf8WithNonAscii(const std::string& text)
 {
@@ -70,26 +75,30 @@ int RunEbook(CliContext& context)
         PrintError("内存不足。");
         return kExitFailure;
     }
-    CBookArchive archive(BookNameOf(CorePath(book)), TheHost().LocalTime());
-    switch (archive.Build(units)) {
+    const BookVolumes made =
+        BuildBookVolumes(BookNameOf(CorePath(book)), TheHost().LocalTime(), units, ConfiguredMaxJarBytes());
+    switch (made.result) {
     case ArchiveResult::NoRegion: PrintError("内存不足。"); return kExitFailure;
     case ArchiveResult::TooLarge:
         PrintError("电子书太大，超过了 4,000 KB，无法制作。请把文本分成几个较小的文件。");
         return kExitFailure;
     case ArchiveResult::Built: break;
     }
-    const std::string bytes(reinterpret_cast<const char*>(archive.Region().Data()), archive.Size());
-    if (!out.empty() && !WriteOutputFile(out, bytes)) return kExitFailure;
+    // One file for a book of one volume; BOOK-01.jar, BOOK-02.jar ... for a book of several.
+    const std::vector<std::string> files = out.empty() ? std::vector<std::string>{} : VolumeUploadNames(out, made.volumes.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!WriteOutputFile(files[i], made.volumes[i].bytes)) return kExitFailure;
 
-    std::string phoneName;
+    std::vector<std::string> phoneNames;
     if (upload) {
-        phoneName = BookUploadName(TheHost().LocalTime());
+        phoneNames = VolumeUploadNames(BookUploadName(TheHost().LocalTime()), made.volumes.size());
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();
         bool ok = link.OpenObex(kObexFolderBrowsing);
-        if (ok) {
-            TransferProgress progress(link, phoneName);
-            ok = link.PutData(phoneName, reinterpret_cast<const uint8_t*>(bytes.data()),
+        for (size_t i = 0; ok && i < phoneNames.size(); ++i) {
+            TransferProgress progress(link, phoneNames[i]);
+            const std::string& bytes = made.volumes[i].bytes;
+            ok = link.PutData(phoneNames[i], reinterpret_cast<const uint8_t*>(bytes.data()),
                               static_cast<uint32_t>(bytes.size()));
         }
         if (link.IsConnected()) link.CloseObex();
@@ -100,20 +109,30 @@ int RunEbook(CliContext& context)
     }
     if (context.json) {
         JsonWriter j;
-        j.BeginObject().Key("characters").Number(CountBookChars(units)).Key("pages").Number(archive.PageCount());
-        j.Key("bytes").Number(static_cast<long long>(archive.Size()));
+        j.BeginObject().Key("characters").Number(CountBookChars(units)).Key("pages").Number(made.pages);
+        j.Key("bytes").Number(static_cast<long long>(made.totalBytes));
+        j.Key("volumes").Number(static_cast<long long>(made.volumes.size()));
         j.Key("file");
-        if (out.empty()) j.Null();
-        else j.Text(out);
+        if (files.empty()) j.Null();
+        else j.Text(files.front());
+        j.Key("files").BeginArray();
+        for (const std::string& f : files) j.Text(f);
+        j.EndArray();
         j.Key("uploadedAs");
-        if (phoneName.empty()) j.Null();
-        else j.Text(phoneName);
+        if (phoneNames.empty()) j.Null();
+        else j.Text(phoneNames.front());
+        j.Key("uploadedAll").BeginArray();
+        for (const std::string& n : phoneNames) j.Text(n);
+        j.EndArray();
         j.EndObject();
         std::printf("%s\n", j.Result().c_str());
     } else {
-        std::printf("%u characters, %u pages, %zu bytes", CountBookChars(units), archive.PageCount(), archive.Size());
-        if (!out.empty()) std::printf(", written to %s", out.c_str());
-        if (!phoneName.empty()) std::printf(", uploaded as %s", phoneName.c_str());
+        std::printf("%u characters, %u pages, %zu bytes, %zu volume%s", CountBookChars(units), made.pages,
+                    made.totalBytes, made.volumes.size(), made.volumes.size() == 1 ? "" : "s");
+        if (!files.empty()) std::printf(", written to %s", files.size() == 1 ? files[0].c_str() : (files.front() + " ... " + files.back()).c_str());
+        if (!phoneNames.empty())
+            std::printf(", uploaded as %s", phoneNames.size() == 1 ? phoneNames[0].c_str()
+                                                                  : (phoneNames.front() + " ... " + phoneNames.back()).c_str());
         std::printf("\n");
     }
     return kExitOk;

@@ -4,6 +4,7 @@
 
 #include "contacts/ContactFields.h"
 #include "contacts/CsvText.h"
+#include "contacts/VCardFields.h"
 #include "contacts/VProperty.h"
 #include "host/CodePage.h"
 
@@ -56,6 +57,41 @@ std::string Upper(std::string s)
     return s;
 }
 
+// A card read from a file or the phone, with its own text: what the nine fields do not hold (more
+// numbers and addresses, ADR, URL, BDAY, NOTE, X- fields) goes into the vCard 3.0 as well.
+class CSourcedCard : public CVCard {
+public:
+    std::string source; // core text, as read
+};
+
+// The lines of the card's own text that the nine fields do not hold, as vCard 3.0 lines.
+void OtherLines(std::string& out, const std::string& source)
+{
+    const std::vector<VPropertyLine> lines = ParseProperties(source);
+    const std::vector<bool> holding = LinesHoldingFields(lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const VPropertyLine& l = lines[i];
+        if (holding[i] || l.name.empty() || l.name == "BEGIN" || l.name == "END" || l.name == "VERSION" ||
+            l.name == "N" || l.name == "FN" || l.name == "X-IRMC-LUID" || l.encoding == "BASE64")
+            continue;
+        int count = 1;
+        for (size_t k = 0; k < l.value.size(); ++k) {
+            if (l.value[k] == '\\') ++k;
+            else if (l.value[k] == ';') ++count;
+        }
+        std::string value;
+        bool any = false;
+        for (int c = 0; c < count; ++c) {
+            const std::string part = DecodeComponent(l, c);
+            any = any || !part.empty();
+            value += (c ? ";" : "") + Escape(U(part));
+        }
+        if (!any) continue; // the phone's empty EMAIL lines
+        std::string line = l.name;
+        for (const std::string& type : l.types) line += ";TYPE=" + type;
+        out += line + ":" + value + "\r\n";
+    }
+}
 } // namespace
 
 std::string WriteVCard3(const CardList& cards)
@@ -87,6 +123,7 @@ std::string WriteVCard3(const CardList& cards)
         Line(out, "EMAIL;TYPE=INTERNET", card->Email);
         Line(out, "TITLE", card->Title);
         if (!card->Org.empty()) out += "ORG:" + Escape(U(card->Org)) + "\r\n";
+        if (const auto* sourced = dynamic_cast<const CSourcedCard*>(card.get())) OtherLines(out, sourced->source);
         out += "END:VCARD\r\n";
     }
     return out;
@@ -121,8 +158,9 @@ void ReadVCards(const std::string& fileText, CardList& cards)
         bool version3 = false;
         for (const VPropertyLine& line : ParseProperties(block)) version3 = version3 || line.version3;
         if (!version3 && IsUtf8(block)) block = Utf8ToGbk(block);
-        auto card = std::make_unique<CVCard>();
+        auto card = std::make_unique<CSourcedCard>();
         card->ParseText(block);
+        card->source = block;
         card->Luid.clear();
         if (card->Name.empty() && card->TelCell.empty() && card->TelHome.empty() && card->TelWork.empty() &&
             card->TelOther.empty() && card->TelFax.empty())

@@ -10,7 +10,9 @@
 
 using CardList = std::vector<std::unique_ptr<CVCard>>;
 
-// One vCard 3.0 per card, UTF-8, CR LF: N, FN, TEL;TYPE=..., EMAIL;TYPE=INTERNET, TITLE, ORG.
+// One vCard 3.0 per card, UTF-8, CR LF: N, FN, TEL;TYPE=..., EMAIL;TYPE=INTERNET, TITLE, ORG; for a
+// card read by ReadVCards also every other property of its own text (further numbers and
+// addresses, ADR, URL, BDAY, NOTE, X- fields), so that a backup of the phone loses none of them.
 std::string WriteVCard3(const CardList& cards);
 // The phonebook page's CSV (heading of the nine field labels, GB18030), as its export writes it.
 std::string WriteContactCsv(const CardList& cards);

@@ -159,3 +159,5 @@ std::string CCardPage::GetKindName() { return "通讯录"; }
 std::unique_ptr<CVObject> CCardPage::NewObject() { return std::make_unique<CVCard>(); }
 
 int CCardPage::GetStoreIndex() { return kIrmcPhonebook; }
+
+std::string CCardPage::PhoneTextStoreName() { return "pb.cards"; }

@@ -26,6 +26,7 @@ public:
     std::string GetKindName() override;
     std::unique_ptr<CVObject> NewObject() override;
     int GetStoreIndex() override;
+    std::string PhoneTextStoreName() override;
     bool IsCellMarkup(int column) override;
 
     // Page tasks of the import and export commands (CardPageCsv.cpp).

@@ -31,11 +31,14 @@ void AddNoteCommand()
     if (!TheHost().RunDialog(dialog)) return;
     if (EnsureConnected()) {
         CPhoneLink& link = TheLink();
-        // The phone's default OBEX server takes the IrMC new-record object of the notes store.
-        if (link.OpenObex(kObexDefault)) {
+        // The notes store's new-record object is an IrMC object with a LUID: it belongs to the
+        // IRMC-SYNC target, and the write carries the store's change counter.
+        if (link.OpenObex(kObexIrmcSync)) {
             const std::string text = dialog.Note().ToText();
-            if (!CreateRecord(link, kIrmcNotes, reinterpret_cast<const uint8_t*>(text.data()),
-                              static_cast<uint32_t>(text.size())))
+            uint32_t counter = 0;
+            if (!ReadChangeCounter(link, kIrmcNotes, counter) ||
+                !CreateRecord(link, kIrmcNotes, reinterpret_cast<const uint8_t*>(text.data()),
+                              static_cast<uint32_t>(text.size()), counter))
                 ShowWarning("添加便签失败。");
             link.CloseObex();
         }

@@ -4,6 +4,7 @@
 
 #include "link/ChangeLog.h"
 #include "link/IrmcAccess.h"
+#include "contacts/CardTextStore.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "contacts/SyncMatching.h"
@@ -113,16 +114,26 @@ bool CSyncListPage::RefreshMirror()
         return false;
     };
 
+    // The phone's cards as last read. A mirror from before this store (records, but no cards) is
+    // read again whole, so that no update to the phone goes out without the phone's own card. A
+    // store that cannot be written only costs that: an update then reads the card afresh.
+    CCardTextStore texts;
+    const std::string textsName = PhoneTextStoreName();
+    const bool keepTexts = !textsName.empty() && texts.Open(textsName, false);
+    const bool textsMissing = keepTexts && texts.Empty() && mirror.SlotCount() > 0;
+
     RecordFileHeader& header = mirror.Header();
     const uint32_t stored = header.SyncChangeCounter;
-    if (header.GetSyncSerial() == info.serial && header.GetSyncDatabaseId() == info.databaseId && counter == stored) {
+    if (header.GetSyncSerial() == info.serial && header.GetSyncDatabaseId() == info.databaseId && counter == stored &&
+        !textsMissing) {
         link.CloseObex(); // nothing changed on the phone
         return true;
     }
 
     int count = -1;
-    if (header.GetSyncSerial() == info.serial && header.GetSyncDatabaseId() == info.databaseId && counter > stored) {
-        switch (IncrementalRead(mirror, stored, info.total, count)) {
+    if (header.GetSyncSerial() == info.serial && header.GetSyncDatabaseId() == info.databaseId && counter > stored &&
+        !textsMissing) {
+        switch (IncrementalRead(mirror, texts, stored, info.total, count)) {
         case ReadResult::Ok: break;
         case ReadResult::Failed:
             ShowWarning("检查同步状态失败。");
@@ -132,7 +143,7 @@ bool CSyncListPage::RefreshMirror()
         }
     }
     if (count < 0) {
-        count = FullRead(mirror);
+        count = FullRead(mirror, texts);
         if (count < 0) return broken("检查同步状态时出现异常。");
     }
 
@@ -147,7 +158,7 @@ bool CSyncListPage::RefreshMirror()
 
 // Reads the whole store into the mirror; the number of records kept, or -1 when the mirror
 // could not be written.
-int CSyncListPage::FullRead(CRecordFile& mirror)
+int CSyncListPage::FullRead(CRecordFile& mirror, CCardTextStore& texts)
 {
     TheHost().MessageBox(FormatKind("这可能是第一次进行%s同步，需要比较长的时间。", GetKindName()),
                          BoxIcon::Information, BoxButtons::Ok);
@@ -158,6 +169,7 @@ int CSyncListPage::FullRead(CRecordFile& mirror)
         if (!ReadRecords(link, GetStoreIndex(), nullptr, text)) text.clear();
     }
     if (!mirror.Clear()) return -1;
+    if (texts.IsOpen()) texts.Clear();
 
     // Each piece runs from one "BEGIN:" to the next; pieces that do not parse (a card without
     // its LUID) are skipped and not counted.
@@ -169,6 +181,7 @@ int CSyncListPage::FullRead(CRecordFile& mirror)
         std::unique_ptr<CVObject> object = NewObject();
         if (object->ParseText(piece)) {
             if (!AppendObject(mirror, *object)) return -1;
+            if (texts.IsOpen()) texts.Put(object->Luid, piece);
             ++count;
         }
         start = next;
@@ -178,7 +191,8 @@ int CSyncListPage::FullRead(CRecordFile& mirror)
 
 // Applies the change log since the mirror's counter. count is the number of records the mirror
 // then holds, or -1 when the log overflowed (the caller reads the whole store).
-CSyncListPage::ReadResult CSyncListPage::IncrementalRead(CRecordFile& mirror, uint32_t since, long total, int& count)
+CSyncListPage::ReadResult CSyncListPage::IncrementalRead(CRecordFile& mirror, CCardTextStore& texts, uint32_t since,
+                                                         long total, int& count)
 {
     CPhoneLink& link = TheLink();
     ChangeLogInfo info;
@@ -200,9 +214,10 @@ CSyncListPage::ReadResult CSyncListPage::IncrementalRead(CRecordFile& mirror, ui
         for (size_t e = entries.size(); e-- > 0;) {
             if (entries[e].luid != object->Luid) continue;
             if (entries[e].kind == kChangeModified) {
-                if (!FetchRecord(mirror, entries[e].luid, n, total, object.get())) return ReadResult::Broken;
+                if (!FetchRecord(mirror, texts, entries[e].luid, n, total, object.get())) return ReadResult::Broken;
             } else {
                 if (!mirror.Erase(object->Slot)) return ReadResult::Broken;
+                if (texts.IsOpen()) texts.Erase(object->Luid);
                 --n;
             }
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(e));
@@ -211,23 +226,28 @@ CSyncListPage::ReadResult CSyncListPage::IncrementalRead(CRecordFile& mirror, ui
     }
     for (size_t e = entries.size(); e-- > 0;) {
         if (entries[e].kind != kChangeModified) continue; // a deletion of a record the mirror never had
-        if (!FetchRecord(mirror, entries[e].luid, n + 1, total, nullptr)) break;
+        if (!FetchRecord(mirror, texts, entries[e].luid, n + 1, total, nullptr)) break;
         ++n;
     }
     count = n;
     return ReadResult::Ok;
 }
 
-bool CSyncListPage::FetchRecord(CRecordFile& mirror, const std::string& luid, int number, long total, CVObject* object)
+bool CSyncListPage::FetchRecord(CRecordFile& mirror, CCardTextStore& texts, const std::string& luid, int number,
+                                long total, CVObject* object)
 {
     SetStatusText("读取%s(第%i/%i条)...", GetKindName().c_str(), number, static_cast<int>(total));
     std::string text;
     if (!ReadRecords(TheLink(), GetStoreIndex(), luid.c_str(), text)) return false;
     if (!object) {
         std::unique_ptr<CVObject> added = NewObject();
-        return added->ParseText(text) && AppendObject(mirror, *added);
+        if (!added->ParseText(text) || !AppendObject(mirror, *added)) return false;
+        if (texts.IsOpen()) texts.Put(added->Luid, text);
+        return true;
     }
     object->ParseText(text);
     if (object->Luid.empty()) object->Luid = luid; // the record stays addressable on the phone
-    return ReplaceObject(mirror, *object);
+    if (!ReplaceObject(mirror, *object)) return false;
+    if (texts.IsOpen()) texts.Put(object->Luid, text);
+    return true;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "link/IrmcAccess.h"
+#include "contacts/CardTextStore.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "host/Host.h"
@@ -86,6 +87,9 @@ int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
 
     CPhoneLink& link = TheLink();
     const int store = GetStoreIndex();
+    CCardTextStore texts;
+    if (!PhoneTextStoreName().empty()) texts.Open(PhoneTextStoreName(), true);
+    // One counter through the batch: every write expects it + 1 and leaves what the phone answered.
     uint32_t counter = 0;
     const bool obexOpen = link.OpenObex(kObexIrmcSync);
     bool ok = obexOpen && ReadChangeCounter(link, store, counter);
@@ -93,15 +97,12 @@ int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
     for (int k = 1; ok && k <= n; ++k) {
         SetStatusText("正在同步 %i/%i...", k, n);
         SyncPair* pair = pairs[static_cast<size_t>(k - 1)];
-        const std::string text = pair->local->ToText();
+        const std::string text =
+            pair->phone ? PhoneTextFor(*pair->local, pair->phone->Luid, texts) : pair->local->ToText();
         const auto* data = reinterpret_cast<const uint8_t*>(text.data());
         const auto length = static_cast<uint32_t>(text.size());
-        if (pair->phone) {
-            ++counter;
-            ok = UpdateRecord(link, store, pair->phone->Luid, data, length, counter);
-        } else {
-            ok = CreateRecord(link, store, data, length);
-        }
+        if (pair->phone) ok = UpdateRecord(link, store, pair->phone->Luid, data, length, counter);
+        else ok = CreateRecord(link, store, data, length, counter);
         if (!ok) break;
         DeletePair(pair);
     }
@@ -112,6 +113,16 @@ int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
         return 0;
     }
     return 1;
+}
+
+std::string CSyncListPage::PhoneTextFor(const CVObject& local, const std::string& luid, const CCardTextStore& texts)
+{
+    if (const std::string* previous = texts.Find(luid)) return local.ToTextOver(*previous);
+    // Not kept (a store that could not be written, or a page that keeps none): the phone's record
+    // as it is now; a record that cannot be read is written from the object alone, as before.
+    std::string fresh;
+    if (!ReadRecords(TheLink(), GetStoreIndex(), luid.c_str(), fresh)) fresh.clear();
+    return local.ToTextOver(fresh);
 }
 
 int CSyncListPage::ExitSync()

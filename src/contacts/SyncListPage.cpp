@@ -336,7 +336,6 @@ int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
                 if (!(ok = obexOpen = link.OpenObex(kObexIrmcSync))) break;
                 if (!(ok = ReadChangeCounter(link, GetStoreIndex(), counter))) break;
             }
-            ++counter;
             if (!(ok = DeleteRecord(link, GetStoreIndex(), pair->phone->Luid, counter))) break;
             pair->phone.reset();
         }

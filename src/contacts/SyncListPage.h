@@ -12,6 +12,7 @@
 #include "contacts/VObject.h"
 #include "shell/PageModule.h"
 
+class CCardTextStore;
 class CRecordFile;
 class CPhoneLink;
 
@@ -46,6 +47,9 @@ public:
     virtual std::string GetKindName() = 0;
     virtual std::unique_ptr<CVObject> NewObject() = 0;
     virtual int GetStoreIndex() = 0;
+    // The store of the phone's records as last read, kept beside the mirror (a data-folder file);
+    // empty when the page keeps none.
+    virtual std::string PhoneTextStoreName() { return {}; }
     // True when GetCellText gives this column as markup built by the page itself (outside text
     // escaped with HtmlEscape); other cells are text and the page escapes them.
     virtual bool IsCellMarkup(int column);
@@ -71,9 +75,13 @@ protected:
 
 private:
     enum class ReadResult { Ok, Failed, Broken };
-    int FullRead(CRecordFile& mirror);
-    ReadResult IncrementalRead(CRecordFile& mirror, uint32_t since, long total, int& count);
-    bool FetchRecord(CRecordFile& mirror, const std::string& luid, int number, long total, CVObject* object);
+    int FullRead(CRecordFile& mirror, CCardTextStore& texts);
+    ReadResult IncrementalRead(CRecordFile& mirror, CCardTextStore& texts, uint32_t since, long total, int& count);
+    bool FetchRecord(CRecordFile& mirror, CCardTextStore& texts, const std::string& luid, int number, long total,
+                     CVObject* object);
+    // The text to write over the phone's record: the object over the record as last read (read
+    // afresh when the store lacks it).
+    std::string PhoneTextFor(const CVObject& local, const std::string& luid, const CCardTextStore& texts);
     bool ReadStoreObjects(CRecordFile& store, std::vector<std::unique_ptr<CVObject>>& objects);
     int CopyToLocal(std::vector<int32_t>& ids);
     int CopyToPhone(std::vector<int32_t>& ids);

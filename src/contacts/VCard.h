@@ -21,6 +21,8 @@ public:
     // True only for a vCard that carries an "X-IRMC-LUID" (the fields are filled either way).
     bool ParseText(const std::string& text) override;
     std::string ToText() const override;
+    // The phone's card with the nine fields replaced; every other property as the phone wrote it.
+    std::string ToTextOver(const std::string& previous) const override;
     bool Store(uint8_t* record, size_t& size) const override;
     // -1 when the names differ, 1 when another field differs, else 0 (Luid and Slot not compared).
     int Compare(const CVObject& other) const override;

@@ -20,6 +20,13 @@ public:
     // Reads "X-IRMC-LUID"; true when the object now has one.
     virtual bool ParseText(const std::string& text);
     virtual std::string ToText() const = 0;
+    // The text to write over the phone's record as last read (`previous`): what the object holds
+    // replaces its part of it. By default the object's own text.
+    virtual std::string ToTextOver(const std::string& previous) const
+    {
+        (void)previous;
+        return ToText();
+    }
     // record null: a size query (size receives the record size).
     virtual bool Store(uint8_t* record, size_t& size) const = 0;
     virtual int Compare(const CVObject& other) const = 0;

@@ -188,6 +188,13 @@ std::string DecodeBase64(std::string_view text)
     return out;
 }
 
+bool HasHighByte(const std::string& s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 bool IsValidUtf8(const std::string& s) { return s.empty() || !ConvertCodePage(s, kCpUtf8, kCpUtf8).empty(); }
 
 // Bytes of one component in the line's charset, to the ANSI code page. Bytes that do not convert
@@ -197,6 +204,10 @@ std::string ToAnsi(const std::string& bytes, const VPropertyLine& line)
     if (bytes.empty()) return bytes;
     std::string charset = line.charset;
     if (charset.empty() && line.version3 && IsValidUtf8(bytes)) charset = "UTF-8";
+    // Sony Ericsson phones write quoted-printable UTF-8 and name no charset: UTF-8 when the bytes are
+    // UTF-8 with something beyond ASCII, else the code page as before.
+    if (charset.empty() && line.encoding == "QUOTED-PRINTABLE" && HasHighByte(bytes) && IsValidUtf8(bytes))
+        charset = "UTF-8";
     if (charset == "UTF-7") return DecodeUtf7(bytes);
     if (charset.empty() || charset == "GBK" || charset == "GB2312" || charset == "GB18030" || charset == "CP936" ||
         charset == "US-ASCII" || charset == "ASCII")

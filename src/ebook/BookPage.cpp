@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ebook/BookArchive.h"
+#include "ebook/BookVolumes.h"
 #include "ebook/BookText.h"
 #include "host/Host.h"
 #include "shell/FileSystemPath.h"
@@ -54,7 +55,7 @@ int CBookPage::ChooseBook()
     if (paths.empty()) return 0;
     m_bookPath.clear();
     for (const std::string& p : paths) m_bookPath += (m_bookPath.empty() ? "" : "|") + p;
-    m_unitCount = m_charCount = m_archiveSize = m_pageCount = m_fileSize = 0;
+    m_unitCount = m_charCount = m_archiveSize = m_pageCount = m_fileSize = m_volumeCount = 0;
     m_preview.clear();
     if (merge) MergeFiles();
     else PrepareBook(false);
@@ -84,21 +85,24 @@ void CBookPage::PrepareBook(bool upload)
 
 void CBookPage::BuildArchive(const std::vector<uint16_t>& units, bool upload)
 {
-    CBookArchive archive(BookNameOf(m_bookPath), TheHost().LocalTime());
-    switch (archive.Build(units)) {
+    const BookVolumes book =
+        BuildBookVolumes(BookNameOf(m_bookPath), TheHost().LocalTime(), units, ConfiguredMaxJarBytes());
+    switch (book.result) {
     case ArchiveResult::NoRegion:
         return;
     case ArchiveResult::TooLarge:
         m_archiveSize = 0;
         m_pageCount = 0;
+        m_volumeCount = 0;
         ShowWarning("电子书太大，超过了 4,000 KB，无法制作。请把文本分成几个较小的文件。");
         return;
     case ArchiveResult::Built:
         break;
     }
-    m_pageCount = static_cast<int>(archive.PageCount());
-    m_archiveSize = static_cast<int>(archive.Size());
-    if (archive.Size() != 0 && upload) UploadArchive(archive.Region().Data(), static_cast<uint32_t>(archive.Size()));
+    m_pageCount = static_cast<int>(book.pages);
+    m_archiveSize = static_cast<int>(book.totalBytes);
+    m_volumeCount = static_cast<int>(book.volumes.size());
+    if (book.totalBytes != 0 && upload) UploadVolumes(book);
 }
 
 void CBookPage::AddStatisticRows()
@@ -112,6 +116,8 @@ void CBookPage::AddStatisticRows()
     AddRow("字数<br>", WithThousands(static_cast<uint32_t>(m_charCount)) + " 字(含符号)");
     AddRow("电子书大小", FormatSize(static_cast<uint32_t>(m_archiveSize)));
     AddRow("页数", WithThousands(static_cast<uint32_t>(m_pageCount)) + " 页");
+    // A book larger than the phone takes in one suite goes as several volumes.
+    AddRow("分卷", WithThousands(static_cast<uint32_t>(m_volumeCount)) + " 卷");
     if (!m_preview.empty()) {
         AddRow("", " ");
         AddRow("内容", m_preview);

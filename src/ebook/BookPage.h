@@ -10,6 +10,7 @@
 #include "shell/PageModule.h"
 
 class CSimpleProgressDlg;
+struct BookVolumes;
 
 class CBookPage : public CPageModule {
 public:
@@ -29,7 +30,8 @@ public:
     void UploadTask(CSimpleProgressDlg& dialog);
     // Builds the archive of the book text; uploads it when asked (BookArchive.cpp).
     void BuildArchive(const std::vector<uint16_t>& units, bool upload);
-    void UploadArchive(const uint8_t* archive, uint32_t size);
+    // Uploads every volume, in order, under names that sort in that order; stops at the first failure.
+    void UploadVolumes(const BookVolumes& book);
 
     std::string m_bookPath;
     std::string m_preview;
@@ -37,7 +39,8 @@ public:
     int m_charCount = 0;
     int m_pageCount = 0;
     int m_fileSize = 0;
-    int m_archiveSize = 0;
+    int m_archiveSize = 0; // all volumes together
+    int m_volumeCount = 0;
     std::atomic<CSimpleProgressDlg*> m_uploadDlg{nullptr};
 
 private:

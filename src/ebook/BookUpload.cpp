@@ -2,6 +2,7 @@
 
 #include "ebook/BookPage.h"
 #include "ebook/BookUploadName.h"
+#include "ebook/BookVolumes.h"
 #include "host/Host.h"
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
@@ -41,11 +42,22 @@ void CBookPage::UploadTask(CSimpleProgressDlg& dialog)
     dialog.Finish();
 }
 
-void CBookPage::UploadArchive(const uint8_t* archive, uint32_t size)
+void CBookPage::UploadVolumes(const BookVolumes& book)
 {
-    const std::string name = BookUploadName(TheHost().LocalTime());
-    if (!TheLink().PutData(name, archive, size) && GetLastError() != kErrorCancelled)
-        ShowWarning("上传电子书失败。");
+    const std::vector<std::string> names = VolumeUploadNames(BookUploadName(TheHost().LocalTime()), book.volumes.size());
+    for (size_t i = 0; i < book.volumes.size(); ++i) {
+        if (CSimpleProgressDlg* dialog = m_uploadDlg; dialog && book.volumes.size() > 1) {
+            char line[64];
+            std::snprintf(line, sizeof line, "上传电子书 (第 %zu/%zu 卷)...", i + 1, book.volumes.size());
+            dialog->SetLine(0, line);
+        }
+        const std::string& bytes = book.volumes[i].bytes;
+        if (!TheLink().PutData(names[i], reinterpret_cast<const uint8_t*>(bytes.data()),
+                               static_cast<uint32_t>(bytes.size()))) {
+            if (GetLastError() != kErrorCancelled) ShowWarning("上传电子书失败。");
+            return;
+        }
+    }
 }
 
 int CBookPage::OnProgress(uint32_t done, uint32_t total)

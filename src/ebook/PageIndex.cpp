@@ -19,30 +19,75 @@ int CharWidth(uint16_t unit)
     return 6;
 }
 
+// Lines are cut as the reader cuts them: a CR ends a line, LF is nothing, a line takes units while
+// they fit. A Latin word that does not fit moves whole to the next line when a break falls earlier
+// on the line (after a space, or after a Chinese character); a space that does not fit stays at the
+// end of its line; Chinese text breaks before any character that does not fit.
 std::vector<uint32_t> BuildPageIndex(const uint16_t* units, size_t count)
 {
     std::vector<uint32_t> index{0}; // P, filled in at the end
     uint32_t lines = 0;
-    int width = 0;
+    CLineCutter cutter;
     auto endLine = [&](size_t nextStart) {
         ++lines;
-        width = 0;
         if (lines % kPageLines == 0) index.push_back(static_cast<uint32_t>(nextStart));
     };
     for (size_t j = 0; j < count; ++j) {
-        const uint16_t u = units[j];
-        if (u == 10) continue;
-        if (u == 13) {
-            endLine(j + 1);
-            continue;
-        }
-        const int w = CharWidth(u);
-        if (width + w > kLineWidth) endLine(j); // this unit starts the next line
-        width += w;
+        size_t nextStart = 0;
+        if (cutter.Add(units[j], j, nextStart)) endLine(nextStart);
     }
     uint32_t pages = static_cast<uint32_t>(index.size() - 1);
     index.push_back(static_cast<uint32_t>(count));
-    if (width > 0 || lines % kPageLines != 0) ++pages;
+    if (!cutter.LineEmpty() || lines % kPageLines != 0) ++pages;
     index[0] = pages;
     return index;
+}
+
+bool IsWordUnit(uint16_t unit) { return unit < 256 && unit != ' ' && unit != 10 && unit != 13; }
+
+bool CLineCutter::Add(uint16_t unit, size_t at, size_t& nextStart)
+{
+    if (unit == 10) return false;
+    if (unit == 13) {
+        nextStart = at + 1;
+        Reset();
+        return true;
+    }
+    const int w = CharWidth(unit);
+    bool ended = false;
+    if (m_width + w > kLineWidth) {
+        ended = true;
+        if (unit == ' ') { // hangs at the end of the line
+            nextStart = at + 1;
+            Reset();
+            return true;
+        }
+        if (IsWordUnit(unit) && IsWordUnit(m_previous) && m_hasBreak && m_widthSinceBreak + w <= kLineWidth) {
+            nextStart = m_breakAt; // the word so far goes with this unit to the next line
+            m_width = m_widthSinceBreak;
+            m_hasBreak = false;
+        } else {
+            nextStart = at;
+            m_width = 0;
+            m_hasBreak = false;
+        }
+    }
+    m_width += w;
+    m_widthSinceBreak += w;
+    m_previous = unit;
+    m_empty = false;
+    if (unit == ' ' || unit >= 256) { // a line may break after a space or a Chinese character
+        m_hasBreak = true;
+        m_breakAt = at + 1;
+        m_widthSinceBreak = 0;
+    }
+    return ended;
+}
+
+void CLineCutter::Reset()
+{
+    m_width = m_widthSinceBreak = 0;
+    m_previous = 0;
+    m_hasBreak = false;
+    m_empty = true;
 }

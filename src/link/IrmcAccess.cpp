@@ -1,7 +1,9 @@
 #include "link/IrmcAccess.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "link/IrmcPutAnswer.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
 #include "shell/AtoL.h"
@@ -45,17 +47,27 @@ bool GetObjectText(CPhoneLink& link, const std::string& name, std::string& text)
 }
 
 // A PUT of a record object with application parameters; data null and length 0 for a delete.
-bool PutWithParameters(CPhoneLink& link, const std::string& name, const std::vector<uint8_t>& parameters,
-                       const uint8_t* data, uint32_t length, bool withLength)
+// The counter moves on to what the phone answers (one more when it answers none).
+bool PutWithCounter(CPhoneLink& link, const std::string& name, bool hardDelete, const uint8_t* data,
+                    uint32_t length, uint32_t& counter, std::string* newLuid)
 {
     CPhoneChannel* channel = link.Channel();
     if (name.empty() || !channel) return false;
+    const std::vector<uint8_t> parameters = IrmcAppParameters(counter + 1, hardDelete);
     CObexPacket request(kObexPut);
     if (!request.AddName(name.c_str())) return false;
-    if (withLength && !request.AddHeader(kHeaderLength, nullptr, length)) return false;
+    if (!hardDelete && !request.AddHeader(kHeaderLength, nullptr, length)) return false;
     if (!request.AddHeader(kHeaderAppParameters, parameters.data(), static_cast<uint32_t>(parameters.size())))
         return false;
-    return channel->ObexPut(request, data, length, nullptr);
+    static const uint8_t kNothing = 0;
+    if (!channel->ObexPut(request, hardDelete ? nullptr : (data ? data : &kNothing), length, nullptr)) return false;
+    // The last response of the PUT is still in the channel's buffer.
+    const uint8_t* response = channel->ObexResponse();
+    const size_t declared = size_t(response[1]) << 8 | response[2];
+    const IrmcPutAnswer answer = ParseIrmcPutAnswer(response, std::min(declared, kResponseBufferSize));
+    counter = answer.hasCounter ? answer.counter : counter + 1;
+    if (newLuid) *newLuid = answer.luid;
+    return true;
 }
 } // namespace
 
@@ -136,21 +148,19 @@ bool ReadRecords(CPhoneLink& link, int store, const char* luid, std::string& tex
     return GetObjectText(link, luid ? IrmcRecordName(store, luid) : IrmcWholeStoreName(store), text);
 }
 
-bool CreateRecord(CPhoneLink& link, int store, const uint8_t* data, uint32_t length)
+bool CreateRecord(CPhoneLink& link, int store, const uint8_t* data, uint32_t length, uint32_t& counter,
+                  std::string* newLuid)
 {
-    const std::string name = IrmcNewRecordName(store);
-    return !name.empty() && link.PutData(name, data, length);
+    return PutWithCounter(link, IrmcNewRecordName(store), false, data, length, counter, newLuid);
 }
 
 bool UpdateRecord(CPhoneLink& link, int store, const std::string& luid, const uint8_t* data, uint32_t length,
-                  uint32_t expectedCounter)
+                  uint32_t& counter)
 {
-    return PutWithParameters(link, IrmcRecordName(store, luid), IrmcAppParameters(expectedCounter, false), data,
-                             length, true);
+    return PutWithCounter(link, IrmcRecordName(store, luid), false, data, length, counter, nullptr);
 }
 
-bool DeleteRecord(CPhoneLink& link, int store, const std::string& luid, uint32_t expectedCounter)
+bool DeleteRecord(CPhoneLink& link, int store, const std::string& luid, uint32_t& counter)
 {
-    return PutWithParameters(link, IrmcRecordName(store, luid), IrmcAppParameters(expectedCounter, true), nullptr, 0,
-                             false);
+    return PutWithCounter(link, IrmcRecordName(store, luid), true, nullptr, 0, counter, nullptr);
 }

@@ -31,10 +31,17 @@ bool ReadChangeCounter(CPhoneLink& link, int store, uint32_t& counter);
 bool ReadChangeLog(CPhoneLink& link, int store, uint32_t since, ChangeLogInfo& info, std::vector<ChangeEntry>* entries);
 // One record, or the whole store when luid is null.
 bool ReadRecords(CPhoneLink& link, int store, const char* luid, std::string& text);
-bool CreateRecord(CPhoneLink& link, int store, const uint8_t* data, uint32_t length);
+// Writes. The phone refuses a write whose max-expected change counter (0x11) is below the counter
+// the write makes, so every PUT carries `counter` + 1, where `counter` is the store's change counter
+// as last known (read with ReadChangeCounter before a batch). After each write `counter` is what the
+// phone answered (0x02), or one more when it answered none: a batch of creates, updates and deletes
+// stays in step without reading the counter again. The new record's LUID, when the phone gave it,
+// goes to `newLuid`.
+bool CreateRecord(CPhoneLink& link, int store, const uint8_t* data, uint32_t length, uint32_t& counter,
+                  std::string* newLuid = nullptr);
 bool UpdateRecord(CPhoneLink& link, int store, const std::string& luid, const uint8_t* data, uint32_t length,
-                  uint32_t expectedCounter);
-bool DeleteRecord(CPhoneLink& link, int store, const std::string& luid, uint32_t expectedCounter);
+                  uint32_t& counter);
+bool DeleteRecord(CPhoneLink& link, int store, const std::string& luid, uint32_t& counter);
 
 // Application parameters of an update or delete: 11 <n> <n ASCII digits of the counter>, and for
 // a hard delete 12 00.   counter 58 -> 11 02 35 38

@@ -56,10 +56,12 @@ bool DecodeAddress(COctetReader& reader, std::string& address)
     return present == octets;
 }
 
+// The year has two digits: 90-99 are 1990-1999 (GSM networks sent messages then), the rest 2000-2089.
 SystemTime DecodeTimeStamp(const uint8_t* stamp)
 {
     SystemTime t;
-    t.wYear = static_cast<uint16_t>(2000 + SwappedBcd(stamp[0]));
+    const unsigned year = SwappedBcd(stamp[0]);
+    t.wYear = static_cast<uint16_t>(year >= 90 ? 1900 + year : 2000 + year);
     t.wMonth = SwappedBcd(stamp[1]);
     t.wDay = SwappedBcd(stamp[2]);
     t.wHour = SwappedBcd(stamp[3]);

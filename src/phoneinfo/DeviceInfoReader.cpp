@@ -20,7 +20,9 @@ void ReadIdentity(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 
 void ReadDeviceInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
 {
-    if (!watch([&] { return link.OpenObex(kObexDefault); })) return;
+    // The store information logs are IrMC objects of the IRMC-SYNC target, which serves the device
+    // information as well.
+    if (!watch([&] { return link.OpenObex(kObexIrmcSync); })) return;
     ReadIdentity(link, data, watch);
     int free = 0;
     watch([&] { return ReadStoreInfo(link, kIrmcPhonebook, data.phonebookUsed, data.phonebookCapacity, free); });

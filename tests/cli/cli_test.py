@@ -138,6 +138,26 @@ def card_key(card):
     return (n.family.strip(), n.given.strip(), tuple(tels))
 
 
+def record_key(card):
+    """What the local record keeps of a card: the name and the first number of each kind (a phone's
+    card may hold more; those stay on the phone)."""
+    firsts = {}
+    for t in card.contents.get("tel", []):
+        types = {x.upper() for x in t.params.get("TYPE", [])}
+        kind = next((k for k in ("FAX", "CELL", "HOME", "WORK") if k in types), "OTHER")
+        firsts.setdefault(kind, t.value.strip())
+    n = card.n.value
+    return (n.family.strip(), n.given.strip(), tuple(sorted(firsts.values())))
+
+
+def record_file_key(path, whole_names=False):
+    with open(path, encoding="utf-8") as f:
+        keys = [record_key(c) for c in vobject.readComponents(f.read())]
+    if whole_names:
+        keys = [(" ".join(p for p in (k[1], k[0]) if p), k[2]) for k in keys]
+    return sorted(keys)
+
+
 def file_key(path, whole_names=False):
     with open(path, encoding="utf-8") as f:
         keys = [card_key(c) for c in vobject.readComponents(f.read())]
@@ -255,7 +275,7 @@ class Commands(CliCase):
         self.cli("contacts", "import", self.path("phone.vcf"), "--to", "local")
         self.cli("contacts", "export", self.path("local.vcf"), "--from", "local")
         self.maxDiff = None
-        self.assertEqual(file_key(self.path("local.vcf")), file_key(self.path("phone.vcf")))
+        self.assertEqual(record_file_key(self.path("local.vcf")), record_file_key(self.path("phone.vcf")))
         # the same file again adds nothing
         out, _ = self.cli("contacts", "import", self.path("phone.vcf"))
         self.assertIn(", 0 added", out)
@@ -264,7 +284,7 @@ class Commands(CliCase):
         os.mkdir(other)
         self.cli("contacts", "import", self.path("phone.csv"), docs=other)
         self.cli("contacts", "export", self.path("csv.vcf"), "--from", "local", docs=other)
-        self.assertEqual(file_key(self.path("csv.vcf"), True), file_key(self.path("phone.vcf"), True))
+        self.assertEqual(record_file_key(self.path("csv.vcf"), True), record_file_key(self.path("phone.vcf"), True))
 
         # cards written by other phones: UTF-8, quoted-printable, folded lines, groups, lower case,
         # into the data folder of a documents folder named as a Chinese desktop names it
@@ -296,7 +316,7 @@ class Commands(CliCase):
         self.assertIn("in step", out)
         self.cli("contacts", "export", self.path("phone.vcf"))
         self.cli("contacts", "export", self.path("local.vcf"), "--from", "local")
-        self.assertEqual(file_key(self.path("local.vcf")), file_key(self.path("phone.vcf")))
+        self.assertEqual(record_file_key(self.path("local.vcf")), record_file_key(self.path("phone.vcf")))
         self.cli("contacts", "import", os.path.join(DATA, "other-phones.vcf"))
         out, _ = self.cli("contacts", "sync", "--to-phone")
         self.assertIn("5 contacts copied to the phone", out)

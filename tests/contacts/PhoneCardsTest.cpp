@@ -41,6 +41,19 @@ const PhoneCard kPhoneCards[] = {
      "Senior Software Engineer, Mobile Platforms Group", "北京 奥维乐 有限公司 Beijing Branch", "", "",
      "13800138000", "", ""},
     {"t610-no-luid.vcf", false, "", "Wu Wang", "", "", "", "", "", "13911112222", "", ""},
+    // Sony Ericsson shapes: quoted-printable UTF-8 without CHARSET (the title is GBK, not UTF-8, and
+    // stays the code page's), a soft line break inside a UTF-8 sequence, empty EMAIL lines before
+    // the real one, 12-hex-digit LUIDs, a card cut off and one closed by a damaged END line.
+    {"se-qp-utf8-no-charset.vcf", true, "00A1000000F3", "三 张", "", "你好", "Café Müller", "", "",
+     "+8613912345678", "", ""},
+    {"se-soft-break-in-utf8.vcf", true, "00A100000104", "娜娜 欧阳", "", "", "北京奥维乐有限公司", "",
+     "+861065551234", "", "", ""},
+    {"se-empty-email.vcf", true, "00A100000105", "Anna Berg", "anna.berg@example.se", "", "", "", "",
+     "+46701234567", "", ""},
+    {"se-cut-off.vcf", false, "", "Peter Novak", "", "", "", "+420221234567", "", "+42060", "", ""},
+    {"se-damaged-end.vcf", true, "00A10000010A", "Marco Rossi", "", "", "", "", "", "+393471234567", "", ""},
+    {"se-rich-card.vcf", true, "00A100000107", "小明 王", "xiaoming@example.cn", "", "", "+861062001111",
+     "+861065553333", "+8613800001111", "", ""},
 };
 
 void ExpectCard(const CVCard& card, const PhoneCard& e)

@@ -101,8 +101,10 @@ TEST(VCardText, ParseResultAndFailures)
 {
     CVCard card = FullCard();
     EXPECT_FALSE(card.ParseText("VERSION:2.1\r\nN:Li;Si\r\nEND:VCARD\r\n"));
-    EXPECT_FALSE(card.ParseText("BEGIN:VCARD\r\nN:Li;Si\r\n"));
     ExpectSameFields(card, FullCard()); // not a card: nothing changed
+    // A card cut off before its END line keeps the fields read so far (no LUID: still false).
+    EXPECT_FALSE(card.ParseText("BEGIN:VCARD\r\nN:Li;Si\r\n"));
+    EXPECT_EQ(card.Name, "Si Li");
 
     EXPECT_FALSE(card.ParseText("BEGIN:VCARD\r\nN:Li;Si\r\nEND:VCARD\r\n"));
     EXPECT_EQ(card.Name, "Si Li"); // no LUID: false, but the fields are read

@@ -42,7 +42,7 @@ TEST_F(BookPageTest, StatisticsOfAText)
     const std::string path = Write("book<1>.txt", text);
     ASSERT_EQ(Open({path}), 1);
     const std::vector<Row> rows = Rows();
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], Row("文件名", t.host.tempFolder + "/book&lt;1&gt;.txt"));
     EXPECT_EQ(rows[1], Row("文件大小", FormatSize(static_cast<uint32_t>(text.size()))));
     EXPECT_EQ(rows[2], Row("字数<br>", "12 字(含符号)"));
@@ -50,8 +50,9 @@ TEST_F(BookPageTest, StatisticsOfAText)
     EXPECT_EQ(rows[3].second, FormatSize(static_cast<uint32_t>(page.m_archiveSize)));
     EXPECT_GT(page.m_archiveSize, 0);
     EXPECT_EQ(rows[4], Row("页数", "1 页"));
-    EXPECT_EQ(rows[5], Row("", " "));
-    EXPECT_EQ(rows[6], Row("", "<a href='app://book/menu=1'>制作并上传电子书 &gt;&gt;&gt;</a>"));
+    EXPECT_EQ(rows[5], Row("分卷", "1 卷"));
+    EXPECT_EQ(rows[6], Row("", " "));
+    EXPECT_EQ(rows[7], Row("", "<a href='app://book/menu=1'>制作并上传电子书 &gt;&gt;&gt;</a>"));
     EXPECT_EQ(page.m_unitCount, 16);
     EXPECT_TRUE(Warnings().empty());
 }
@@ -93,7 +94,7 @@ TEST_F(BookPageTest, AnEmptyFileCannotBeOpened)
     EXPECT_EQ(page.m_archiveSize, 0);
     // the name is shown with zero figures and no upload link
     const std::vector<Row> rows = Rows();
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[2].second, "0 字(含符号)");
 }
 
@@ -163,9 +164,9 @@ TEST_F(BookPageTest, HtmlMergeReadsEveryFileThroughTheLoaderWithItsName)
     EXPECT_EQ(ReadFileBytes(Path("_book.txt")), "<第一章> Hellothere\r\r\n<two> World");
     EXPECT_EQ(page.m_preview, "&lt;第一章&gt;&nbsp;Hellothere");
     const std::vector<Row> rows = Rows();
-    ASSERT_GE(rows.size(), 7u);
-    EXPECT_EQ(rows[5], Row("", " "));
-    EXPECT_EQ(rows[6], Row("内容", "&lt;第一章&gt;&nbsp;Hellothere"));
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_EQ(rows[6], Row("", " "));
+    EXPECT_EQ(rows[7], Row("内容", "&lt;第一章&gt;&nbsp;Hellothere"));
 }
 
 TEST_F(BookPageTest, AnUnreadableTextFileIsLeftOut)

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "BookPageFixture.h"
+#include "ebook/BookVolumes.h"
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
 #include "shell/SimpleProgressDlg.h"
@@ -55,6 +56,39 @@ protected:
 
     std::unique_ptr<sim::VirtualPhone> m_phone;
 };
+
+// A book larger than the phone's limit goes as volumes, together, under names that sort in order.
+TEST_F(BookUploadTest, VolumesArriveTogether)
+{
+    StartPhone();
+    t.host.WriteProfileInt("Settings", "MaxJarBytes", 16000);
+    std::string text;
+    uint32_t seed = 7;
+    for (int i = 0; i < 12000; ++i) { // varied Chinese text that deflate cannot shrink much
+        seed = seed * 1103515245u + 12345u;
+        text += static_cast<char>(0xB0 + (seed >> 8) % 24);
+        text += static_cast<char>(0xA1 + (seed >> 16) % 94);
+        if (i % 40 == 39) text += "\r\n";
+    }
+    ASSERT_EQ(Open({Write("分卷.txt", text)}), 1);
+    EXPECT_EQ(page.HandleLink("menu=1", ""), 1);
+    const int volumes = page.m_volumeCount;
+    ASSERT_GT(volumes, 1);
+    EXPECT_EQ(Value("分卷"), std::to_string(volumes) + " 卷");
+    const auto files = PhoneFiles();
+    ASSERT_EQ(files.size(), static_cast<size_t>(volumes));
+    const BookVolumes book = BuildBookVolumes("分卷", At(2024, 3, 9, 14, 25, 37), Units(text), 16000);
+    size_t i = 0;
+    for (const auto& [name, bytes] : files) { // in the order of their names
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "240309142537-%02zu.jar", i + 1);
+        EXPECT_EQ(name, expected);
+        EXPECT_EQ(bytes, book.volumes[i].bytes) << name;
+        EXPECT_LE(bytes.size(), 16000u);
+        ++i;
+    }
+    EXPECT_TRUE(t.host.boxes.empty());
+}
 
 TEST_F(BookUploadTest, TheArchiveArrivesByteForByte)
 {

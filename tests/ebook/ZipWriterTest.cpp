@@ -120,7 +120,7 @@ TEST(BookArchive, EntriesInOrderWithOneTimeAndTheManifest)
     std::vector<std::string> expected{"META-INF/", "META-INF/MANIFEST.MF", "Reader.class"};
     for (int id = kFirstReaderResource + 1; id <= kLastReaderResource; ++id)
         if (FindReaderClass(id).data) expected.push_back(std::string(1, static_cast<char>('a' + id - 194)) + ".class");
-    for (const char* n : {"0", "1", "2", "i"}) expected.push_back(n);
+    for (const char* n : {"icon.png", "0", "1", "2", "i"}) expected.push_back(n);
     EXPECT_EQ(a.Names(), expected);
     const uint32_t time = DosDateTime(2024, 3, 9, 14, 25, 37);
     for (const ReadEntry& e : a.entries) {
@@ -140,7 +140,7 @@ TEST(BookArchive, EntriesInOrderWithOneTimeAndTheManifest)
     // The name line carries the UTF-8 bytes of 小说.
     EXPECT_EQ(a.Find("META-INF/MANIFEST.MF")->data,
               "Manifest-Version: 1.0\r\n"
-              "MIDlet-1: Reader, Reader.png, Reader\r\n"
+              "MIDlet-1: Reader, /icon.png, Reader\r\n"
               "MIDlet-Name: \xE5\xB0\x8F\xE8\xAF\xB4\r\n"
               "MIDlet-Vendor: Calyxa 2.1 www.orvelle.com\r\n"
               "MIDlet-Version: 1.0\r\n"
@@ -217,6 +217,37 @@ TEST(PageIndex, CutsAsThePhoneLaysOut)
         ASSERT_TRUE(a.ok) << c.name << ": " << a.error;
         EXPECT_EQ(IndexNumbers(a.Find("i")->data), c.index) << c.name;
     }
+}
+
+// Where each line after the first starts, as the reader cuts them.
+std::vector<size_t> LineStarts(const std::u16string& text)
+{
+    CLineCutter cutter;
+    std::vector<size_t> starts;
+    for (size_t j = 0; j < text.size(); ++j) {
+        size_t next = 0;
+        if (cutter.Add(text[j], j, next)) starts.push_back(next);
+    }
+    return starts;
+}
+
+TEST(PageIndex, LatinWordsMoveWholeChineseBreaksAnywhere)
+{
+    const std::u16string x17(17, u'x'); // width 119
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::vector<size_t> starts;
+    } cases[] = {
+        {"a word that does not fit moves down", x17 + u" dog", {18}},
+        {"a space that does not fit ends the line", x17 + u"a cd", {19}},
+        {"a word longer than a line is cut", std::u16string(40, u'x'), {18, 36}},
+        {"a word after a Chinese character moves down", std::u16string(8, u'中') + u"dog", {8}},
+        {"a long word after a space moves down, then is cut", u" " + std::u16string(19, u'x'), {1, 19}},
+        {"Chinese text breaks before the tenth character", std::u16string(10, u'中'), {9}},
+        {"a CR ends the line", u"ab\rcd", {3}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LineStarts(c.text), c.starts) << c.name;
 }
 
 TEST(PageIndex, WidthTable)

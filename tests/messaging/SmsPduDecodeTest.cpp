@@ -40,6 +40,8 @@ const Golden kGolden[] = {
     {"deliver-ucs2-chinese.hex", "10086", "中文短信测试", {2026, 1, 0, 2, 3, 4, 5, 0}, 0, 0, 0},
     {"deliver-ucs2-concat-part2.hex", "+8613912345678", "信短信短信短信短信短信短信", {2026, 6, 0, 30, 23, 59, 58, 0}, 0, 2, 2},
     {"deliver-8bit-data.hex", "10086", "ABC\x01\xFF", {2026, 12, 0, 13, 14, 50, 7, 0}, 0, 0, 0},
+    {"deliver-7bit-1999-timestamp.hex", "+8613800138000", "Hello @ $ _ world", {1999, 12, 0, 31, 23, 59, 59, 0}, 0, 0, 0},
+    {"deliver-ucs2-2089-timestamp.hex", "10086", "中文短信测试", {2089, 1, 0, 2, 3, 4, 5, 0}, 0, 0, 0},
     {"deliver-address-30-digits.hex", "123456789012345678901234...", "hi", {2026, 12, 0, 13, 14, 50, 7, 0}, 0, 0, 0},
     {"submit-7bit-absolute-validity.hex", "13912345678", "hello", {}, 0x2A, 0, 0},
     {"submit-ucs2-centre-relative-validity.hex", "+8613912345678", "中文", {}, 0x05, 0, 0},

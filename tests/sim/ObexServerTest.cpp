@@ -251,7 +251,12 @@ TEST_F(ObexServerTest, IrmcObjectsFollowEveryChange)
                                                   "TEL;CELL:+447700900123\r\nX-IRMC-LUID:1\r\nEND:VCARD\r\n");
 
     // A new record, an update with the expected counter, a hard delete.
-    const std::string created = IrmcPut("telecom/pb/luid/.vcf", "", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;David\r\nEND:VCARD\r\n");
+    // Each write expects the counter it makes (the current one + 1) or more; less, or none, is refused.
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/.vcf", "", "BEGIN:VCARD\r\nEND:VCARD\r\n")[0]), 0xCC);
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/.vcf", std::string("\x11\x01\x32", 3),
+                                           "BEGIN:VCARD\r\nEND:VCARD\r\n")[0]),
+              0xCC);
+    const std::string created = IrmcPut("telecom/pb/luid/.vcf", std::string("\x11\x01\x33", 3), "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;David\r\nEND:VCARD\r\n");
     EXPECT_EQ(Hex(created), Hex(std::string("\xA0\x00\x0C\x4C\x00\x09\x01\x01\x33\x02\x01\x33", 12)));
     EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/1.vcf", std::string("\x11\x01\x34", 3),
                                            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Smith;Jon\r\nEND:VCARD\r\n")[0]),
@@ -262,7 +267,10 @@ TEST_F(ObexServerTest, IrmcObjectsFollowEveryChange)
     EXPECT_EQ(ObjectGet("telecom/pb/luid/2.log"), "SN:351189001234562\r\nDID:5A3Cpb\r\nTotal-Records:2\r\n"
                                                   "Maximum-Records:510\r\nM:3::3\r\nM:4::1\r\nD:5::2\r\n");
     EXPECT_EQ(ObjectGet("telecom/pb/luid/2.vcf"), "<failed C4 00 03 >");
-    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/2.vcf", std::string("\x12\x00", 2), "")[0]), 0xC4);
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/2.vcf", std::string("\x11\x01\x36\x12\x00", 5), "")[0]),
+              0xC4);
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/pb/luid/1.vcf", std::string("\x11\x01\x35\x12\x00", 5), "")[0]),
+              0xCC);
     EXPECT_EQ(ObjectGet("telecom/pb.vcf"),
               "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Smith;Jon\r\nX-IRMC-LUID:1\r\nEND:VCARD\r\n"
               "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;David\r\nX-IRMC-LUID:3\r\nEND:VCARD\r\n");
@@ -293,20 +301,41 @@ TEST_F(ObexServerTest, FaultOptionsShapeTheIrmcObjects)
               "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:B\r\nX-IRMC-LUID:2\r\nEND:VCARD\r\n");
 }
 
-TEST_F(ObexServerTest, DefaultServerGivesDeviceInformationAndTakesNotes)
+// The objects with LUIDs, and info.log with them, are the IRMC-SYNC target's: the default server
+// gives the device information and a whole store without LUIDs, and refuses the rest.
+TEST_F(ObexServerTest, DefaultServerGivesDeviceInformationButNoLuidObjects)
 {
     sim::SeedDefault(state);
     Ask(ConnectPacket(""));
     EXPECT_TRUE(ObjectGet("telecom/devinfo.txt").starts_with("MANU:SONY ERICSSON\r\nMOD:T610\r\n"));
-    EXPECT_EQ(ObjectGet("telecom/cal/info.log").substr(0, 16), "Total-Records:3\r");
+    EXPECT_EQ(ObjectGet("telecom/cal/info.log"), "<failed C3 00 03 >");
+    EXPECT_EQ(ObjectGet("telecom/pb/luid/cc.log"), "<failed C3 00 03 >");
+    const std::string whole = ObjectGet("telecom/pb.vcf");
+    EXPECT_TRUE(whole.starts_with("BEGIN:VCARD")) << whole.substr(0, 40);
+    EXPECT_EQ(whole.find("X-IRMC-LUID"), std::string::npos);
     const std::string note = "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Buy milk\r\nEND:VNOTE\r\n";
     const size_t before = state.Notes().Records().size();
-    const std::string reply = Ask(Packet(0x82, NameHeader("telecom/nt/luid/.vnt") + U32Header(0xC3, note.size()) +
-                                                   BytesHeader(0x49, note)));
-    EXPECT_EQ(static_cast<uint8_t>(reply[0]), 0xA0);
+    const std::string counter = std::to_string(state.Notes().ChangeCounter() + 1);
+    const std::string params = std::string("\x11") + static_cast<char>(counter.size()) + counter;
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/nt/luid/.vnt", params, note)[0]), 0xC3);
+    EXPECT_EQ(state.Notes().Records().size(), before);
+    EXPECT_EQ(static_cast<uint8_t>(Ask(Packet(0x85, std::string("\x02\x00", 2)))[0]), 0xC3);
+
+    // The notes go to IRMC-SYNC.
+    server.reset();
+    Ask(ConnectPacket("IRMC-SYNC"));
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/nt/luid/.vnt", params, note)[0]), 0xA0);
     ASSERT_EQ(state.Notes().Records().size(), before + 1);
     EXPECT_EQ(state.Notes().Records().back().text, note);
-    EXPECT_EQ(static_cast<uint8_t>(Ask(Packet(0x85, std::string("\x02\x00", 2)))[0]), 0xC3);
+}
+
+TEST_F(ObexServerTest, LenientOptionsTakeWhatAStrictPhoneRefuses)
+{
+    options.acceptStaleChangeCounter = true;
+    options.irmcObjectsOnDefaultTarget = true;
+    Ask(ConnectPacket(""));
+    EXPECT_EQ(static_cast<uint8_t>(IrmcPut("telecom/nt/luid/.vnt", "", "BEGIN:VNOTE\r\nEND:VNOTE\r\n")[0]), 0xA0);
+    EXPECT_EQ(ObjectGet("telecom/nt/luid/cc.log"), "1");
 }
 
 } // namespace

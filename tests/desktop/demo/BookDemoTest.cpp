@@ -81,6 +81,11 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     EXPECT_TRUE(stats.contains(QStringLiteral("春天的故事.txt"))) << stats.toStdString();
     EXPECT_TRUE(stats.contains(QStringLiteral(" 字(含符号)"))) << stats.toStdString();
     EXPECT_TRUE(stats.contains(QStringLiteral(" 页"))) << stats.toStdString();
+    // A book this large goes to a T610 as volumes, each within its 64,000-byte limit.
+    const QRegularExpressionMatch volumesShown = QRegularExpression(QStringLiteral("(\\d+) 卷")).match(stats);
+    ASSERT_TRUE(volumesShown.hasMatch()) << stats.toStdString();
+    const int volumes = volumesShown.captured(1).toInt();
+    EXPECT_GT(volumes, 1);
     SaveScreenshot(&frame, QStringLiteral("book-statistics"));
 
     // The upload runs in a progress dialog; one picture of it while it works.
@@ -105,7 +110,7 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     const auto jarOnPhone = [&] {
         return !QDir(phoneRoot).entryList({QStringLiteral("*.jar")}, QDir::Files).isEmpty();
     };
-    EXPECT_TRUE(WaitUntil([&] { return jarOnPhone() && g_busy == 0; }, 120000));
+    EXPECT_TRUE(WaitUntil([&] { return jarOnPhone() && g_busy == 0; }, 180000));
     watcher.stop();
     // A small book on an idle machine can finish between two looks; the picture is then missing,
     // which is no fault of the upload.
@@ -114,8 +119,11 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     SaveScreenshot(&frame, QStringLiteral("book-uploaded"));
     for (const QString& b : boxes) ADD_FAILURE() << "message box: " << b.toStdString();
     const QStringList jars = QDir(phoneRoot).entryList({QStringLiteral("*.jar")}, QDir::Files);
-    ASSERT_EQ(jars.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{12}\\.jar$")).match(jars[0]).hasMatch()) << jars[0].toStdString();
+    ASSERT_EQ(jars.size(), volumes);
+    for (const QString& jar : jars) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{12}-\\d{2}\\.jar$")).match(jar).hasMatch()) << jar.toStdString();
+        EXPECT_LE(QFileInfo(QDir(phoneRoot).filePath(jar)).size(), 64000);
+    }
     calyxa.ExitInstance();
 }
 
