@@ -16,6 +16,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/ProgressWindowQt.h"
 #include "desktop/QtHost.h"
+#include "shell/CalyxaDoc.h"
 
 namespace {
 // A phone file name that, as rich text, would load a local picture into the label.
