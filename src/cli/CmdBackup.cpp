@@ -34,13 +34,24 @@ const char kHelp[] =
     "  notes.vnt, calendar.vcs the notes and the calendar as the phone gives them\n"
     "  files/                 the phone's files, mirrored\n"
     "  MANIFEST.sha256        the SHA-256 sum of every file (sha256sum -c MANIFEST.sha256)\n"
-    "The folder gets its name only when everything is in it; a failed backup leaves nothing.\n";
+    "The folder gets its name only when everything is in it; a failed backup leaves nothing. It is\n"
+    "the user's alone: folders 0700, files 0600.\n";
+
+// A backup holds a person's whole phone: its folders are the user's alone, and so are its files.
+constexpr mode_t kPrivateFolder = 0700;
+constexpr mode_t kPrivateFile = 0600;
 
 std::vector<std::string>* g_found = nullptr;
 size_t g_rootLength = 0;
-int NoteFile(const char* path, const struct stat*, int type, struct FTW*)
+// Notes every file, and makes what the file download wrote (its folders take the umask's mode) private.
+int NoteFile(const char* path, const struct stat* st, int type, struct FTW*)
 {
-    if (type == FTW_F) g_found->push_back(std::string(path).substr(g_rootLength));
+    if (type == FTW_F) {
+        g_found->push_back(std::string(path).substr(g_rootLength));
+        if (S_ISREG(st->st_mode)) ::chmod(path, kPrivateFile);
+    } else if (type == FTW_D) {
+        ::chmod(path, kPrivateFolder);
+    }
     return 0;
 }
 
@@ -62,7 +73,7 @@ bool WriteManifest(const std::string& folder)
         }
         manifest += sum + "  " + f + "\n";
     }
-    return WriteOutputFile(folder + "/MANIFEST.sha256", manifest);
+    return WriteOutputFile(folder + "/MANIFEST.sha256", manifest, kPrivateFile);
 }
 
 // Reads one IrMC store whole, as the phone gives it.
@@ -92,25 +103,25 @@ bool Fill(const std::string& folder)
 
     InfoPageData info;
     if (!Step("device information") || !ReadPhoneInformation(info) ||
-        !WriteOutputFile(folder + "/device.json", DeviceInfoJson(info) + "\n"))
+        !WriteOutputFile(folder + "/device.json", DeviceInfoJson(info) + "\n", kPrivateFile))
         return false;
 
     std::vector<PhoneMessage> messages;
     if (!Step("messages") || !ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages) ||
-        !WriteOutputFile(folder + "/messages.xml", WriteMessagesXml(messages)) ||
-        !WriteOutputFile(folder + "/messages.csv", WriteMessagesCsv(messages)))
+        !WriteOutputFile(folder + "/messages.xml", WriteMessagesXml(messages), kPrivateFile) ||
+        !WriteOutputFile(folder + "/messages.csv", WriteMessagesCsv(messages), kPrivateFile))
         return false;
 
     CardList cards;
     if (!Step("contacts") || !ReadPhoneContacts(cards) ||
-        !WriteOutputFile(folder + "/contacts.vcf", WriteVCard3(cards)) ||
-        !WriteOutputFile(folder + "/contacts.csv", WriteContactCsv(cards)))
+        !WriteOutputFile(folder + "/contacts.vcf", WriteVCard3(cards), kPrivateFile) ||
+        !WriteOutputFile(folder + "/contacts.csv", WriteContactCsv(cards), kPrivateFile))
         return false;
 
     std::string notes, calendar;
     if (!Step("notes and calendar") || !ReadWholeStore(kIrmcNotes, "notes", notes) ||
-        !WriteOutputFile(folder + "/notes.vnt", notes) || !ReadWholeStore(kIrmcCalendar, "calendar", calendar) ||
-        !WriteOutputFile(folder + "/calendar.vcs", calendar))
+        !WriteOutputFile(folder + "/notes.vnt", notes, kPrivateFile) || !ReadWholeStore(kIrmcCalendar, "calendar", calendar) ||
+        !WriteOutputFile(folder + "/calendar.vcs", calendar, kPrivateFile))
         return false;
 
     if (!Step("files")) return false;
@@ -118,7 +129,7 @@ bool Fill(const std::string& folder)
     std::vector<CPhoneFileEntry> root;
     if (!ReadPhoneFolder("/", root)) return false;
     const std::string files = folder + "/files";
-    if (::mkdir(files.c_str(), 0755) != 0 || !FetchPhoneEntries("/", root, files, "", false)) {
+    if (::mkdir(files.c_str(), kPrivateFolder) != 0 || !FetchPhoneEntries("/", root, files, "", false)) {
         std::fprintf(stderr, "calyxa-cli: cannot copy the phone's files\n");
         return false;
     }
@@ -150,7 +161,7 @@ int RunBackup(CliContext& context)
         partial = dir + "/." + name + ".partial";
         struct stat st;
         if (::stat((dir + "/" + name).c_str(), &st) == 0) continue;
-        if (::mkdir(partial.c_str(), 0755) == 0) break;
+        if (::mkdir(partial.c_str(), kPrivateFolder) == 0) break;
         if (errno != EEXIST) {
             std::fprintf(stderr, "calyxa-cli: cannot make the folder %s: %s\n", partial.c_str(), std::strerror(errno));
             return kExitFailure;

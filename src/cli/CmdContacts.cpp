@@ -186,7 +186,7 @@ std::string PairName(const SyncPair& pair)
 {
     const CVObject* object = pair.local ? pair.local : pair.phone.get();
     const auto* card = dynamic_cast<const CVCard*>(object);
-    return card ? GbkToUtf8(card->Name) : std::string();
+    return card ? ShownText(card->Name) : std::string(); // a plain output line
 }
 
 int Sync(CliContext& context)

@@ -58,7 +58,7 @@ int List(CliContext& context, const std::vector<std::string>& rest)
     const std::string folder = path.name.empty() ? std::string("/") : path.folder + "/" + path.name;
     std::vector<CPhoneFileEntry> entries;
     if (!ReadPhoneFolder(folder, entries)) {
-        std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", TerminalText(folder).c_str());
+        std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", ShownText(folder).c_str());
         return kExitFailure;
     }
     if (context.json) {
@@ -70,7 +70,7 @@ int List(CliContext& context, const std::vector<std::string>& rest)
         std::printf("%s\n", j.Result().c_str());
     } else {
         for (const CPhoneFileEntry& e : entries)
-            std::printf("%s %10d  %s\n", e.folder ? "d" : "-", e.size, TerminalText(e.name).c_str());
+            std::printf("%s %10d  %s\n", e.folder ? "d" : "-", e.size, ShownText(e.name).c_str());
     }
     return kExitOk;
 }

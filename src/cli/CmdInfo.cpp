@@ -12,6 +12,7 @@ const char kHelp[] = "usage: calyxa-cli info [--json]\n"
                      "The phone's identity, battery, signal, clock, store levels and battery details.\n";
 
 std::string U(const std::string& core) { return GbkToUtf8(core); }
+std::string S(const std::string& core) { return ShownText(core); }
 
 std::string ClockText(const SystemTime& t)
 {
@@ -88,13 +89,13 @@ int RunInfo(CliContext& context)
         return kExitOk;
     }
 
-    std::printf("manufacturer:      %s\n", U(data.manufacturer).c_str());
-    std::printf("model:             %s\n", U(data.model).c_str());
-    std::printf("software:          %s %s\n", U(data.softwareVersion).c_str(), U(data.softwareDate).c_str());
-    std::printf("hardware:          %s\n", U(data.hardwareVersion).c_str());
-    std::printf("serial number:     %s\n", U(data.serialNumber).c_str());
-    std::printf("subscriber:        %s\n", U(data.subscriberIdentity).c_str());
-    std::printf("message centre:    %s\n", U(data.messageCentre).c_str());
+    std::printf("manufacturer:      %s\n", S(data.manufacturer).c_str());
+    std::printf("model:             %s\n", S(data.model).c_str());
+    std::printf("software:          %s %s\n", S(data.softwareVersion).c_str(), S(data.softwareDate).c_str());
+    std::printf("hardware:          %s\n", S(data.hardwareVersion).c_str());
+    std::printf("serial number:     %s\n", S(data.serialNumber).c_str());
+    std::printf("subscriber:        %s\n", S(data.subscriberIdentity).c_str());
+    std::printf("message centre:    %s\n", S(data.messageCentre).c_str());
     std::printf("battery:           status %d, %d%%\n", data.batteryStatus, data.batteryLevel);
     std::printf("signal:            %d\n", data.signalLevel);
     std::printf("clock:             %s\n", hasClock ? ClockText(data.clocks.phoneTime).c_str() : "-");

@@ -77,7 +77,7 @@ int List(CliContext& context)
             when = buf;
         }
         std::printf("%s %-3u %-16s %-16s %-15s %s\n", m.storage.c_str(), m.indices.front(), MessageStatusName(m.status),
-                    GbkToUtf8(m.address).c_str(), when.c_str(), GbkToUtf8(m.text).c_str());
+                    ShownText(m.address).c_str(), when.c_str(), ShownText(m.text).c_str());
     }
     return kExitOk;
 }

@@ -1,5 +1,7 @@
 #include "cli/IniProfile.h"
 
+#include "cli/OutputFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -181,15 +183,9 @@ bool CIniProfile::Save() const
         for (size_t p = 1; p <= folder.size(); ++p)
             if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0700);
     }
-    const std::string temp = m_path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!(f << out.str()) || !f.flush()) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    return std::rename(temp.c_str(), m_path.c_str()) == 0;
+    // The profile may hold the store key: a rewrite keeps the mode of the file it replaces, and a new
+    // profile is the user's alone.
+    return ReplaceFileWhole(m_path, out.str(), ExistingMode(m_path, 0600), true) == 0;
 }
 
 std::optional<std::string> CIniProfile::Get(const std::string& section, const std::string& entry) const

@@ -6,35 +6,60 @@
 #include "host/CodePage.h"
 
 namespace {
-// An attribute value: markup characters and every control character as character references,
-// so line breaks inside a message survive the round trip.
+// The code point of the UTF-8 sequence at text[at] and its length; a malformed sequence (cut, overlong,
+// a surrogate, beyond U+10FFFF) is one byte read as U+FFFD.
+char32_t NextCodePoint(const std::string& text, size_t at, size_t& length)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = byte(at);
+    length = 1;
+    if (c < 0x80) return c;
+    const size_t need = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? (c <= 0xEF ? 3 : 0) : c >= 0xC2 ? 2 : 0;
+    if (need == 0 || at + need > text.size()) return 0xFFFD;
+    char32_t cp = c & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
+    for (size_t i = 1; i < need; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = cp << 6 | (byte(at + i) & 0x3F);
+    }
+    if ((need == 3 && cp < 0x800) || (need == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    length = need;
+    return cp;
+}
+} // namespace
+
+bool XmlAllows(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 std::string XmlAttribute(const std::string& utf8)
 {
     std::string out;
-    for (char ch : utf8) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length = 1;
+        const char32_t c = NextCodePoint(utf8, at, length);
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
+        // Line breaks and tabs as references: an attribute value's own would read back as spaces.
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
         default:
-            if (c < 0x20) {
-                // XML 1.0 allows only tab, LF and CR of the control characters
-                if (c == '\t' || c == '\n' || c == '\r') {
-                    char ref[8];
-                    std::snprintf(ref, sizeof ref, "&#%u;", c);
-                    out += ref;
-                }
-            } else {
-                out += ch;
-            }
+            if (c == 0xFFFD || !XmlAllows(c)) out += "\xEF\xBF\xBD"; // U+FFFD, see the header
+            else out.append(utf8, at, length);
         }
+        at += length;
     }
     return out;
 }
 
+namespace {
 std::string TimeText(const PhoneMessage& m)
 {
     if (!m.hasTime) return {};
@@ -81,16 +106,12 @@ std::string WriteMessagesCsv(const std::vector<PhoneMessage>& messages)
     for (const PhoneMessage& m : messages) {
         std::string indices;
         for (unsigned i : m.indices) indices += (indices.empty() ? "" : " ") + std::to_string(i);
+        // Senders and texts are outside text: every cell quoted with its quotes doubled, formula starts
+        // neutralised (no import of ours reads this file back).
+        const std::string cells[] = {m.storage, indices, MessageStatusName(m.status), GbkToUtf8(m.address), TimeText(m),
+                                     GbkToUtf8(m.text)};
         std::string line;
-        WriteCsvCell(line, m.storage, true);
-        WriteCsvCell(line, indices, false);
-        WriteCsvCell(line, MessageStatusName(m.status), false);
-        WriteCsvCell(line, GbkToUtf8(m.address), false);
-        WriteCsvCell(line, TimeText(m), false);
-        // Quotes inside a cell are doubled, as spreadsheets read them.
-        std::string text = GbkToUtf8(m.text);
-        for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 2)) text.insert(at, "\"");
-        line += ",\"" + text + "\"";
+        for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + CsvCell(cell);
         out += line + "\r\n";
     }
     return out;

@@ -130,14 +130,14 @@ bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, u
     if (entry.folder) {
         std::vector<CPhoneFileEntry> entries;
         if (!link.SetFolder(phonePath, false) || !link.ListFolder(entries)) {
-            std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", TerminalText(phonePath).c_str());
+            std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", ShownText(phonePath).c_str());
             return false;
         }
         for (const CPhoneFileEntry& child : entries)
             if (!DeletePhoneEntry(phonePath, child, files, folders)) return false;
     }
     if (!link.SetFolder(folder.empty() ? "/" : folder, false) || !link.DeletePhoneFile(entry.name)) {
-        std::fprintf(stderr, "calyxa-cli: cannot delete %s\n", TerminalText(phonePath).c_str());
+        std::fprintf(stderr, "calyxa-cli: cannot delete %s\n", ShownText(phonePath).c_str());
         return false;
     }
     ++(entry.folder ? folders : files);

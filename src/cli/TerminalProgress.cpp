@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "cli/CliHost.h"
 #include "cli/Interrupt.h"
 #include "host/CodePage.h"
 
@@ -65,11 +66,11 @@ void TerminalProgress::Draw(bool force)
     // (bar 0, else the last bar), and the count line of a transfer of several files (line 4).
     auto line = [this](int index) {
         const auto it = m_lines.find(index);
-        return it == m_lines.end() ? std::string() : GbkToUtf8(it->second);
+        return it == m_lines.end() ? std::string() : ShownText(it->second);
     };
     std::string title = line(1);
     if (title.empty()) title = line(0);
-    if (title.empty() && !m_lines.empty()) title = GbkToUtf8(m_lines.begin()->second);
+    if (title.empty() && !m_lines.empty()) title = ShownText(m_lines.begin()->second);
     const std::string count = line(4);
     int percent = -1;
     if (!m_bars.empty()) {

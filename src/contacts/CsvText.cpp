@@ -6,7 +6,36 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 char FoldLatin(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The phonebook's mark: a formula start, or "'" before a text that carries the mark itself.
+bool NeedsMark(std::string_view value)
+{
+    size_t quotes = 0;
+    while (quotes < value.size() && value[quotes] == '\'')
+        ++quotes;
+    return CsvFormulaStart(value.substr(quotes));
+}
+
+void AppendDoubled(std::string& out, std::string_view value)
+{
+    for (char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+}
 } // namespace
+
+bool CsvFormulaStart(std::string_view value)
+{
+    if (value.empty()) return false;
+    const char c = value[0];
+    if (c == '=' || c == '@' || c == '\t' || c == '\r') return true;
+    if (c != '+' && c != '-') return false;
+    if (value.size() == 1) return true;
+    for (size_t i = 1; i < value.size(); ++i)
+        if (value[i] < '0' || value[i] > '9') return true;
+    return false;
+}
 
 std::string TrimSpaces(std::string_view text)
 {
@@ -88,11 +117,22 @@ std::vector<std::string> SplitCsvCells(std::string_view line)
             else if (line[end] == ',' && quotes % 2 == 0)
                 break;
         }
-        std::string cell(line.substr(start, end - start));
-        for (char& c : cell)
-            if (c == '"')
-                c = ' ';
-        cells.push_back(TrimSpaces(cell));
+        std::string cell;
+        int open = 0;
+        for (size_t i = start; i < end; ++i) {
+            if (line[i] != '"') {
+                cell += line[i];
+            } else if (open % 2 == 1 && i + 1 < end && line[i + 1] == '"') {
+                cell += '"'; // a doubled quote inside quotes
+                ++i;
+            } else {
+                cell += ' ';
+                ++open;
+            }
+        }
+        cell = TrimSpaces(cell);
+        if (!cell.empty() && cell[0] == '\'' && NeedsMark(std::string_view(cell).substr(1))) cell.erase(0, 1);
+        cells.push_back(std::move(cell));
         start = end + 1;
     }
     return cells;
@@ -128,7 +168,21 @@ void WriteCsvCell(std::string& out, std::string_view value, bool first)
 {
     if (!first)
         out += ',';
-    const std::string trimmed = TrimSpaces(value);
-    if (!trimmed.empty())
-        out += '"' + trimmed + '"';
+    std::string trimmed(value);
+    for (char& c : trimmed)
+        if (c == '\r' || c == '\n') c = ' ';
+    trimmed = TrimSpaces(trimmed);
+    if (trimmed.empty()) return;
+    out += '"';
+    if (NeedsMark(trimmed)) out += '\'';
+    AppendDoubled(out, trimmed);
+    out += '"';
+}
+
+std::string CsvCell(std::string_view value)
+{
+    std::string out = "\"";
+    if (CsvFormulaStart(value)) out += '\'';
+    AppendDoubled(out, value);
+    return out + '"';
 }

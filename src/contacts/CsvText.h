@@ -13,8 +13,9 @@ constexpr int kCsvFieldCount = 9;
 // Lines are trimmed of spaces; empty lines are dropped. The text ends at its first zero byte.
 std::vector<std::string> SplitCsvLines(std::string_view text);
 
-// Cells of one line: a comma inside double quotes does not end a cell; quotes become spaces and
-// each cell is trimmed.
+// Cells of one line: a comma inside double quotes does not end a cell; a doubled quote inside
+// quotes is one quote (RFC 4180), other quotes become spaces, and each cell is trimmed. A cell that
+// WriteCsvCell marked with a leading "'" gets its value back.
 std::vector<std::string> SplitCsvCells(std::string_view line);
 
 // The heading line read against the field labels (compared without regard to Latin case).
@@ -27,9 +28,22 @@ struct CsvHeading {
 CsvHeading ReadCsvHeading(const std::vector<std::string>& cells,
                           const std::array<const char*, kCsvFieldCount>& labels);
 
-// Appends one cell: "," unless first, then the value trimmed of spaces, in double quotes when
-// something is left.
+// Appends one cell of the phonebook's CSV: "," unless first, then the value trimmed of spaces, in
+// double quotes when something is left. Inside, quotes are doubled (RFC 4180) and line breaks become
+// spaces (the import reads one contact a line); a value that a spreadsheet would run as a formula
+// (CsvFormulaStart) gets a leading "'", which SplitCsvCells removes again, so the round trip keeps
+// every value. A value that starts with "'" before such a start gets one more "'" for the same reason.
 void WriteCsvCell(std::string& out, std::string_view value, bool first);
+
+// One cell for CSV files that no import of ours reads back (the command line's message list):
+// always quoted, quotes doubled, line breaks kept inside the quotes (RFC 4180), and a formula start
+// neutralised with a leading "'", as spreadsheet advice has it.
+std::string CsvCell(std::string_view value);
+
+// True when a spreadsheet would take the text for a formula: it starts with "=", "+", "-", "@", a tab
+// or a CR. A plain number with its sign ("+8613900000000", "-5") is a number to a spreadsheet and
+// stays as it is, so that telephone numbers keep their form.
+bool CsvFormulaStart(std::string_view value);
 
 // Removes spaces and tabs at both ends.
 std::string TrimSpaces(std::string_view text);

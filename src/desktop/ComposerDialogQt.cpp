@@ -12,6 +12,7 @@
 
 #include "desktop/GbkText.h"
 #include "desktop/Pictures.h"
+#include "desktop/PlainText.h"
 #include "messaging/ComposerDlg.h"
 
 CComposerDialogQt::CComposerDialogQt(CComposerDlg& model, QWidget* parent) : QDialog(parent), m_model(model)
@@ -40,7 +41,7 @@ CComposerDialogQt::CComposerDialogQt(CComposerDlg& model, QWidget* parent) : QDi
     m_edit->setPlainText(FromGbk(model.Text()));
     grid->addWidget(m_edit, 1, 1, 1, 4);
 
-    m_counter = new QLabel(this);
+    m_counter = NewPlainLabel(this);
     m_counter->setObjectName(QStringLiteral("static1003"));
     grid->addWidget(m_counter, 2, 1, 1, 4, Qt::AlignRight);
 

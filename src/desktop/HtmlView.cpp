@@ -1,6 +1,8 @@
 #include "desktop/HtmlView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
@@ -36,6 +38,33 @@ CHtmlView::CHtmlView(PageView kind, QWidget* parent) : QWebEngineView(parent), m
     InstallPage();
     setAcceptDrops(false);
     CPageBridge::Instance().SetView(kind, this);
+    // The page's own widget (the engine makes it, and anew with each page) gets the user's input.
+    qApp->installEventFilter(this);
+}
+
+bool CHtmlView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool mine = widget && (widget == this || isAncestorOf(widget));
+        bool activates = type == QEvent::MouseButtonRelease;
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        }
+        // Only input the system delivered (a page cannot make these), and only in this view.
+        if (mine && activates && event->spontaneous()) m_userActivation.start();
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+bool CHtmlView::TakeUserActivation()
+{
+    // The link's navigation follows the click at once; a later one is the page's own doing.
+    const bool recent = m_userActivation.isValid() && m_userActivation.elapsed() < 1500;
+    m_userActivation.invalidate();
+    return recent;
 }
 
 void CHtmlView::InstallPage()
@@ -184,12 +213,13 @@ CHtmlPage::CHtmlPage(CHtmlView* view, QWebEngineProfile* profile) : QWebEnginePa
 // None of them is a link of ours, whatever the view shows now (see the header).
 bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(type);
     Q_UNUSED(isMainFrame);
     const QString text = CHtmlView::CutAtCode1(url.toString(QUrl::FullyEncoded));
     const CHtmlView::LinkAction action = m_view->Classify(text);
     if (action == CHtmlView::LinkAction::Midi) {
-        // A catalogue's tune is played rather than loaded.
+        // A catalogue's tune is played rather than loaded, on the user's click on its link only: a
+        // script's navigation (or its click() on a link) opens no menu and loads nothing.
+        if (type != NavigationTypeLinkClicked || !m_view->TakeUserActivation()) return false;
         QPointer<CHtmlView> view(m_view);
         QTimer::singleShot(0, m_view, [view, text] {
             // The address arrives percent-encoded (UTF-8); the document takes the name as core text.

@@ -15,6 +15,7 @@
 //     (never our own page), and it ends then or when the view leaves the page that opened it; a
 //     view has one such window at a time.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -54,6 +55,10 @@ public:
     quint64 Generation() const { return m_generation; }
     void NextGeneration() { ++m_generation; }
 
+    // True once for a click (or Enter, Space) of the user in this view in the last moments: a tune
+    // link opens its menu only on the user's own click, never on a page's script navigating.
+    bool TakeUserActivation();
+
     static QString CutAtCode1(const QString& url);
     static QString SchemeOf(const QString& url);
     // The schemes the engine may load: the web, our own res: pages and the engine's own.
@@ -65,6 +70,7 @@ signals:
 
 protected:
     virtual void Execute(LinkAction action, const QString& url, const QByteArray& form);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Called when the view has a new page (at its start and after LeaveWebPage).
     virtual void PageInstalled() {}
@@ -74,6 +80,7 @@ private:
 
     PageView m_kind;
     quint64 m_generation = 0;
+    QElapsedTimer m_userActivation; // the user's last click or key in the view, until taken
 };
 
 class CHtmlPage : public QWebEnginePage {

@@ -4,12 +4,14 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "desktop/PlainText.h"
+
 CLeftPane::CLeftPane(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    m_caption = new QLabel(this);
+    m_caption = NewPlainLabel(this); // a phone folder's name
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setFixedHeight(20);
     // Button face with a raised edge, the text inset 2 pixels and 6 more on the left.

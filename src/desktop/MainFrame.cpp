@@ -21,6 +21,7 @@
 #include "desktop/GbkText.h"
 #include "desktop/NavbarView.h"
 #include "desktop/PagePrinter.h"
+#include "desktop/PlainText.h"
 #include "filemanager/Transfers.h"
 #include "desktop/Pictures.h"
 #include "desktop/WindowPlacement.h"
@@ -151,10 +152,11 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    m_message = new QLabel(QStringLiteral("就绪"), bar);
-    m_phone = new QLabel(QStringLiteral("移动电话"), bar);
-    m_kind = new QLabel(bar);
-    m_traffic = new QLabel(bar);
+    // The message pane shows status texts with phone and file names and web addresses.
+    m_message = NewPlainLabel(bar, QStringLiteral("就绪"));
+    m_phone = NewPlainLabel(bar, QStringLiteral("移动电话"));
+    m_kind = NewPlainLabel(bar);
+    m_traffic = NewPlainLabel(bar);
     m_phone->setObjectName(QStringLiteral("pane"));
     m_kind->setObjectName(QStringLiteral("pane"));
     m_traffic->setObjectName(QStringLiteral("pane"));
@@ -201,6 +203,11 @@ void CMainFrame::CreateClient()
             lower.startsWith(QLatin1String("javascript:")) || text.contains(QLatin1String("res:")))
             return;
         SetMessageText(text);
+    });
+    // A web page in the main view shows its address, as a browser does: a page that sends the view
+    // elsewhere cannot pass for the one the user asked for. Our own pages show none.
+    connect(m_mainView, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        m_address->setEditText(url.scheme() == QLatin1String("res") ? QString() : url.toDisplayString());
     });
     connect(m_navbar, &CHtmlView::linkFollowed, this, &CMainFrame::ShowHtmlView);
     m_navbar->InitialUpdate();

@@ -53,7 +53,7 @@ QVariant CPhoneEntryMime::retrieveData(const QString& mime, QMetaType type) cons
 Qt::DropAction StartPhoneEntryDrag(QWidget* source, const std::string& phoneFolder,
                                    std::vector<CPhoneFileEntry> entries)
 {
-    DeleteFolderTree(GetTransferTempFolder());
+    EmptyTransferTempFolder();
     auto* drag = new QDrag(source);
     drag->setMimeData(new CPhoneEntryMime(phoneFolder, std::move(entries)));
     return drag->exec(Qt::CopyAction, Qt::CopyAction);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "desktop/GbkText.h"
+#include "desktop/PlainText.h"
 
 namespace {
 // Dialog units to pixels for the 9-point dialog font.
@@ -29,7 +30,7 @@ CProgressWindowQt::CProgressWindowQt(bool simple, QWidget* parent) : QDialog(par
     const int lineCount = simple ? 3 : 5;
     for (int i = 0; i < lineCount; ++i) {
         const Place& p = simple ? kSimpleLines[i] : kLines[i];
-        m_lines[i] = new QLabel(this);
+        m_lines[i] = NewPlainLabel(this); // phone and local file names
         m_lines[i]->setGeometry(Du(p.x, p.y - 2, p.w, p.h + 3));
     }
     for (int i = 0; i < (simple ? 1 : 2); ++i) {

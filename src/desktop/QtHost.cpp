@@ -40,6 +40,7 @@
 #include "desktop/NavbarView.h"
 #include "desktop/PageBridge.h"
 #include "desktop/PageDialog.h"
+#include "desktop/PlainText.h"
 #include "desktop/ProgressWindowQt.h"
 #include "shell/LinkReportText.h"
 
@@ -109,6 +110,7 @@ int QtHost::MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons
     return OnUi<int>([&] {
         QMessageBox box(m_frame);
         box.setWindowTitle(QStringLiteral("Calyxa for Sony Ericsson"));
+        MakePlain(box); // the text may hold any name or message
         box.setText(FromGbk(text));
         switch (icon) {
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -14,6 +14,7 @@
 #include "link/EnsureConnected.h"
 #include "link/LinkErrors.h"
 #include "shell/FileSystemPath.h"
+#include "shell/PrivateFolder.h"
 #include "shell/ProgressDlg.h"
 
 using namespace transfer;
@@ -63,6 +64,14 @@ uint32_t CountPhoneFiles(CPhoneLink& link, const std::string& path, const CProgr
         count += e.folder ? CountPhoneFiles(link, WithSlash(path) + e.name, dlg, depth + 1) : 1;
     }
     return count;
+}
+
+// The folder's path for the system, without the "/" that would follow a link at its end.
+std::string LocalFolderPath(const std::string& folder)
+{
+    std::string path = FileSystemPath(folder);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 bool LocalExists(const std::string& path)
@@ -140,7 +149,13 @@ bool CDownload::Folder(const std::string& phoneParent, const std::string& localP
     const std::string localName = SafeLocalName(entry.name);
     if (!IsSinglePhoneName(entry.name) || localName.empty() || depth > kMaxDepth) return true;
     const std::string localFolder = localParent + m_names.Claim(localParent, localName) + "/";
-    ::mkdir(FileSystemPath(localFolder).c_str(), 0777);
+    // An existing folder is fine, but never a link (nor a file) under the folder's name: what the
+    // phone sends goes where the user chose, not where a link planted there points.
+    while (::mkdir(LocalFolderPath(localFolder).c_str(), 0777) != 0 && !IsRealFolder(localFolder)) {
+        const int answer = AskCopyFailed(entry.name);
+        if (answer == IDABORT) return false;
+        if (answer != IDRETRY) return true;
+    }
     const std::string phoneFolder = phoneParent + entry.name + "/";
     std::vector<CPhoneFileEntry> entries;
     if (!m_link.SetFolder(phoneFolder, false) || !m_link.ListFolder(entries)) return true;

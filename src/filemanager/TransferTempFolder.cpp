@@ -1,13 +1,11 @@
 // The folder through which phone entries are dragged out to the desktop.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
 #include "shell/FileSystemPath.h"
+#include "shell/PrivateFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,19 +16,24 @@ std::string GetTransferTempFolder()
     return folder + "calyxa~/";
 }
 
-bool CreateTransferTempFolder()
+// The temporary folder is shared: the folder is used only when it is a private one of ours.
+bool CreateTransferTempFolder() { return MakePrivateFolder(GetTransferTempFolder()); }
+
+bool EmptyTransferTempFolder()
 {
-    std::string path = FileSystemPath(GetTransferTempFolder());
-    path.pop_back();
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    // The temporary folder is shared: use the folder only when it is a real one of ours.
-    struct stat st{};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    // Our private folder holds only what our drags put there; anything else is not ours to empty.
+    if (!CreateTransferTempFolder()) return false;
+    EmptyFolder(GetTransferTempFolder());
+    return true;
 }
 
 void DeleteFolderTree(const std::string& folder)
 {
-    // remove_all removes links themselves and never descends through them.
+    // Never through a trailing "/" (that would follow a link at the end) and never a link: a link
+    // was not made by us, and remove_all on a real folder removes links inside without following them.
+    if (!IsRealFolder(folder)) return;
+    std::string path = FileSystemPath(folder);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     std::error_code ec;
-    fs::remove_all(FileSystemPath(folder), ec);
+    fs::remove_all(path, ec);
 }

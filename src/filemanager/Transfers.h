@@ -23,8 +23,11 @@ bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFi
 
 // The folder through which phone entries are dragged out to the desktop: "<temp>/calyxa~/".
 std::string GetTransferTempFolder();
-// Makes that folder, private to the user; false when it cannot be made or is not a plain folder of
-// ours (a link planted in a shared temporary folder is not followed).
+// Makes that folder, private to the user (0700); false when it cannot be made or is not a private
+// folder of ours (a link planted in a shared temporary folder is not followed, see MakePrivateFolder).
 bool CreateTransferTempFolder();
-// Deletes a local folder with everything in it (links are removed, never followed).
+// Removes what earlier drags left in that folder, when it is ours (else false, and nothing is removed).
+bool EmptyTransferTempFolder();
+// Deletes a local folder with everything in it (links inside are removed, never followed); a link
+// given as the folder is left alone.
 void DeleteFolderTree(const std::string& folder);

@@ -28,6 +28,16 @@ bool IsDir(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The root is a shared temporary folder's entry: used only when it is a real folder (not a link)
+// of this user that no one else may write into, so that no one else can place a device or plant a
+// link that the removal of our own device would follow.
+bool IsOwnRoot()
+{
+    struct stat st {};
+    return lstat(IrdaRoot().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 022) == 0;
+}
+
 // Class, attribute and service names become file names: no separators, nothing that climbs up.
 bool IsSafeName(const std::string& name)
 {
@@ -76,7 +86,9 @@ void RemoveTree(const std::string& path)
             const std::string name = e->d_name;
             if (name == "." || name == "..") continue;
             const std::string child = path + "/" + name;
-            if (IsDir(child)) RemoveTree(child);
+            struct stat st {};
+            // a link is removed itself, never followed
+            if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RemoveTree(child);
             else unlink(child.c_str());
         }
         closedir(d);
@@ -108,7 +120,7 @@ std::string IrdaRoot()
 
 int IrdaSocket()
 {
-    if (!IsDir(IrdaRoot())) {
+    if (!IsOwnRoot()) {
         errno = ENODEV;
         return -1;
     }
@@ -118,8 +130,11 @@ int IrdaSocket()
 bool IrdaEnumDevices(std::vector<IrdaDeviceInfo>& devices, size_t max)
 {
     devices.clear();
-    DIR* d = opendir(IrdaRoot().c_str());
-    if (!d) return false;
+    DIR* d = IsOwnRoot() ? opendir(IrdaRoot().c_str()) : nullptr;
+    if (!d) {
+        errno = ENODEV;
+        return false;
+    }
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (name.size() != 8 || name.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
@@ -168,6 +183,7 @@ bool IrdaDeviceAdvert::Place(uint32_t id, const std::string& name)
 {
     Remove();
     const std::string dir = DeviceDir(id);
+    if (!MakeDirs(IrdaRoot()) || !IsOwnRoot()) return false;
     if (!MakeDirs(dir + "/ias") || !MakeDirs(dir + "/svc")) return false;
     m_dir = dir;
     // The name file last: a device is listed only once it is there.

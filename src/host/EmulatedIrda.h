@@ -8,7 +8,8 @@
 //   <root>/<id>/svc/<service name>        listening Unix stream socket ("IrDA:IrCOMM", "OBEX")
 //
 // The root is the environment variable CALYXA_IRDA_DIR when set, else "/tmp/calyxa-irda-<uid>".
-// When the root folder does not exist the layer is absent: IrdaSocket fails.
+// When the root folder does not exist the layer is absent: IrdaSocket fails. A root that is a link,
+// another user's folder or one that others may write into counts as absent too.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -115,9 +115,28 @@ int CLogoPage::OnImageContextMenu(const ImageElement& element)
 {
     const std::string& url = element.src;
     if (StartsWithNoCase(url, "res:")) return 0;
-    const bool favourite = StartsWithNoCase(url, "file:") && (m_index == 0 || m_index == 3);
-    FileMenu(url, MediaNameOf(UrlDecode(url)), favourite);
+    if (StartsWithNoCase(TheHost().MainViewUrl(), "res:")) {
+        // Local-file actions (upload the file, remove the favourite) only for a picture our page shows.
+        if (!ShowsLocalPicture(url)) return 0;
+        FileMenu(url, MediaNameOf(UrlDecode(url)), m_index == 0 || m_index == 3);
+        return 1;
+    }
+    // A web page's picture is a web picture, saved or uploaded after its download; a local file or
+    // anything else a web page shows gets no menu of ours.
+    if (!IsWebAddress(url)) return 0;
+    FileMenu(url, MediaNameOf(UrlDecode(url)), false);
     return 1;
+}
+
+bool CLogoPage::ShowsLocalPicture(const std::string& url) const
+{
+    if (!StartsWithNoCase(url, "file:")) return false;
+    const std::string local = LocalPathOfUrl(url);
+    if (local.empty()) return false;
+    if (m_index == 3) return local == m_folder; // the capture: that one file
+    const std::string folder = m_index == 0 ? GetDataFolder(PictureTexts().favourites, false) : m_index == 1 ? m_folder : "";
+    return !folder.empty() && local.size() > folder.size() && local.compare(0, folder.size(), folder) == 0 &&
+           local.find('/', folder.size()) == std::string::npos;
 }
 
 void CLogoPage::StartCapture()

@@ -19,6 +19,8 @@ public:
 private:
     void Render();
     void StartCapture();
+    // The address is a file that this page shows now (in the favourites or the chosen folder).
+    bool ShowsLocalPicture(const std::string& url) const;
 };
 
 // The texts and favourites folder of the picture page's menu and upload.

@@ -72,6 +72,11 @@ std::string MediaNameOf(const std::string& decodedUrl)
     return name;
 }
 
+bool IsWebAddress(const std::string& url)
+{
+    return StartsWithNoCase(url, "http:") || StartsWithNoCase(url, "https:") || StartsWithNoCase(url, "ftp:");
+}
+
 std::string LocalPathOfUrl(const std::string& url)
 {
     if (StartsWithNoCase(url, "file:")) {

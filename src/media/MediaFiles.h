@@ -22,6 +22,9 @@ std::string MediaNameOf(const std::string& decodedUrl);
 bool StartsWithNoCase(const std::string& text, const char* prefix);
 bool EndsWithNoCase(const std::string& text, const char* suffix);
 
+// An address of the web (http:, https:, ftp:).
+bool IsWebAddress(const std::string& url);
+
 // The local path of a "file:" address (percent escapes decoded) or of a plain absolute path;
 // empty for any other address.
 std::string LocalPathOfUrl(const std::string& url);

@@ -57,13 +57,24 @@ bool SaveToFavourites(const std::string& url, const std::string& name, const Med
         const std::string target = GetDataFolder(texts.favourites, true) + name;
         const std::string local = LocalPathOfUrl(url);
         std::error_code error;
-        if (!local.empty()) {
+        const bool same = !local.empty() && fs::equivalent(fs::path(FileSystemPath(local)), fs::path(FileSystemPath(target)), error);
+        // A favourite of the same name is replaced only when the user says so, as the file manager asks.
+        if (!same && fs::symlink_status(fs::path(FileSystemPath(target)), error).type() != fs::file_type::not_found &&
+            TheHost().MessageBox("文件已经存在，是否覆盖:\r\n" + target, BoxIcon::Question, BoxButtons::YesNo) != IDYES) {
+            SetStatusText(nullptr);
+            return false;
+        }
+        if (same) {
+            saved = true;
+        } else if (!local.empty()) {
             const fs::path from(FileSystemPath(local)), to(FileSystemPath(target));
-            saved = fs::equivalent(from, to, error) ||
-                    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+            saved = fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
         } else {
-            saved = TheHost().DownloadToFile(url, target);
-            if (!saved) RemoveFile(target);
+            // Into a name of its own first: a failed download leaves the favourite it would replace.
+            const std::string part = GetDataFolder(texts.favourites, true) + "." + name + ".part";
+            saved = TheHost().DownloadToFile(url, part) &&
+                    std::rename(FileSystemPath(part).c_str(), FileSystemPath(target).c_str()) == 0;
+            if (!saved) RemoveFile(part);
         }
     }
     SetStatusText(nullptr);

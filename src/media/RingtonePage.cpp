@@ -16,12 +16,6 @@
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// A tune on a web page is never a favourite, whichever view is current.
-bool IsWebAddress(const std::string& url)
-{
-    return StartsWithNoCase(url, "http:") || StartsWithNoCase(url, "https:") || StartsWithNoCase(url, "ftp:");
-}
 } // namespace
 
 const MediaTexts& RingtoneTexts()
@@ -80,6 +74,7 @@ void CRingtonePage::PlayMidi(const std::string& url)
 {
     const std::string decoded = UrlDecode(url);
     const std::string name = MediaNameOf(decoded);
+    // A tune on a web page is never a favourite, whichever view is current.
     const bool favourite = !IsWebAddress(decoded) && m_index == 0;
     if (FileMenu(url, name, favourite, {"播放铃声", ""}) == 1) {
         // The navigation bar's page shows the tune and asks the player for it.

@@ -1,17 +1,26 @@
 #include "shell/DataFolder.h"
 #include "shell/FileSystemPath.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "host/Host.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
-void MakeFolder(const std::string& path)
+// The data folder holds the user's phonebook, messages and pictures: the user's alone (0700). An
+// existing folder is fine (other failures show later); one of ours that others may read is made
+// private. A link the user put there is the user's choice and is left as it is.
+void MakeFolder(const std::string& folder)
 {
-    std::error_code ec;
-    std::filesystem::create_directory(FileSystemPath(path), ec); // an existing folder is fine; other failures show later
+    std::string path = FileSystemPath(folder);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (::mkdir(path.c_str(), 0700) == 0 || errno != EEXIST) return;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
 }
 } // namespace
 

@@ -39,6 +39,8 @@ public:
     };
     std::vector<Link> links;
     std::function<int(const std::string&)> onLink; // runs inside HandleLink when set
+    void PlayMidi(const std::string& url) override { tunes.push_back(url); }
+    std::vector<std::string> tunes; // the tune menus asked for
 
 private:
     std::string m_key, m_title;

@@ -129,25 +129,62 @@ TEST_F(LogoPageTest, WebCatalogueFromTheProfile)
 
 TEST_F(LogoPageTest, PictureMenuOffersWhatFitsThePicture)
 {
+    const std::string favourites = DataFolder("Pictures");
     const struct {
         unsigned view;
-        const char* src;
+        std::string folder; // the chosen folder, the captured file
+        std::string shown;  // the main view's address
+        std::string src;
         std::vector<std::string> items;
     } cases[] = {
-        {0, "http://example.com/pics/sun%20set.gif?size=1",
+        {2, "", "http://example.com/cat.asp", "http://example.com/pics/sun%20set.gif?size=1",
          {"保存图片: sun set.gif 到图片收藏夹", "上传图片: sun set.gif 到手机"}},
-        {0, "file:///data/Pictures/a.jpg", {"上传图片: a.jpg 到手机", "", "从收藏夹删除"}},
-        {3, "file:///data/Pictures/261213.bmp", {"上传图片: 261213.bmp 到手机", "", "从收藏夹删除"}},
-        {1, "file:///home/me/b.bmp", {"保存图片: b.bmp 到图片收藏夹", "上传图片: b.bmp 到手机"}},
+        {0, "", "res:///300", "file://" + favourites + "a.jpg", {"上传图片: a.jpg 到手机", "", "从收藏夹删除"}},
+        {3, favourites + "261213.bmp", "res:///300", "file://" + favourites + "261213.bmp",
+         {"上传图片: 261213.bmp 到手机", "", "从收藏夹删除"}},
+        {1, "/home/me/", "res:///300", "file:///home/me/b.bmp", {"保存图片: b.bmp 到图片收藏夹", "上传图片: b.bmp 到手机"}},
     };
     for (const auto& c : cases) {
         page.m_index = c.view;
+        page.m_folder = c.folder;
+        t.host.mainViewUrl = c.shown;
         t.host.menuAnswers.push_back(0); // dismissed: nothing happens
         EXPECT_EQ(page.OnImageContextMenu({c.src, ""}), 1) << c.src;
         ASSERT_FALSE(t.host.menus.empty());
         EXPECT_EQ(t.host.menus.back(), c.items) << c.src;
     }
     EXPECT_TRUE(t.host.boxes.empty());
+}
+
+// A web page that covers itself with local pictures gets no local-file action (upload of a local
+// file, removal of a favourite of the same name); on our own page only the pictures the page shows
+// have a menu.
+TEST_F(LogoPageTest, AWebPagesLocalPicturesGetNoMenu)
+{
+    const std::string favourites = DataFolder("Pictures");
+    WriteBytes(favourites + "a.jpg", "favourite");
+    const struct {
+        unsigned view;
+        std::string shown, src;
+    } cases[] = {
+        {0, "http://127.0.0.1:8000/cat.html", "file://" + favourites + "a.jpg"},
+        {2, "http://127.0.0.1:8000/cat.html", "file:///etc/passwd"},
+        {2, "https://127.0.0.1:8000/cat.html", "data:image/gif;base64,R0lGODlh"},
+        {2, "http://127.0.0.1:8000/cat.html", "/etc/hostname"},
+        {0, "res:///300", "file:///etc/passwd"},
+        {0, "res:///300", "file://" + favourites + "../a.jpg"},
+        {0, "res:///300", "http://127.0.0.1:8000/a.jpg"},
+        {1, "res:///300", "file://" + favourites + "a.jpg"}, // the chosen folder is empty: none shown
+    };
+    for (const auto& c : cases) {
+        page.m_index = c.view;
+        page.m_folder.clear();
+        t.host.mainViewUrl = c.shown;
+        const size_t menus = t.host.menus.size();
+        EXPECT_EQ(page.OnImageContextMenu({c.src, ""}), 0) << c.src;
+        EXPECT_EQ(t.host.menus.size(), menus) << c.src;
+    }
+    EXPECT_EQ(ReadBytes(favourites + "a.jpg"), "favourite");
 }
 
 TEST_F(LogoPageTest, OwnPicturesKeepTheViewsMenu)
@@ -164,6 +201,7 @@ TEST_F(LogoPageTest, SaveIntoTheFavouritesAndRemove)
         return true;
     };
     page.m_index = 2;
+    t.host.mainViewUrl = "http://example.com/cat.asp"; // the catalogue
     t.host.menuAnswers.push_back(1); // save
     page.OnImageContextMenu({"http://example.com/logo.gif", ""});
     EXPECT_EQ(ReadBytes(DataFolder("Pictures") + "logo.gif"), "GIF89a");
@@ -175,6 +213,7 @@ TEST_F(LogoPageTest, SaveIntoTheFavouritesAndRemove)
     EXPECT_FALSE(std::filesystem::exists(DataFolder("Pictures") + "missing.gif"));
 
     page.m_index = 0;
+    t.host.mainViewUrl = "res:///300";
     t.host.menuAnswers.push_back(3); // the removal, after the upload and the separator
     page.OnImageContextMenu({"file://" + DataFolder("Pictures") + "logo.gif", ""});
     EXPECT_FALSE(std::filesystem::exists(DataFolder("Pictures") + "logo.gif"));

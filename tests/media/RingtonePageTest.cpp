@@ -132,6 +132,40 @@ TEST_F(RingtonePageTest, SaveAndRemoveInTheFavourites)
     EXPECT_EQ(Warnings(), std::vector<std::string>{"获取铃声失败。"});
 }
 
+// A tune saved from a web page never silently replaces a favourite of the same name: the file
+// manager's question; No keeps the favourite, Yes replaces it. A failed download keeps it too.
+TEST_F(RingtonePageTest, ASavedWebTuneAsksBeforeReplacingAFavourite)
+{
+    const std::string favourite = DataFolder("Ringtones") + "tune.mid";
+    WriteBytes(favourite, "my own tune");
+    t.host.downloader = [](const std::string& url, const std::string& path) {
+        if (url != "http://127.0.0.1:8000/t610/tune.mid") return false;
+        WriteBytes(path, "the web's tune");
+        return true;
+    };
+    page.m_index = 2;
+    const std::string question = "文件已经存在，是否覆盖:\r\n" + favourite;
+    t.host.menuAnswers.push_back(3); // save
+    t.host.boxAnswers.push_back(IDNO);
+    page.PlayMidi("http://127.0.0.1:8000/t610/tune.mid");
+    ASSERT_EQ(t.host.boxes.size(), 1u);
+    EXPECT_EQ(t.host.boxes[0].text, question);
+    EXPECT_EQ(ReadBytes(favourite), "my own tune");
+
+    t.host.menuAnswers.push_back(3);
+    t.host.boxAnswers.push_back(IDYES);
+    page.PlayMidi("http://127.0.0.1:8000/t610/none/tune.mid"); // the download fails
+    EXPECT_EQ(ReadBytes(favourite), "my own tune");
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"获取铃声失败。"});
+
+    t.host.menuAnswers.push_back(3);
+    t.host.boxAnswers.push_back(IDYES);
+    page.PlayMidi("http://127.0.0.1:8000/t610/tune.mid");
+    EXPECT_EQ(ReadBytes(favourite), "the web's tune");
+    EXPECT_EQ(t.host.boxes.back().text, question);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataFolder("Ringtones")), {}), 1) << "no part file left";
+}
+
 TEST_F(RingtonePageTest, WebCatalogueFromTheProfile)
 {
     t.host.WriteProfileString("Settings", "RingtoneCatalogue", "http://127.0.0.1:8000/t610/ringtone.asp");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "TestHost.h"
 #include "host/CodePage.h"
@@ -107,3 +108,32 @@ TEST_F(LocalFilesTest, MapFileRefusesMissingAndEmptyFiles)
     EXPECT_EQ(MapFile(host.tempFolder + "/zero", false, size), nullptr);
 }
 } // namespace
+
+// The data folder holds the phonebook, the messages and the pictures: the user's alone, also when
+// an earlier version made it readable by others. A link the user put there is left as it is.
+TEST(DataFolderModes, TheDataFolderIsPrivate)
+{
+    ScopedTestHost scoped;
+    TestHost& host = scoped.host;
+    const mode_t old = ::umask(022);
+    const std::string folder = *host.documentsFolder + "/Calyxa for T610";
+    GetDataFolder("Pictures", true);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder + "/Pictures").permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    GetDataFolder();
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const std::string elsewhere = host.tempFolder + "/elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::remove_all(folder);
+    fs::create_directory_symlink(elsewhere, folder);
+    GetDataFolder("Sounds", true);
+    EXPECT_TRUE(fs::is_symlink(folder));
+    EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ::umask(old);
+}
