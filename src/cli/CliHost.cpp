@@ -14,12 +14,6 @@
 #include "host/CodePage.h"
 #include "shell/LinkReportText.h"
 
-std::string TerminalText(const std::string& coreText)
-{
-    const std::string utf8 = GbkToUtf8(coreText);
-    return utf8.empty() ? coreText : utf8;
-}
-
 void PrintError(const std::string& coreText) { std::fprintf(stderr, "%s\n", TerminalText(coreText).c_str()); }
 
 CliHost::CliHost(std::string profilePath, std::string documentsFolder)

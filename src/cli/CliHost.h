@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "backup/TerminalText.h"
 #include "cli/IniProfile.h"
 #include "host/Host.h"
 
@@ -70,7 +71,5 @@ private:
     std::atomic<bool> m_verbose{false};
 };
 
-// A core (GB18030) text as the terminal shows it (UTF-8; the text itself when it does not convert).
-std::string TerminalText(const std::string& coreText);
 // Writes a core text to standard error as UTF-8, with a newline.
 void PrintError(const std::string& coreText);

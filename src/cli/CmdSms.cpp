@@ -1,10 +1,10 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "cli/Json.h"
-#include "cli/MessageFiles.h"
-#include "cli/OutputFile.h"
-#include "cli/PhoneMessages.h"
+#include "backup/Json.h"
+#include "backup/MessageFiles.h"
+#include "backup/OutputFile.h"
+#include "backup/PhoneMessages.h"
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 #include "messaging/ConcatReference.h"

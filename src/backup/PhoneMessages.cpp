@@ -1,4 +1,4 @@
-#include "cli/PhoneMessages.h"
+#include "backup/PhoneMessages.h"
 
 #include <algorithm>
 #include <ctime>

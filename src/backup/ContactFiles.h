@@ -23,6 +23,6 @@ void ReadVCards(const std::string& fileText, CardList& cards);
 bool ReadContactCsv(const std::string& fileText, CardList& cards);
 
 // The phone's whole phonebook over IrMC (connects; false with the failure said), and the local
-// phonebook of the desktop program, pb.dat (none yet is an empty list). In CmdContacts.cpp.
+// phonebook of the desktop program, pb.dat (none yet is an empty list). In ContactStores.cpp.
 bool ReadPhoneContacts(CardList& cards);
 bool ReadLocalContacts(CardList& cards);

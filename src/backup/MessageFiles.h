@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/PhoneMessages.h"
+#include "backup/PhoneMessages.h"
 
 // <smses count="N"><sms protocol="0" address=".." date="ms" type="1|2|3" body=".." read="0|1"
 // status="-1" .../></smses>; received messages are type 1, sent 2, unsent drafts 3.

@@ -1,4 +1,4 @@
-#include "cli/ContactFiles.h"
+#include "backup/ContactFiles.h"
 
 #include <cstring>
 
