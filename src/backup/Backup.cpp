@@ -20,6 +20,7 @@
 #include "backup/PhoneMessages.h"
 #include "backup/Sha256.h"
 #include "backup/VCalendar.h"
+#include "contacts/RecordFile.h"
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
@@ -69,16 +70,6 @@ bool WriteManifest(const std::string& folder)
     return WriteOutputFile(folder + "/MANIFEST.sha256", manifest);
 }
 
-// Reads one IrMC store whole, as the phone gives it.
-bool ReadWholeStore(int store, std::string& text)
-{
-    CPhoneLink& link = TheLink();
-    const bool open = link.OpenObex(kObexIrmcSync);
-    const bool ok = open && ReadRecords(link, store, nullptr, text);
-    if (open && link.IsConnected()) link.CloseObex();
-    return ok;
-}
-
 std::string UtcStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -114,6 +105,20 @@ struct Filler {
         return WriteOutputFile(folder + "/" + name, bytes) || Fail(BackupError::Write, name);
     }
 
+    // Every part of every message as the message page's files keep them (restore reads these).
+    bool WriteMessageRecords(const std::vector<PhoneMessage>& messages)
+    {
+        const std::string path = CorePath(folder + "/messages.sml");
+        CRecordFile store;
+        bool ok = store.Open(path, false, kSmsRecordSize, true);
+        for (size_t i = 0; ok && i < messages.size(); ++i)
+            for (const SmsRecord& r : messages[i].records) {
+                int32_t slot = -1;
+                ok = ok && store.Append(r, slot);
+            }
+        return ok || Fail(BackupError::Write, "messages.sml");
+    }
+
     bool Run()
     {
         if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
@@ -127,14 +132,22 @@ struct Filler {
         if (!Step("messages")) return false;
         if (!ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages))
             return Fail(BackupError::Phone, "messages");
-        if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)))
+        if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
+            !WriteMessageRecords(messages))
             return false;
         result.counts.messages = messages.size();
 
         CardList cards;
+        std::string phonebook;
         if (!Step("contacts")) return false;
-        if (!ReadPhoneContacts(cards)) return Fail(BackupError::Phone, "contacts");
-        if (!Write("contacts.vcf", WriteVCard3(cards)) || !Write("contacts.csv", WriteContactCsv(cards))) return false;
+        if (!ReadWholeStore(kIrmcPhonebook, phonebook)) {
+            ShowWarning("读取手机通讯录失败。");
+            return Fail(BackupError::Phone, "contacts");
+        }
+        ReadVCards(phonebook, cards);
+        if (!Write("contacts.vcf", WriteVCard3(cards)) || !Write("contacts.csv", WriteContactCsv(cards)) ||
+            !Write("phonebook.vcf", phonebook))
+            return false;
         result.counts.contacts = cards.size();
 
         std::string notes, calendar;
@@ -166,6 +179,17 @@ struct Filler {
     }
 };
 } // namespace
+
+bool ReadWholeStore(int store, std::string& text)
+{
+    CPhoneLink& link = TheLink();
+    const bool open = link.OpenObex(kObexIrmcSync);
+    const bool ok = open && ReadRecords(link, store, nullptr, text);
+    if (open && link.IsConnected()) link.CloseObex();
+    return ok;
+}
+
+std::string UtcStampNow() { return UtcStamp(); }
 
 BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step)
 {

@@ -32,6 +32,11 @@ using BackupStep = std::function<bool(const std::string& what)>;
 // Makes the backup under dir (made when missing). Connects to the phone first.
 BackupResult MakeBackup(const std::string& dir, const BackupStep& step);
 
+// One IrMC store whole as the phone gives it (kIrmcCalendar: telecom/cal.vcs); connected first.
+bool ReadWholeStore(int store, std::string& text);
+// This moment in UTC as iCalendar writes it: "20261213T102000Z".
+std::string UtcStampNow();
+
 // Every file of a backup folder against MANIFEST.sha256: each listed file's sum holds and no file
 // is missing from the list. False, with the first bad name, otherwise.
 bool CheckBackupManifest(const std::string& folder, std::string& badName);

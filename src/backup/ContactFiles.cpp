@@ -106,7 +106,7 @@ std::string WriteContactCsv(const CardList& cards)
     return out;
 }
 
-void ReadVCards(const std::string& fileText, CardList& cards)
+void ReadVCards(const std::string& fileText, CardList& cards, bool keepLuids)
 {
     std::string text = fileText;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -123,7 +123,7 @@ void ReadVCards(const std::string& fileText, CardList& cards)
         if (!version3 && IsUtf8(block)) block = Utf8ToGbk(block);
         auto card = std::make_unique<CVCard>();
         card->ParseText(block);
-        card->Luid.clear();
+        if (!keepLuids) card->Luid.clear();
         if (card->Name.empty() && card->TelCell.empty() && card->TelHome.empty() && card->TelWork.empty() &&
             card->TelOther.empty() && card->TelFax.empty())
             continue;

@@ -42,3 +42,29 @@ bool ReadLocalContacts(CardList& cards)
     }
     return true;
 }
+
+bool AddLocalContacts(CardList& cards, size_t& added)
+{
+    CardList existing;
+    if (!ReadLocalContacts(existing)) return false;
+    CRecordFile store;
+    if (!store.Open("pb.dat", false, kContactRecordSize, false)) {
+        ShowWarning("导入时碰到错误！");
+        return false;
+    }
+    std::vector<uint8_t> record(kContactRecordSize);
+    for (auto& card : cards) {
+        bool duplicate = false;
+        for (const auto& e : existing) duplicate = duplicate || e->Compare(*card) == 0;
+        if (duplicate) continue;
+        size_t size = record.size();
+        int32_t slot = -1;
+        if (!card->Store(record.data(), size) || !store.Append(record, slot)) {
+            ShowWarning("导入时碰到错误！");
+            return false;
+        }
+        existing.push_back(std::move(card));
+        ++added;
+    }
+    return true;
+}

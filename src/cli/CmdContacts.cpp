@@ -99,27 +99,7 @@ int Import(CliContext& context)
 
     size_t added = 0;
     if (to == "local") {
-        CardList existing;
-        if (!ReadLocalContacts(existing)) return kExitFailure;
-        CRecordFile store;
-        if (!store.Open("pb.dat", false, kContactRecordSize, false)) {
-            PrintError("导入时碰到错误！");
-            return kExitFailure;
-        }
-        std::vector<uint8_t> record(kContactRecordSize);
-        for (auto& card : cards) {
-            bool duplicate = false;
-            for (const auto& e : existing) duplicate = duplicate || e->Compare(*card) == 0;
-            if (duplicate) continue;
-            size_t size = record.size();
-            int32_t slot = -1;
-            if (!card->Store(record.data(), size) || !store.Append(record, slot)) {
-                PrintError("导入时碰到错误！");
-                return kExitFailure;
-            }
-            existing.push_back(std::move(card));
-            ++added;
-        }
+        if (!AddLocalContacts(cards, added)) return kExitFailure;
     } else {
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();

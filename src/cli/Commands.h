@@ -18,6 +18,8 @@ int RunSms(CliContext& context);
 int RunFiles(CliContext& context);
 int RunEbook(CliContext& context);
 int RunBackup(CliContext& context);
+int RunRestore(CliContext& context);
+int RunCalendar(CliContext& context);
 
 // Every command, in the order the usage text lists them.
 const CliCommand* Commands(size_t& count);
