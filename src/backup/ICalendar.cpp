@@ -119,6 +119,7 @@ void Line(std::string& out, const std::string& line)
     while (line.size() - at > width) {
         size_t cut = at + width;
         while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        if (cut == at) cut = at + width; // no character start in reach: not UTF-8, cut anyway
         out += line.substr(at, cut - at) + "\r\n ";
         at = cut;
         width = 74; // the space that starts a continuation counts
