@@ -83,6 +83,7 @@ std::string UtcStamp()
 struct Filler {
     const std::string& folder;
     const BackupStep& step;
+    CProgressDlg* dialog;
     BackupResult& result;
 
     bool Step(const char* what)
@@ -166,7 +167,8 @@ struct Filler {
         if (!ReadPhoneFolder("/", root)) return Fail(BackupError::Phone, "files");
         const std::string files = folder + "/files";
         if (::mkdir(files.c_str(), 0755) != 0) return Fail(BackupError::Write, "files");
-        if (!FetchPhoneEntries("/", root, files, "", false)) {
+        if (!(dialog ? DownloadEntriesIn(*dialog, "/", CorePath(files), root)
+                     : FetchPhoneEntries("/", root, files, "", false))) {
             if (step && !step("files")) result.error = BackupError::Cancelled;
             return result.error == BackupError::Cancelled ? false : Fail(BackupError::Phone, "files");
         }
@@ -191,7 +193,7 @@ bool ReadWholeStore(int store, std::string& text)
 
 std::string UtcStampNow() { return UtcStamp(); }
 
-BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step)
+BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CProgressDlg* dialog)
 {
     BackupResult result;
     std::string dir = dirGiven;
@@ -221,7 +223,7 @@ BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step)
         }
     }
     const std::string final = dir + "/" + name;
-    Filler filler{partial, step, result};
+    Filler filler{partial, step, dialog, result};
     if (!filler.Run() || ::rename(partial.c_str(), final.c_str()) != 0) {
         if (result.error == BackupError::None) {
             result.error = BackupError::Folder;

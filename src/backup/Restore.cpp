@@ -11,6 +11,7 @@
 #include "backup/Backup.h"
 #include "backup/DeviceInfo.h"
 #include "contacts/CardPage.h"
+#include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncPair.h"
 #include "filemanager/PhoneFolderReader.h"
@@ -247,9 +248,22 @@ bool CRestore::PlanFolder(const std::string& local, const std::string& phoneFold
 
 RestoreError CRestore::Apply()
 {
+    const RestoreError e = ApplyRecords();
+    return e == RestoreError::None ? ApplyFiles() : e;
+}
+
+RestoreError CRestore::ApplyRecords()
+{
     if (!m_toPhone.empty()) {
-        CCardPage page;
-        if (!page.CopyPairsToPhone(std::move(m_toPhone))) return RestoreError::Phone;
+        // a card page of its own for the copy; the program's phonebook stays the published one
+        const auto* published = g_phonebook;
+        int copied = 0;
+        {
+            CCardPage page;
+            copied = page.CopyPairsToPhone(std::move(m_toPhone));
+        }
+        g_phonebook = published;
+        if (!copied) return RestoreError::Phone;
         m_toPhone.clear();
     }
     if (!m_toLocal.empty()) {
@@ -272,6 +286,11 @@ RestoreError CRestore::Apply()
         }
         m_toArchive.clear();
     }
+    return RestoreError::None;
+}
+
+RestoreError CRestore::ApplyFiles()
+{
     for (const UploadFolder& u : m_uploads) {
         // the phone folder is made when it is missing
         if (!EnsureConnected()) return RestoreError::Phone;

@@ -41,8 +41,11 @@ public:
     ~CRestore();
 
     RestoreError Plan(RestorePlan& plan);
-    // After Plan: makes the changes it counted.
+    // After Plan: makes the changes it counted. The contacts and messages may go on a page task's
+    // thread; the files are sent in progress dialogs of their own, from the user-interface thread.
     RestoreError Apply();
+    RestoreError ApplyRecords();
+    RestoreError ApplyFiles();
     const std::string& BadName() const { return m_badName; }
 
 private:
