@@ -94,8 +94,7 @@ TEST(Backup, SameAsTheCommandLineCancelledLeavesNothing)
     const QString shot = SaveScreenshot(result, QStringLiteral("backup-result"));
     SaveScreenshot(&frame, QStringLiteral("backup-toolbar"));
     std::printf("backup result window: %s\n", qPrintable(shot));
-    result->close();
-    Pause(100); // the window deletes itself
+    delete result; // as its 关闭 does, at once
 
     // The command line's backup of the same phone (the program lets go of the line first).
     const QString link = FromGbk(TheHost().GetProfileString("Ports", "COM3", ""));
