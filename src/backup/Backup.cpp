@@ -92,7 +92,6 @@ struct Filler {
             result.error = BackupError::Cancelled;
             return false;
         }
-        TheHost().SetStatusText(what);
         return true;
     }
     bool Fail(BackupError error, const char* what)

@@ -4,6 +4,7 @@
 #include "backup/Json.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "host/Host.h"
 
 namespace {
 const char kHelp[] =
@@ -28,10 +29,13 @@ int RunBackup(CliContext& context)
     if (context.args.size() != 1 || (context.args[0].size() > 1 && context.args[0][0] == '-'))
         return UsageError("backup: DIR is needed, and nothing else", kHelp);
 
-    const BackupResult result = MakeBackup(context.args[0], [](const std::string&) {
-        if (!Interrupted()) return true;
-        std::fprintf(stderr, "calyxa-cli: interrupted\n");
-        return false;
+    const BackupResult result = MakeBackup(context.args[0], [](const std::string& step) {
+        if (Interrupted()) {
+            std::fprintf(stderr, "calyxa-cli: interrupted\n");
+            return false;
+        }
+        TheHost().SetStatusText(step); // shown with --verbose
+        return true;
     });
     switch (result.error) {
     case BackupError::None: break;
