@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/ContactFiles.h"
+#include "backup/ContactFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -183,6 +183,10 @@ void AtInterpreter::RunLine(std::vector<std::string>& out)
     } else {
         result = RunCommands(line.substr(at + 2));
     }
+    if (result.final == AtResult::Final::HangUp) {
+        m_hangUp = true; // no answer: the line goes down
+        return;
+    }
     Answer(Frame(result), out);
     for (const auto& line : result.after) Answer("\r\n" + line + "\r\n", out);
     if (result.final == AtResult::Final::Connect) m_obexSwitch = true;

@@ -170,7 +170,12 @@ AtResult Cmgd(const AtCommand& c, AtContext& ctx)
         return AtResult::Cms(kCmsInvalidIndex);
     MessageStorage* storage = Usable(ctx, ctx.session.readStorage);
     if (!storage) return AtResult::Cms(kCmsInvalidIndex);
-    if (flag == 0) return storage->Remove(static_cast<int>(index)) ? AtResult::Ok() : AtResult::Cms(kCmsInvalidIndex);
+    if (flag == 0) {
+        if (ctx.state.deletes == ctx.options.dropLineAfterDeletes) return {{}, AtResult::Final::HangUp, 0};
+        if (!storage->Remove(static_cast<int>(index))) return AtResult::Cms(kCmsInvalidIndex);
+        ++ctx.state.deletes;
+        return AtResult::Ok();
+    }
     // Flags 1 to 4 delete by status: read; read and sent; read, sent and unsent; all.
     std::vector<int> doomed;
     for (const auto& m : storage->Messages())

@@ -47,6 +47,7 @@ std::string CommandLineHelp()
            "  --full-storage S       the message storage S (ME or SM) is full: writes are refused\n"
            "  --refuse-send N        refuse the N-th message to send (+CMS ERROR: 500)\n"
            "  --drop-line-at-send N  drop the line when the N-th AT+CMGS message has arrived\n"
+           "  --drop-line-after-deletes N  drop the line at the delete after N deleted messages\n"
            "  --hostile-listing      folder listings also hold hostile names (\"..\", \"/\", control\n"
            "                         characters, 300-byte names, names differing only in case)\n"
            "  --storage-bytes N      the phone's files hold at most N bytes; a PUT past it is refused\n"
@@ -161,6 +162,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!number(1, 1L << 30, o.refuseSendNumber)) return false;
         } else if (arg == "--drop-line-at-send") {
             if (!number(1, 1L << 30, o.dropLineAtSend)) return false;
+        } else if (arg == "--drop-line-after-deletes") {
+            if (!number(0, 1L << 30, o.dropLineAfterDeletes)) return false;
         } else if (arg == "--hostile-listing") {
             o.hostileListing = true;
         } else if (arg == "--storage-bytes") {

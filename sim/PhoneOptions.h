@@ -49,6 +49,9 @@ struct PhoneOptions {
     long refuseSendNumber = -1;
     // When the N-th AT+CMGS message has arrived the line is dropped before it is sent or answered. -1 never.
     long dropLineAtSend = -1;
+    // When this many messages have been deleted (AT+CMGD of one index, over the phone's life), the
+    // next delete drops the line instead of deleting. -1 never.
+    long dropLineAfterDeletes = -1;
     // Every folder listing of the folder-browsing service also lists hostile names ("..", names with
     // "/" or "\\", control characters, a 300-byte name, names that differ only in case); GET of a
     // hostile file name answers a small body, so a client that trusts the names writes them.

@@ -48,6 +48,8 @@ public:
     int AddSent(const std::string& pdu); // answers the message reference
     // Messages handed over for sending (accepted or not) since the phone started.
     long sendAttempts = 0;
+    // Messages deleted one by one (AT+CMGD=n) since the phone started.
+    long deletes = 0;
     const std::string& Folder() const { return m_folder; }
 
 private:

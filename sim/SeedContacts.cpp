@@ -98,6 +98,28 @@ std::string Event(const char* start, const char* end, const char* summary, const
     return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
+// The other kinds of calendar entry the phone writes: a weekly meeting kept in UTC, a whole day
+// (the phone's all-day entry runs from 00:00 to 23:59 local time) and a task with its due time.
+std::string RecurringEvent()
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20261215T013000Z\r\nDTEND:20261215T023000Z\r\n" +
+           VObjectLine("SUMMARY", {"部门例会"}) + "CATEGORIES:MEETING\r\nRRULE:W1 TU #0\r\n" +
+           "DALARM:20261215T011500Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::string AllDayEvent()
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20261225T000000\r\nDTEND:20261225T235900\r\n" +
+           VObjectLine("SUMMARY", {"圣诞节"}) + "CATEGORIES:HOLIDAY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::string Task()
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nDUE:20261220T170000\r\n" +
+           VObjectLine("SUMMARY", {"交电费"}) + "PRIORITY:1\r\nSTATUS:NEEDS ACTION\r\n" +
+           "AALARM:20261220T090000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
 std::string Note(const char* body)
 {
     return "BEGIN:VNOTE\r\nVERSION:1.1\r\n" + VObjectLine("BODY", {body}) + "END:VNOTE\r\n";
@@ -112,6 +134,9 @@ void SeedContacts(PhoneState& state)
     state.Calendar().Add(Event("20261214T093000", "20261214T110000", "项目周会", "三楼会议室"));
     state.Calendar().Add(Event("20261218T190000", "20261218T210000", "Dinner with Anna", "Old Town"));
     state.Calendar().Add(Event("20261224T080000", "20261224T083000", "给妈妈打电话", ""));
+    state.Calendar().Add(RecurringEvent());
+    state.Calendar().Add(AllDayEvent());
+    state.Calendar().Add(Task());
     state.Notes().Add(Note("买牛奶和面包"));
     state.Notes().Add(Note("Wi-Fi password: garden42"));
 }

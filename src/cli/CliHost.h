@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "backup/TerminalText.h"
 #include "cli/IniProfile.h"
 #include "host/Host.h"
 
@@ -70,15 +71,6 @@ private:
     std::atomic<bool> m_verbose{false};
 };
 
-// A core (GB18030) text as the terminal shows it (UTF-8; the text itself when it does not convert).
-std::string TerminalText(const std::string& coreText);
-// Outside text as the terminal may show it: control characters (C0, DEL, C1) and bytes that are not
-// UTF-8 written visibly as "\\n", "\\x1b", "\\u009b", so that a phone's name or message cannot
-// move the cursor, retitle the window or clear the screen. Line feeds stay when asked.
-std::string VisibleControls(const std::string& utf8, bool keepLineBreaks);
-// TerminalText with VisibleControls: for every plain output line (--json output keeps TerminalText,
-// its writer escapes controls as JSON does).
-std::string ShownText(const std::string& coreText);
 // Writes a core text to standard error as UTF-8 with its controls escaped (its line breaks kept), with
 // a newline.
 void PrintError(const std::string& coreText);

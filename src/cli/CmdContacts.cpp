@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/Commands.h"
-#include "cli/ContactFiles.h"
-#include "cli/OutputFile.h"
+#include "backup/ContactFiles.h"
+#include "backup/OutputFile.h"
 #include "contacts/CardPage.h"
 #include "contacts/ContactRecord.h"
 #include "host/CodePage.h"
@@ -47,39 +47,6 @@ bool EndsWith(const std::string& s, const std::string& end)
     return true;
 }
 } // namespace
-
-bool ReadPhoneContacts(CardList& cards)
-{
-    if (!ConnectPhone()) return false;
-    CPhoneLink& link = TheLink();
-    std::string text;
-    const bool open = link.OpenObex(kObexIrmcSync);
-    const bool ok = open && ReadRecords(link, kIrmcPhonebook, nullptr, text);
-    if (open) link.CloseObex();
-    if (!ok) {
-        PrintError("读取手机通讯录失败。");
-        return false;
-    }
-    ReadVCards(text, cards);
-    return true;
-}
-
-bool ReadLocalContacts(CardList& cards)
-{
-    struct stat st;
-    if (::stat(FileSystemPath(GetDataFolder() + "pb.dat").c_str(), &st) != 0) return true; // no local phonebook yet
-    CRecordFile store;
-    if (!store.Open("pb.dat", true, kContactRecordSize, false)) {
-        PrintError("读取本地通讯录失败。");
-        return false;
-    }
-    std::vector<uint8_t> record(kContactRecordSize);
-    for (int32_t cursor = 0; store.ReadNext(cursor, record);) {
-        auto card = std::make_unique<CVCard>();
-        if (card->Load(record.data(), record.size())) cards.push_back(std::move(card));
-    }
-    return true;
-}
 
 namespace {
 int Export(CliContext& context)
@@ -132,27 +99,7 @@ int Import(CliContext& context)
 
     size_t added = 0;
     if (to == "local") {
-        CardList existing;
-        if (!ReadLocalContacts(existing)) return kExitFailure;
-        CRecordFile store;
-        if (!store.Open("pb.dat", false, kContactRecordSize, false)) {
-            PrintError("导入时碰到错误！");
-            return kExitFailure;
-        }
-        std::vector<uint8_t> record(kContactRecordSize);
-        for (auto& card : cards) {
-            bool duplicate = false;
-            for (const auto& e : existing) duplicate = duplicate || e->Compare(*card) == 0;
-            if (duplicate) continue;
-            size_t size = record.size();
-            int32_t slot = -1;
-            if (!card->Store(record.data(), size) || !store.Append(record, slot)) {
-                PrintError("导入时碰到错误！");
-                return kExitFailure;
-            }
-            existing.push_back(std::move(card));
-            ++added;
-        }
+        if (!AddLocalContacts(cards, added)) return kExitFailure;
     } else {
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "cli/Commands.h"
-#include "cli/Json.h"
-#include "cli/OutputFile.h"
+#include "backup/Json.h"
+#include "backup/OutputFile.h"
 #include "cli/TransferProgress.h"
 #include "ebook/BookUploadName.h"
 #include "ebook/BookArchive.h"

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include "cli/Commands.h"
-#include "cli/Json.h"
+#include "backup/Json.h"
 #include "cli/Interrupt.h"
-#include "cli/PhoneFolders.h"
+#include "backup/PhoneFolders.h"
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/TransferNames.h"
 #include "filemanager/Transfers.h"

@@ -1,10 +1,11 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "cli/Json.h"
-#include "cli/MessageFiles.h"
-#include "cli/OutputFile.h"
-#include "cli/PhoneMessages.h"
+#include "backup/Json.h"
+#include "backup/MessageFiles.h"
+#include "backup/MessageMove.h"
+#include "backup/OutputFile.h"
+#include "backup/PhoneMessages.h"
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 #include "messaging/ConcatReference.h"
@@ -16,7 +17,7 @@
 namespace {
 const char kHelp[] =
     "usage: calyxa-cli sms list [--storage ME|SM|archive]\n"
-    "       calyxa-cli sms export FILE [--format xml|csv] [--storage ME|SM|archive]\n"
+    "       calyxa-cli sms export FILE [--format xml|csv] [--storage ME|SM|archive] [--move]\n"
     "       calyxa-cli sms send NUMBER... --text TEXT [--status-report] [--flash] [--validity V]\n"
     "                                     [--no-archive]\n"
     "\n"
@@ -24,7 +25,10 @@ const char kHelp[] =
     "the desktop program's message archive (sms.dat in the data folder); the parts of a long message\n"
     "are joined into one message.\n"
     "export writes those messages to FILE: the XML that Android's \"SMS Backup & Restore\" imports,\n"
-    "or CSV (UTF-8). The format follows --format, else the name (.csv), else XML.\n"
+    "or CSV (UTF-8). The format follows --format, else the name (.csv), else XML. With --move the\n"
+    "messages are then deleted from the phone, but only once FILE was written and read back, only\n"
+    "messages it holds whole (every part of a long message), and only those the phone still holds\n"
+    "unchanged: a message that arrives meanwhile stays.\n"
     "send sends TEXT to every NUMBER as the desktop program does: a long text goes in parts, and\n"
     "every part is kept in the message archive (with --no-archive only the parts that could not be\n"
     "sent, marked unsent, so they can be sent again). --status-report asks for a delivery report,\n"
@@ -85,9 +89,11 @@ int List(CliContext& context)
 int Export(CliContext& context)
 {
     std::string file, format, storage;
+    bool move = false;
     for (size_t i = 1; i < context.args.size(); ++i) {
         const std::string& a = context.args[i];
-        if (a == "--format" && i + 1 < context.args.size()) format = context.args[++i];
+        if (a == "--move") move = true;
+        else if (a == "--format" && i + 1 < context.args.size()) format = context.args[++i];
         else if (a == "--storage" && i + 1 < context.args.size()) storage = context.args[++i];
         else if (file.empty() && (a.empty() || a[0] != '-')) file = a;
         else return UsageError("sms export: unexpected argument " + a, kHelp);
@@ -97,10 +103,27 @@ int Export(CliContext& context)
     if (format != "xml" && format != "csv") return UsageError("sms export: --format takes xml or csv", kHelp);
     if (!storage.empty() && storage != "ME" && storage != "SM" && storage != "archive")
         return UsageError("sms export: --storage takes ME, SM or archive", kHelp);
+    if (move && storage == "archive") return UsageError("sms export: --move is for the phone's messages", kHelp);
     std::vector<PhoneMessage> messages;
     if (!ReadStorages(storage, messages)) return kExitFailure;
-    if (!WriteOutputFile(file, format == "xml" ? WriteMessagesXml(messages) : WriteMessagesCsv(messages)))
-        return kExitFailure;
+    const std::string bytes = format == "xml" ? WriteMessagesXml(messages) : WriteMessagesCsv(messages);
+    if (move) {
+        if (!WriteAndReadBack(file, bytes)) {
+            std::fprintf(stderr, "calyxa-cli: %s does not read back as written; nothing was deleted\n", file.c_str());
+            return kExitFailure;
+        }
+        MoveOutcome outcome;
+        const bool ok = DeleteSavedMessages(messages, outcome);
+        if (context.json)
+            std::printf("{\"messages\":%zu,\"deleted\":%zu,\"kept\":%zu}\n", messages.size(), outcome.deleted,
+                        outcome.kept);
+        else
+            std::printf("%zu messages written to %s; %zu deleted from the phone, %zu kept there\n", messages.size(),
+                        file.c_str(), outcome.deleted, outcome.kept);
+        if (!ok) std::fprintf(stderr, "calyxa-cli: the deletes stopped; what is left stays on the phone\n");
+        return ok ? kExitOk : kExitFailure;
+    }
+    if (!WriteOutputFile(file, bytes)) return kExitFailure;
     if (context.json) std::printf("{\"messages\":%zu}\n", messages.size());
     else std::printf("%zu messages written to %s\n", messages.size(), file.c_str());
     return kExitOk;

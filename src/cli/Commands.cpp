@@ -13,6 +13,8 @@ const CliCommand kCommands[] = {
     {"files", "list, fetch, store and delete the phone's files and folders", RunFiles},
     {"ebook", "make the phone's e-book from a text file, and upload it", RunEbook},
     {"backup", "everything into a new dated folder: contacts, messages, notes, calendar, files", RunBackup},
+    {"restore", "put a backup folder back: contacts, messages to the archive, files", RunRestore},
+    {"calendar", "export the phone's calendar entries and tasks as iCalendar 2.0", RunCalendar},
 };
 } // namespace
 

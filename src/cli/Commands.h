@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/CliContext.h"
-#include "phoneinfo/InfoPageData.h"
+#include "backup/DeviceInfo.h"
 
 struct CliCommand {
     const char* name;
@@ -18,11 +18,8 @@ int RunSms(CliContext& context);
 int RunFiles(CliContext& context);
 int RunEbook(CliContext& context);
 int RunBackup(CliContext& context);
-
-// The information of `info`: read from the connected phone (false, said why, when it did not
-// answer), and as its --json object.
-bool ReadPhoneInformation(InfoPageData& data);
-std::string DeviceInfoJson(const InfoPageData& data);
+int RunRestore(CliContext& context);
+int RunCalendar(CliContext& context);
 
 // Every command, in the order the usage text lists them.
 const CliCommand* Commands(size_t& count);

@@ -64,6 +64,10 @@ public:
     CVObject* Item(size_t i) const { return static_cast<CVObject*>(ItemAt(i)); }
     CVObject* Listed(size_t i) const { return static_cast<CVObject*>(ListedAt(i)); }
     const std::vector<std::unique_ptr<SyncPair>>& Pairs() const { return m_pairs; }
+    // Puts objects from elsewhere (a backup) on the phone through the copy a check's differences
+    // take: a pair with the phone's object of the same LUID updates that record, one without adds
+    // a record. Replaces the pairs of any check; 1 when every object reached the phone.
+    int CopyPairsToPhone(std::vector<std::unique_ptr<SyncPair>> pairs);
 
     int m_syncing = 0;
 

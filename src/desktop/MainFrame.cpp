@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "desktop/BackupCommands.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/ComboBoxEx.h"
 #include "desktop/FileBrowser.h"
@@ -51,6 +52,9 @@ const ButtonInfo kButtons[] = {
     {0, nullptr, nullptr, nullptr},
     {CMainFrame::kUpload, "文件上传", "上传文件到手机", "文件上传"},
     {CMainFrame::kBrowsePhone, "浏览器", "浏览、管理手机中的文件", "文件浏览"},
+    {0, nullptr, nullptr, nullptr},
+    {CMainFrame::kBackup, "备份", "把手机中的通讯录、短消息、日程和文件备份到电脑", "备份"},
+    {CMainFrame::kRestore, "恢复", "从备份恢复通讯录、短消息和文件", "恢复"},
 };
 
 const char* kFrameStyle =
@@ -281,6 +285,8 @@ void CMainFrame::UpdateCommands()
     enable(kAddNote, idle);
     enable(kUpload, idle);
     enable(kBrowsePhone, true);
+    enable(kBackup, idle);
+    enable(kRestore, idle);
     m_commands[kBrowsePhone]->setChecked(m_fileBrowserShown);
 }
 
@@ -327,6 +333,12 @@ void CMainFrame::RunCommand(int command)
         break;
     case kBrowsePhone:
         if (!g_busy) ToggleFileBrowser();
+        break;
+    case kBackup:
+        RunBackupCommand(this);
+        break;
+    case kRestore:
+        RunRestoreCommand(this, m_doc);
         break;
     default:
         break;

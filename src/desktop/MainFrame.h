@@ -24,7 +24,7 @@ class CMainFrame : public CSkinFrame {
 public:
     // Toolbar commands.
     enum Command { kConnect = 500, kDisconnect = 503, kBack = 506, kForward = 509, kNewMessage = 512,
-                   kAddNote = 515, kUpload = 518, kBrowsePhone = 521 };
+                   kAddNote = 515, kUpload = 518, kBrowsePhone = 521, kBackup = 524, kRestore = 527 };
 
     explicit CMainFrame(CCalyxaDoc* doc);
     ~CMainFrame() override;

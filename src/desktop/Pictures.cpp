@@ -95,6 +95,20 @@ QPixmap DrawPicture(int id, int size)
         p.drawRect(QRectF(2, 6, 16, 11));
         p.drawRect(QRectF(2, 4, 7, 3));
         break;
+    case 524: // backup: an arrow down out of a phone into a box
+        Phone(p, QRectF(2, 2, 7, 13), kBlue);
+        Arrow(p, QPointF(14, 3), QPointF(14, 12), kGreen, 2.6);
+        p.setPen(QPen(kGrey, 1));
+        p.setBrush(QColor(230, 230, 230));
+        p.drawRect(QRectF(9, 13, 10, 5));
+        break;
+    case 527: // restore: an arrow up out of a box into a phone
+        Phone(p, QRectF(11, 2, 7, 13), kBlue);
+        Arrow(p, QPointF(6, 12), QPointF(6, 3), kOrange, 2.6);
+        p.setPen(QPen(kGrey, 1));
+        p.setBrush(QColor(230, 230, 230));
+        p.drawRect(QRectF(1, 13, 10, 5));
+        break;
     case 128: // the application icon
         Phone(p, QRectF(5, 1, 10, 18), kBlue);
         break;

@@ -169,6 +169,16 @@ bool CDownload::Folder(const std::string& phoneParent, const std::string& localP
 void DownloadTask(CProgressDlg& dlg)
 {
     auto& ctx = *static_cast<DownloadContext*>(dlg.m_context);
+    ctx.result = DownloadEntriesIn(dlg, ctx.phoneFolder, ctx.localFolder, *ctx.entries);
+    dlg.Finish();
+}
+
+} // namespace
+
+bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, const std::string& localFolderGiven,
+                       const std::vector<CPhoneFileEntry>& entries)
+{
+    DownloadContext ctx{phoneFolderGiven, localFolderGiven, &entries};
     dlg.SetCaption("拷贝文件");
     dlg.SetLine(0, "拷贝文件...");
     dlg.SetLine(2, "准备 拷贝文件...");
@@ -199,10 +209,8 @@ void DownloadTask(CProgressDlg& dlg)
         if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
         link.CloseObex();
     }
-    dlg.Finish();
+    return ctx.result;
 }
-
-} // namespace
 
 bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
                      const std::vector<CPhoneFileEntry>& entries)

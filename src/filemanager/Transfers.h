@@ -18,6 +18,11 @@ bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::s
 // when it ended without an abort, a cancel or a lost connection.
 bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
                      const std::vector<CPhoneFileEntry>& entries);
+// The same download inside a progress dialog that is already up (a longer task's own): its lines
+// and bars show the transfer, its Cancel stops it. Runs on the dialog's task thread.
+class CProgressDlg;
+bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolder, const std::string& localFolder,
+                       const std::vector<CPhoneFileEntry>& entries);
 // Asks, then deletes the phone files; false when the user declined.
 bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files);
 

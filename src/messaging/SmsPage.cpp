@@ -134,6 +134,7 @@ int CSmsPage::HandleLink(const std::string& params, const FormData& form)
     }
     if (params == "menu=2") return SaveSelected(form);
     if (params == "menu=3") return DeleteSelected(form);
+    if (params == "menu=4" && m_index <= kFolderSim) return MoveSelected(form);
     if (StartsWith(params, "edit=")) return ItemMenu(static_cast<int32_t>(AtoL(params.c_str() + 5)));
     if (params == "search") return Search(form);
     return CPageModule::HandleLink(params, form);
@@ -175,7 +176,7 @@ void CSmsPage::GetValue(int group, int item, Variant& result)
     case kGroupHeadings: result.SetText("checkbox\n状态\n号码\n时间\n内容\n标识"); return;
     case kGroupCommands:
         result.SetText(m_index >= kFolderArchive ? "新短消息\n\n复制到手机\n保存\n删除\n\nsearch"
-                                                 : "新短消息\n\n复制到档案\n保存\n删除\n\nsearch");
+                                                 : "新短消息\n\n复制到档案\n保存\n删除\n移到档案\n\nsearch");
         return;
     case kGroupTitle: result.SetText("短消息\n手机\nSIM卡\n档案\n文件"); return;
     default: break;

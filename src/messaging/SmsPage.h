@@ -54,6 +54,9 @@ private:
     // SmsPageCopy.cpp
     int CopySelected(const FormData& form);
     int SaveSelected(const FormData& form);
+    // SmsPageMove.cpp
+    int MoveSelected(const FormData& form);
+    int MoveToArchive(const std::vector<int32_t>& ids, std::vector<int32_t>& moved);
     // SmsPageMenu.cpp
     int ItemMenu(int32_t id);
     int SendStored(int32_t id);

@@ -4,6 +4,7 @@
 
 #include "SmsPageFixture.h"
 #include "messaging/ComposerDlg.h"
+#include "shell/DataFolder.h"
 
 namespace {
 bool SameTime(const SystemTime& a, const SystemTime& b)
@@ -246,4 +247,37 @@ TEST_F(SmsPageTest, MenuCommandsPresetTheComposer)
         EXPECT_EQ(text, c.text) << c.row << " " << c.entry;
     }
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SmsPageTest, MoveToTheArchiveDeletesWhatTheArchiveHolds)
+{
+    StartPhone();
+    ASSERT_EQ(Link("index=1"), 1); // the SIM card's three
+    const size_t first = RowWith(page->Listed(0)->GetText());
+    EXPECT_EQ(Link("menu=4", Select({first})), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "确认把选中的1个短消息移到档案？\r\n复制到档案后，只从手机删除档案中已有的短消息。",
+                              "1个短消息已移到档案。"}));
+    EXPECT_EQ(PhoneMessages("SM").size(), 2u);
+    EXPECT_EQ(page->Items().size(), 2u);
+    EXPECT_EQ(ReadArchive().size(), 1u);
+
+    t.host.boxes.clear();
+    EXPECT_EQ(Link("menu=4", SelectAll()), 0);
+    EXPECT_EQ(BoxTexts().back(), "2个短消息已移到档案。");
+    EXPECT_TRUE(PhoneMessages("SM").empty());
+    EXPECT_EQ(ReadArchive().size(), 3u);
+    EXPECT_EQ(Link("menu=4", SelectAll()), 0); // nothing chosen is said, nothing happens
+}
+
+TEST_F(SmsPageTest, MoveKeepsEverythingWhenTheArchiveCannotBeWritten)
+{
+    StartPhone();
+    ASSERT_EQ(Link("index=0"), 1);
+    // a folder where the archive file would be
+    std::filesystem::create_directories(std::filesystem::path(GetDataFolder()) / "sms.dat");
+    EXPECT_EQ(Link("menu=4", SelectAll()), 0);
+    EXPECT_EQ(BoxTexts().back(), "复制短消息失败。");
+    EXPECT_EQ(PhoneMessages("ME").size(), 10u);
+    EXPECT_EQ(page->Items().size(), 10u);
 }

@@ -114,7 +114,7 @@ TEST_F(SmsPageTest, PageTextsAndCommandsFollowTheFolder)
     StartPhone();
     EXPECT_EQ(Text(kGroupTitle), "短消息\n手机\nSIM卡\n档案\n文件");
     EXPECT_EQ(Text(kGroupHeadings), "checkbox\n状态\n号码\n时间\n内容\n标识");
-    EXPECT_EQ(Text(kGroupCommands), "新短消息\n\n复制到档案\n保存\n删除\n\nsearch");
+    EXPECT_EQ(Text(kGroupCommands), "新短消息\n\n复制到档案\n保存\n删除\n移到档案\n\nsearch");
     ASSERT_EQ(Link("index=2"), 1); // nothing archived yet: an empty archive
     EXPECT_EQ(Text(kGroupCommands), "新短消息\n\n复制到手机\n保存\n删除\n\nsearch");
     EXPECT_EQ(Text(kGroupStatusText), "无短消息");

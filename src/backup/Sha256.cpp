@@ -1,4 +1,4 @@
-#include "cli/Sha256.h"
+#include "backup/Sha256.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "cli/ContactFiles.h"
+#include "backup/ContactFiles.h"
 
 #include <cstring>
 
@@ -143,7 +143,7 @@ std::string WriteContactCsv(const CardList& cards)
     return out;
 }
 
-void ReadVCards(const std::string& fileText, CardList& cards)
+void ReadVCards(const std::string& fileText, CardList& cards, bool keepLuids)
 {
     std::string text = fileText;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -161,7 +161,7 @@ void ReadVCards(const std::string& fileText, CardList& cards)
         auto card = std::make_unique<CSourcedCard>();
         card->ParseText(block);
         card->source = block;
-        card->Luid.clear();
+        if (!keepLuids) card->Luid.clear();
         if (card->Name.empty() && card->TelCell.empty() && card->TelHome.empty() && card->TelWork.empty() &&
             card->TelOther.empty() && card->TelFax.empty())
             continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/SystemTime.h"
+#include "messaging/SmsRecord.h"
 
 struct PhoneMessage {
     std::string storage;          // "ME", "SM" or "archive"
@@ -17,6 +18,7 @@ struct PhoneMessage {
     bool hasTime = false;
     unsigned parts = 1;           // parts the message announced
     unsigned partsFound = 1;      // parts the storage holds
+    std::vector<SmsRecord> records; // every part found, in part order, as the archive keeps it
 };
 
 // Reads one storage (kStoragePhone or kStorageSim) and appends its messages. False with the

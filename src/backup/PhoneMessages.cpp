@@ -1,4 +1,4 @@
-#include "cli/PhoneMessages.h"
+#include "backup/PhoneMessages.h"
 
 #include <algorithm>
 #include <ctime>
@@ -47,6 +47,7 @@ void JoinParts(const char* storage, std::vector<Part>& listed, std::vector<Phone
             m.text = part.pdu.GetText();
             m.time = part.pdu.GetTime();
             m.hasTime = m.time.wYear != 0;
+            m.records = {MakeSmsRecord(part.pdu, ArchivedStatus(static_cast<int32_t>(part.status)))};
             messages.push_back(std::move(m));
             continue;
         }
@@ -71,6 +72,7 @@ void JoinParts(const char* storage, std::vector<Part>& listed, std::vector<Phone
         for (const Part& p : parts) {
             m.indices.push_back(p.index);
             m.text += p.pdu.GetText();
+            m.records.push_back(MakeSmsRecord(p.pdu, ArchivedStatus(static_cast<int32_t>(p.status))));
             if (p.status == 0) m.status = 0; // one unread part leaves the message unread
         }
         messages[slot] = std::move(m);

@@ -19,12 +19,15 @@ std::string WriteContactCsv(const CardList& cards);
 
 // Every BEGIN:VCARD ... END:VCARD block of a text read into cards by the core's reader (2.1 or
 // 3.0, any parameter order and charset, folded lines; a 2.1 card in UTF-8 without CHARSET too);
-// blocks without a name or a number are skipped.
-void ReadVCards(const std::string& fileText, CardList& cards);
+// blocks without a name or a number are skipped. The X-IRMC-LUID of a card is kept only with
+// keepLuids (a text the phone gave): any other file's LUIDs name records of some other phone.
+void ReadVCards(const std::string& fileText, CardList& cards, bool keepLuids = false);
 // The phonebook page's CSV: false when the heading names no field.
 bool ReadContactCsv(const std::string& fileText, CardList& cards);
 
 // The phone's whole phonebook over IrMC (connects; false with the failure said), and the local
-// phonebook of the desktop program, pb.dat (none yet is an empty list). In CmdContacts.cpp.
+// phonebook of the desktop program, pb.dat (none yet is an empty list). In ContactStores.cpp.
 bool ReadPhoneContacts(CardList& cards);
 bool ReadLocalContacts(CardList& cards);
+// Appends to the local phonebook every card not equal to one there; counts those added.
+bool AddLocalContacts(CardList& cards, size_t& added);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/PhoneMessages.h"
+#include "backup/PhoneMessages.h"
 
 // An attribute value of these files: the markup characters as entities, tabs and line breaks as
 // character references. A character that XML 1.0 does not allow (the control characters but tab, LF

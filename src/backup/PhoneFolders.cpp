@@ -1,4 +1,4 @@
-#include "cli/PhoneFolders.h"
+#include "backup/PhoneFolders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
-#include "cli/CliHost.h"
+#include "backup/TerminalText.h"
 #include "link/EnsureConnected.h"
 #include "shell/FileSystemPath.h"
 

@@ -1,4 +1,4 @@
-#include "cli/Json.h"
+#include "backup/Json.h"
 
 #include <cstdio>
 

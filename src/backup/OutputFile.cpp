@@ -1,4 +1,4 @@
-#include "cli/OutputFile.h"
+#include "backup/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "cli/MessageFiles.h"
+#include "backup/MessageFiles.h"
 
 #include <cstdio>
 

@@ -1,0 +1,302 @@
+#include "backup/Backup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ftw.h>
+#include <iterator>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "backup/ContactFiles.h"
+#include "backup/DeviceInfo.h"
+#include "backup/ICalendar.h"
+#include "backup/MessageFiles.h"
+#include "backup/OutputFile.h"
+#include "backup/PhoneFolders.h"
+#include "backup/PhoneMessages.h"
+#include "backup/Sha256.h"
+#include "backup/VCalendar.h"
+#include "contacts/RecordFile.h"
+#include "filemanager/PhoneFolderReader.h"
+#include "filemanager/Transfers.h"
+#include "host/Host.h"
+#include "link/EnsureConnected.h"
+#include "link/IrmcAccess.h"
+#include "shell/FileSystemPath.h"
+#include "shell/MessageBoxes.h"
+
+namespace {
+// A backup holds a person's whole phone: its folders are the user's alone, and so are its files.
+constexpr mode_t kPrivateFolder = 0700;
+constexpr mode_t kPrivateFile = 0600;
+
+// What the file download wrote takes the umask's modes: make it private.
+int MakePrivate(const char* path, const struct stat* st, int type, struct FTW*)
+{
+    if (type == FTW_F && S_ISREG(st->st_mode)) ::chmod(path, kPrivateFile);
+    else if (type == FTW_D) ::chmod(path, kPrivateFolder);
+    return 0;
+}
+
+std::vector<std::string>* g_found = nullptr;
+size_t g_rootLength = 0;
+int NoteFile(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_F) g_found->push_back(std::string(path).substr(g_rootLength));
+    return 0;
+}
+
+// The files under a folder, relative to it, sorted.
+std::vector<std::string> FilesUnder(const std::string& folder)
+{
+    std::vector<std::string> files;
+    g_found = &files;
+    g_rootLength = folder.size() + 1;
+    ::nftw(folder.c_str(), NoteFile, 16, FTW_PHYS);
+    g_found = nullptr;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// sha256sum's format: digest, two spaces, the path relative to the backup folder.
+bool WriteManifest(const std::string& folder)
+{
+    ::nftw(folder.c_str(), MakePrivate, 16, FTW_PHYS);
+    std::string manifest;
+    for (const std::string& f : FilesUnder(folder)) {
+        const std::string sum = Sha256OfFile(folder + "/" + f);
+        if (sum.empty()) return false;
+        manifest += sum + "  " + f + "\n";
+    }
+    return WriteOutputFile(folder + "/MANIFEST.sha256", manifest, kPrivateFile);
+}
+
+std::string UtcStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+struct Filler {
+    const std::string& folder;
+    const BackupStep& step;
+    CProgressDlg* dialog;
+    BackupResult& result;
+
+    bool Step(const char* what)
+    {
+        if (step && !step(what)) {
+            result.error = BackupError::Cancelled;
+            return false;
+        }
+        return true;
+    }
+    bool Fail(BackupError error, const char* what)
+    {
+        result.error = error;
+        result.failed = what;
+        return false;
+    }
+    bool Write(const char* name, const std::string& bytes)
+    {
+        return WriteOutputFile(folder + "/" + name, bytes, kPrivateFile) || Fail(BackupError::Write, name);
+    }
+
+    // Every part of every message as the message page's files keep them (restore reads these).
+    bool WriteMessageRecords(const std::vector<PhoneMessage>& messages)
+    {
+        const std::string path = CorePath(folder + "/messages.sml");
+        CRecordFile store;
+        bool ok = store.Open(path, false, kSmsRecordSize, true);
+        for (size_t i = 0; ok && i < messages.size(); ++i)
+            for (const SmsRecord& r : messages[i].records) {
+                int32_t slot = -1;
+                ok = ok && store.Append(r, slot);
+            }
+        return ok || Fail(BackupError::Write, "messages.sml");
+    }
+
+    bool Run()
+    {
+        if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
+
+        InfoPageData info;
+        if (!Step("device information")) return false;
+        if (!ReadPhoneInformation(info)) return Fail(BackupError::Phone, "device information");
+        if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
+
+        std::vector<PhoneMessage> messages;
+        if (!Step("messages")) return false;
+        if (!ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages))
+            return Fail(BackupError::Phone, "messages");
+        if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
+            !WriteMessageRecords(messages))
+            return false;
+        result.counts.messages = messages.size();
+
+        CardList cards;
+        std::string phonebook;
+        if (!Step("contacts")) return false;
+        if (!ReadWholeStore(kIrmcPhonebook, phonebook)) {
+            ShowWarning("读取手机通讯录失败。");
+            return Fail(BackupError::Phone, "contacts");
+        }
+        ReadVCards(phonebook, cards);
+        if (!Write("contacts.vcf", WriteVCard3(cards)) || !Write("contacts.csv", WriteContactCsv(cards)) ||
+            !Write("phonebook.vcf", phonebook))
+            return false;
+        result.counts.contacts = cards.size();
+
+        std::string notes, calendar;
+        if (!Step("notes and calendar")) return false;
+        if (!ReadWholeStore(kIrmcNotes, notes)) return Fail(BackupError::Phone, "notes");
+        if (!Write("notes.vnt", notes)) return false;
+        if (!ReadWholeStore(kIrmcCalendar, calendar)) return Fail(BackupError::Phone, "calendar");
+        const std::vector<CalendarEntry> entries = ParseVCalendar(calendar);
+        if (!Write("calendar.vcs", calendar) || !Write("calendar.ics", WriteICalendar(entries, UtcStamp())))
+            return false;
+        for (const CalendarEntry& e : entries) ++(e.todo ? result.counts.tasks : result.counts.events);
+
+        if (!Step("files")) return false;
+        // The phone's files with the file manager's download, the whole tree from the root.
+        std::vector<CPhoneFileEntry> root;
+        if (!ReadPhoneFolder("/", root)) return Fail(BackupError::Phone, "files");
+        const std::string files = folder + "/files";
+        if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
+        if (!(dialog ? DownloadEntriesIn(*dialog, "/", CorePath(files), root)
+                     : FetchPhoneEntries("/", root, files, "", false))) {
+            if (step && !step("files")) result.error = BackupError::Cancelled;
+            return result.error == BackupError::Cancelled ? false : Fail(BackupError::Phone, "files");
+        }
+        result.counts.files = CountLocal(files).files;
+
+        if (!Step("manifest")) return false;
+        std::string bad;
+        if (!WriteManifest(folder) || !CheckBackupManifest(folder, bad)) return Fail(BackupError::Write, "manifest");
+        return true;
+    }
+};
+} // namespace
+
+bool ReadWholeStore(int store, std::string& text)
+{
+    CPhoneLink& link = TheLink();
+    const bool open = link.OpenObex(kObexIrmcSync);
+    const bool ok = open && ReadRecords(link, store, nullptr, text);
+    if (open && link.IsConnected()) link.CloseObex();
+    return ok;
+}
+
+std::string UtcStampNow() { return UtcStamp(); }
+
+BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CProgressDlg* dialog)
+{
+    BackupResult result;
+    std::string dir = dirGiven;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        result.error = BackupError::Folder;
+        result.failed = dir;
+        return result;
+    }
+
+    // A new name each time: the time of the backup, and a number when that is taken already.
+    const SystemTime now = TheHost().LocalTime();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "calyxa-backup-%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute, now.wSecond);
+    std::string name, partial;
+    for (int n = 1;; ++n) {
+        name = n == 1 ? std::string(stamp) : std::string(stamp) + "-" + std::to_string(n);
+        partial = dir + "/." + name + ".partial";
+        struct stat st;
+        if (::stat((dir + "/" + name).c_str(), &st) == 0) continue;
+        if (::mkdir(partial.c_str(), kPrivateFolder) == 0) break;
+        if (errno != EEXIST) {
+            result.error = BackupError::Folder;
+            result.failed = partial;
+            return result;
+        }
+    }
+    const std::string final = dir + "/" + name;
+    Filler filler{partial, step, dialog, result};
+    if (!filler.Run() || ::rename(partial.c_str(), final.c_str()) != 0) {
+        if (result.error == BackupError::None) {
+            result.error = BackupError::Folder;
+            result.failed = final;
+        }
+        DeleteFolderTree(CorePath(partial));
+        return result;
+    }
+    result.folder = final;
+    return result;
+}
+
+bool CheckBackupManifest(const std::string& folder, std::string& badName)
+{
+    std::string manifest;
+    if (!ReadWholeFile(folder + "/MANIFEST.sha256", manifest)) {
+        badName = "MANIFEST.sha256";
+        return false;
+    }
+    std::map<std::string, std::string> listed;
+    size_t at = 0;
+    while (at < manifest.size()) {
+        size_t end = manifest.find('\n', at);
+        if (end == std::string::npos) end = manifest.size();
+        const std::string line = manifest.substr(at, end - at);
+        at = end + 1;
+        if (line.size() < 67 || line.compare(64, 2, "  ") != 0) {
+            badName = "MANIFEST.sha256";
+            return false;
+        }
+        listed[line.substr(66)] = line.substr(0, 64);
+    }
+    for (const std::string& f : FilesUnder(folder)) {
+        if (f == "MANIFEST.sha256") continue;
+        const auto it = listed.find(f);
+        if (it == listed.end() || Sha256OfFile(folder + "/" + f) != it->second) {
+            badName = f;
+            return false;
+        }
+        listed.erase(it);
+    }
+    if (!listed.empty()) {
+        badName = listed.begin()->first; // listed, but gone
+        return false;
+    }
+    return true;
+}
+
+BackupCounts CountBackup(const std::string& folder)
+{
+    BackupCounts counts;
+    std::string text;
+    if (ReadWholeFile(folder + "/contacts.vcf", text)) {
+        CardList cards;
+        ReadVCards(text, cards);
+        counts.contacts = cards.size();
+    }
+    if (ReadWholeFile(folder + "/messages.xml", text))
+        for (size_t at = text.find("<sms "); at != std::string::npos; at = text.find("<sms ", at + 1)) ++counts.messages;
+    if (ReadWholeFile(folder + "/calendar.vcs", text))
+        for (const CalendarEntry& e : ParseVCalendar(text)) ++(e.todo ? counts.tasks : counts.events);
+    counts.files = CountLocal(folder + "/files").files;
+    return counts;
+}

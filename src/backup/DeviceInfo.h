@@ -1,0 +1,13 @@
+#pragma once
+// The phone's information as `calyxa-cli info` and the backup's device.json give it.
+#include <string>
+
+#include "host/SystemTime.h"
+#include "phoneinfo/InfoPageData.h"
+
+// Read from the connected phone; false (the failure shown) when it did not answer.
+bool ReadPhoneInformation(InfoPageData& data);
+// The JSON object of device.json and of `info --json`.
+std::string DeviceInfoJson(const InfoPageData& data);
+// "2026-12-13 10:20:00".
+std::string ClockText(const SystemTime& t);
