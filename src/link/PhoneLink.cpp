@@ -3,6 +3,7 @@
 #include "host/LastError.h"
 #include "link/IrdaSocket.h"
 #include "link/LinkErrors.h"
+#include "link/PortChannel.h"
 #include "link/SerialPort.h"
 
 namespace {
@@ -14,7 +15,7 @@ CPhoneLink::~CPhoneLink() { Disconnect(); }
 
 bool CPhoneLink::Connect(int type, int port, int baud)
 {
-    if (type == kTransportSerial) return Connect(std::make_unique<CSerialPort>(port, baud));
+    if (type == kTransportSerial) return Connect(OpenPortChannel(port, baud));
     if (type == kTransportInfrared) return Connect(std::make_unique<CIrdaSocket>());
     SetLastError(kErrorInvalidData);
     return false;
