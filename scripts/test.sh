@@ -28,8 +28,8 @@ if [ "${CALYXA_TSAN:-1}" != 0 ]; then
   tbuild="$build-tsan"
   cmake -S . -B "$tbuild" -DCALYXA_TSAN=ON -DCALYXA_DESKTOP=OFF -DCALYXA_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  tsan_labels="host|shell|link|sim|filemanager|messaging|ebook"
-  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim test_filemanager test_messaging test_ebook
+  tsan_labels="host|shell|link|sim|filemanager|messaging|ebook|system"
+  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim test_filemanager test_messaging test_ebook test_system
   (cd "$tbuild" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j2 --timeout 600 -L "^($tsan_labels)\$" -E "peer|gammu|phonesim_help|qt_symbols") || status=$?
 fi

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "sim/BluetoothTransport.h"
 #include "sim/FileUtil.h"
 #include "sim/IrdaTransport.h"
 #include "sim/PtyLink.h"
@@ -93,9 +94,19 @@ bool VirtualPhone::PlaceInRange(uint32_t deviceId)
     return m_irda->Place(deviceId);
 }
 
+bool VirtualPhone::ServeBluetooth(const std::string& folder, bool withObexChannels)
+{
+    if (!m_bluetooth) {
+        m_bluetooth = std::make_unique<BluetoothTransport>(
+            [this](int fd, PhoneSession::Mode mode) { Serve(fd, mode == PhoneSession::Mode::ObexOnly, false, ""); });
+    }
+    return m_bluetooth->Serve(folder, withObexChannels);
+}
+
 void VirtualPhone::Stop()
 {
     if (m_irda) m_irda->Stop();
+    if (m_bluetooth) m_bluetooth->Stop();
     std::vector<std::unique_ptr<StreamServer>> servers;
     {
         std::lock_guard<std::mutex> lock(m_serversMutex);

@@ -23,6 +23,7 @@ namespace sim {
 
 class StreamServer;
 class IrdaTransport;
+class BluetoothTransport;
 
 enum class Seed {
     DefaultWhenEmpty, // a folder without state gets the default seed, one with state is used as it is
@@ -48,6 +49,10 @@ public:
     // IAS "Parameters" of class "IrDA:IrCOMM" (nine-wire), services "IrDA:IrCOMM" (AT) and
     // "OBEX" (OBEX at once, no switch).
     bool PlaceInRange(uint32_t deviceId);
+    // Serves the phone's Bluetooth channels as Unix stream sockets in the folder (see
+    // BluetoothTransport.h); without OBEX channels only the serial port is offered.
+    bool ServeBluetooth(const std::string& folder, bool withObexChannels = true);
+    const BluetoothTransport* Bluetooth() const { return m_bluetooth.get(); }
     // Ends every connection and thread, takes the phone out of range. Safe to call twice.
     void Stop();
 
@@ -83,6 +88,7 @@ private:
     std::mutex m_serversMutex;
     std::vector<std::unique_ptr<StreamServer>> m_servers;
     std::unique_ptr<IrdaTransport> m_irda;
+    std::unique_ptr<BluetoothTransport> m_bluetooth;
 };
 
 } // namespace sim

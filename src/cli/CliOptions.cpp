@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/BluetoothAddress.h"
+
 CliOptions ParseCliOptions(const std::vector<std::string>& args)
 {
     CliOptions o;
@@ -40,6 +42,13 @@ bool PortOverrides(const std::string& port, std::vector<ProfileOverride>& out)
         const long n = std::strtol(port.c_str() + 3, &end, 10);
         if (*end != '\0' || n < 3 || n > 10) return false;
         out.push_back({"Settings", "Device", std::to_string(n)});
+        return true;
+    }
+    std::string address;
+    if (ParseBluetoothPort(port, address)) {
+        // A paired phone over Bluetooth stands in for COM3 for this run.
+        out.push_back({"Settings", "Device", "3"});
+        out.push_back({"Ports", "COM3", kBluetoothPortPrefix + address});
         return true;
     }
     if (!port.empty() && port[0] == '/') {

@@ -5,7 +5,7 @@
 
 struct CliOptions {
     std::vector<std::string> words; // the command and its own arguments, options of its own included
-    std::string port;               // --port COMn | DEVICE | irda
+    std::string port;               // --port COMn | DEVICE | bluetooth:ADDRESS | irda
     std::string profile;            // --profile FILE (tests; default: the desktop program's profile)
     std::string documents;          // --documents DIR (tests; default: the XDG documents folder)
     bool json = false;

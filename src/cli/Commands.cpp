@@ -6,6 +6,7 @@
 
 namespace {
 const CliCommand kCommands[] = {
+    {"devices", "the serial devices and the paired phones this computer can reach", RunDevices},
     {"info", "identity, battery, signal, clock, store levels and battery details", RunInfo},
     {"clock", "set the phone's clock from a time server or this computer", RunClock},
     {"contacts", "export and import the phonebook (vCard 3.0, CSV)", RunContacts},

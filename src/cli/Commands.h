@@ -11,6 +11,7 @@ struct CliCommand {
     int (*run)(CliContext& context);
 };
 
+int RunDevices(CliContext& context);
 int RunInfo(CliContext& context);
 int RunClock(CliContext& context);
 int RunContacts(CliContext& context);

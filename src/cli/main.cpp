@@ -18,7 +18,7 @@ namespace {
 
 std::string Usage()
 {
-    std::string text = "usage: calyxa-cli [--port COMn|DEVICE|irda] [--json] [--verbose] COMMAND [ARGS...]\n"
+    std::string text = "usage: calyxa-cli [--port COMn|DEVICE|bluetooth:ADDRESS|irda] [--json] [--verbose] COMMAND [ARGS...]\n"
                        "\n"
                        "Commands (COMMAND --help for each):\n";
     size_t count = 0;
@@ -30,7 +30,8 @@ std::string Usage()
     }
     text += "\n"
             "  --port P     the phone's port for this run: COM3..COM10 (mapped by the profile section\n"
-            "               Ports), a device path such as /dev/rfcomm0, or irda\n"
+            "               Ports), a device path such as /dev/ttyUSB0, bluetooth:ADDRESS of a paired\n"
+            "               phone (calyxa-cli devices lists them), or irda\n"
             "  --json       machine-readable output where a command prints data\n"
             "  --verbose    show what the program is doing\n"
             "  --version    the version\n"
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     if (!options.port.empty()) {
         std::vector<ProfileOverride> overrides;
         if (!PortOverrides(options.port, overrides))
-            return UsageError("--port takes COM3..COM10, an absolute device path or irda", Usage());
+            return UsageError("--port takes COM3..COM10, an absolute device path, bluetooth:ADDRESS or irda", Usage());
         for (const ProfileOverride& o : overrides) host.Override(o.section, o.entry, o.value);
     }
     host.SetVerbose(options.verbose);

@@ -36,9 +36,11 @@
 #include "desktop/RecipientsDialogQt.h"
 #include "desktop/FileDialogEx.h"
 #include "desktop/GbkText.h"
+#include "desktop/JobProgressWindow.h"
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
 #include "desktop/PageBridge.h"
+#include "host/SystemClock.h"
 #include "desktop/PageDialog.h"
 #include "desktop/PlainText.h"
 #include "desktop/ProgressWindowQt.h"
@@ -128,6 +130,7 @@ int QtHost::MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons
             break;
         }
         SetChineseButtonTexts(box);
+        m_jobs.OnBox(TickCount(), WindowActive(), text, icon == BoxIcon::Warning || icon == BoxIcon::Error);
         switch (box.exec()) {
         case QMessageBox::Ok: return int(IDOK);
         case QMessageBox::Yes: return int(IDYES);
@@ -150,7 +153,8 @@ void QtHost::SetStatusText(const std::string& text)
     // Queued from other threads: a task's progress text must not wait for the user interface.
     const QString qtext = FromGbk(text);
     QPointer<CMainFrame> frame = m_frame;
-    auto show = [frame, qtext] {
+    auto show = [this, frame, qtext, text] {
+        m_jobs.OnStatus(text);
         if (frame) frame->SetMessageText(qtext);
     };
     if (OnUiThread()) show();
@@ -247,6 +251,11 @@ void QtHost::PumpUntil(const std::function<bool()>& done)
         while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return;
     }
+    struct Job {
+        QtHost& host;
+        explicit Job(QtHost& h) : host(h) { host.m_jobs.Begin(host.TickCount()); }
+        ~Job() { host.m_jobs.End(host.TickCount(), WindowActive()); }
+    } job(*this);
     // A nested loop keeps painting, the status line and the close prompt alive while the task runs.
     QEventLoop loop;
     QTimer poll;
@@ -307,7 +316,7 @@ std::unique_ptr<ProgressWindow> QtHost::CreateProgressWindow(bool simple)
 {
     std::unique_ptr<ProgressWindow> window;
     RunOnUiThread([&] { window = std::make_unique<CProgressWindowQt>(simple, m_frame); });
-    return window;
+    return std::make_unique<CJobProgressWindow>(std::move(window), m_jobs, [this] { return TickCount(); });
 }
 
 bool QtHost::RunDialog(DialogModel& model)
@@ -443,11 +452,10 @@ bool QtHost::LoadHtmlText(const std::string& path, std::string& text)
     });
 }
 
-bool QtHost::SetSystemTime(const SystemTime& utc)
-{
-    std::tm tm = SystemTimeToTm(utc);
-    const time_t seconds = timegm(&tm);
-    if (seconds == static_cast<time_t>(-1)) return false;
-    timespec ts{seconds, static_cast<long>(utc.wMilliseconds) * 1000000L};
-    return clock_settime(CLOCK_REALTIME, &ts) == 0; // needs the right to set the clock
-}
+// Through timedated, which asks polkit (a password where the desktop wants one); clock_settime
+// where there is no timedated.
+bool QtHost::SetSystemTime(const SystemTime& utc) { return SetSystemClock(utc) == ClockSetResult::Set; }
+
+// The application's state rather than the active window: moving between our own windows (a
+// progress window closing) is no moment of the user looking away.
+bool QtHost::WindowActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "host/Host.h"
+#include "shell/JobNotice.h"
 
 class QSettings;
 class CMainFrame;
@@ -91,12 +92,17 @@ public:
     void StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done) override;
     // Tests drive the capture window that StartScreenCapture shows.
     std::function<void(CCaptureWnd*)> captureHook;
+    // Long jobs that end, or stop to ask, while the window is in the background are notified
+    // (page tasks and progress windows; used on the user-interface thread only).
+    CJobNotice& Jobs() { return m_jobs; }
+    static bool WindowActive();
 
 private:
     QPointer<CMainFrame> m_frame;
     std::unique_ptr<QSettings> m_settings;
     std::mutex m_settingsMutex;
     QString m_documents;
+    CJobNotice m_jobs;
 };
 
 // Runs f on the user-interface thread and waits for it (directly when already there).

@@ -13,6 +13,7 @@ extern std::atomic<int> g_connectedDevice;
 CPhoneLink& TheLink();
 
 // Keeps the live link or opens one over the transport that Settings/Device selects: 3 to 10 the
-// serial port COM<Device> at 1200 baud, anything else infrared. Reports the attempt and its outcome
+// serial port COM<Device> at 1200 baud (or the Bluetooth phone its Ports entry names as
+// "bluetooth:<address>"), anything else infrared. Reports the attempt and its outcome
 // to the host, which tells the user; on failure the thread's last error says why.
 bool EnsureConnected();

@@ -4,6 +4,7 @@
 #include "host/Log.h"
 #include "link/IrdaSocket.h"
 #include "link/LinkErrors.h"
+#include "link/PortChannel.h"
 #include "link/SerialPort.h"
 
 namespace {
@@ -15,7 +16,7 @@ CPhoneLink::~CPhoneLink() { Disconnect(); }
 
 bool CPhoneLink::Connect(int type, int port, int baud, bool flowControl)
 {
-    if (type == kTransportSerial) return Connect(std::make_unique<CSerialPort>(port, baud, flowControl));
+    if (type == kTransportSerial) return Connect(OpenPortChannel(port, baud, flowControl));
     if (type == kTransportInfrared) return Connect(std::make_unique<CIrdaSocket>());
     SetLastError(kErrorInvalidData);
     return false;

@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "host/LastError.h"
+#include "host/PortHolder.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/SerialDevicePath.h"
@@ -93,6 +94,7 @@ void CSerialPort::Open(const std::string& path, int baud, bool flowControl)
 {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        if (errno == EBUSY) NoteBusyDevice(path); // held in exclusive mode
         SetLastError(LastErrorFromErrno(errno));
         return;
     }
@@ -108,7 +110,9 @@ void CSerialPort::Open(const std::string& path, int baud, bool flowControl)
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
         const int error = errno;
         close(fd);
-        SetLastError(error == EWOULDBLOCK || error == EBUSY ? kErrorInUse : LastErrorFromErrno(error));
+        const bool busy = error == EWOULDBLOCK || error == EBUSY;
+        if (busy) NoteBusyDevice(path);
+        SetLastError(busy ? kErrorInUse : LastErrorFromErrno(error));
         return;
     }
     if (!ApplyLineSettings(fd, baud, flowControl)) {

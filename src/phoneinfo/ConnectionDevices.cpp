@@ -6,6 +6,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "host/BluetoothAddress.h"
+#include "host/BluezDevices.h"
+#include "host/CodePage.h"
 #include "host/Host.h"
 #include "host/LastError.h"
 #include "link/SerialDevicePath.h"
@@ -21,6 +24,12 @@ std::string SerialPortKind(int port)
 {
     char resolved[PATH_MAX];
     const std::string path = SerialDevicePath(port);
+    std::string address;
+    if (ParseBluetoothPort(path, address)) {
+        PairedPhone phone;
+        if (CheckBluetoothPhone(address, &phone) != BluetoothState::Ready) return "蓝牙";
+        return "蓝牙: " + Utf8ToGbk(phone.name);
+    }
     if (path.empty() || !realpath(path.c_str(), resolved)) return {};
     // The virtual phone serves a pseudo-terminal; a real port is a tty, rfcomm or USB device.
     return std::strncmp(resolved, "/dev/pts/", 9) == 0 ? "虚拟手机" : "";
@@ -28,6 +37,10 @@ std::string SerialPortKind(int port)
 
 int SerialPortState(int port)
 {
+    // A Bluetooth phone is not paged for the page: BlueZ says whether it can be used.
+    std::string address;
+    if (ParseBluetoothPort(SerialDevicePath(port), address))
+        return CheckBluetoothPhone(address) == BluetoothState::Ready ? 2 : -1;
     const CSerialPort probe(port, kProbeBaud);
     if (probe.IsOpen()) return 0;
     return GetLastError() == kErrorInUse ? 1 : -1;
@@ -35,6 +48,8 @@ int SerialPortState(int port)
 
 bool IsDevicePath(const std::string& path)
 {
+    std::string address;
+    if (ParseBluetoothPort(path, address)) return true;
     if (path.size() < 2 || path[0] != '/') return false;
     if (path.find("/../") != std::string::npos || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
         return false;
@@ -60,6 +75,8 @@ int StorePortPaths(const FormData& form)
         std::string path = UrlDecode(field.substr(eq + 1));
         if (path.empty()) path = DefaultSerialDevicePath(static_cast<int>(port));
         if (!IsDevicePath(path)) continue;
+        std::string address;
+        if (ParseBluetoothPort(path, address)) path = kBluetoothPortPrefix + address;
         char entry[16];
         std::snprintf(entry, sizeof entry, "COM%ld", port);
         TheHost().WriteProfileString("Ports", entry, path);

@@ -9,15 +9,16 @@ constexpr int kFirstSerialPort = 3;
 constexpr int kLastSerialPort = 10;
 
 // 0 the port opens (it is closed again at once), 1 another program holds it, -1 anything else
-// (no such device, no mapping).
+// (no such device, no mapping, a Bluetooth phone that is not paired or no adapter); 2 a paired
+// Bluetooth phone ("bluetooth:<address>", not paged to find out).
 int SerialPortState(int port);
 
 // What stands behind the port, for the page: "虚拟手机" for a pseudo-terminal (the virtual phone of
-// the demo), else empty.
+// the demo), "蓝牙: <name>" for a paired Bluetooth phone, else empty.
 std::string SerialPortKind(int port);
 
 // Stores the device paths the form carries ("port3=%2Fdev%2FttyUSB0": COM3 is /dev/ttyUSB0). A path
-// must be absolute, printable and without ".." components (opening it still refuses anything but a
+// must be "bluetooth:<address>" or absolute, printable and without ".." components (opening it still refuses anything but a
 // terminal); an empty value brings back the default; anything else is passed over. Answers how
 // many were stored.
 int StorePortPaths(const FormData& form);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/CodePage.h"
 #include "host/Host.h"
 #include "link/SerialDevicePath.h"
 #include "phoneinfo/ClockSync.h"
@@ -13,6 +14,7 @@
 
 namespace {
 constexpr int kFirstBodyScript = 343;
+constexpr int kPairedPhones = 300;
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -174,10 +176,26 @@ void CInfoPage::GetTimeValue(int item, Variant& result) const
 }
 
 // Items 1 and up: the state of COM<item>. Items 100 + n: the device path COM<n> stands for; 200 + n
-// what is behind it (the virtual phone).
+// what is behind it (the virtual phone). Item 300: how many paired Bluetooth phones there are (asked
+// of BlueZ now); 301 + 3i, 302 + 3i, 303 + 3i: phone i's name, address and whether it is connected.
 void CInfoPage::GetDeviceValue(int item, Variant& result) const
 {
-    if (item == 0) result.SetInt(TheHost().GetProfileInt(kDeviceSection, kDeviceEntry, -1));
+    if (item == kPairedPhones) {
+        std::vector<PairedPhone> phones = ListPairedPhones();
+        std::lock_guard lock(m_mutex);
+        m_pairedPhones = std::move(phones);
+        result.SetInt(static_cast<int32_t>(m_pairedPhones.size()));
+    } else if (item > kPairedPhones) {
+        std::lock_guard lock(m_mutex);
+        const size_t index = static_cast<size_t>(item - kPairedPhones - 1) / 3;
+        if (index >= m_pairedPhones.size()) return;
+        const PairedPhone& p = m_pairedPhones[index];
+        switch ((item - kPairedPhones - 1) % 3) {
+        case 0: result.SetText(Utf8ToGbk(p.name)); break;
+        case 1: result.SetText(p.address); break;
+        default: result.SetInt(p.connected ? 1 : 0); break;
+        }
+    } else if (item == 0) result.SetInt(TheHost().GetProfileInt(kDeviceSection, kDeviceEntry, -1));
     else if (item >= 100 + kFirstSerialPort && item <= 100 + kLastSerialPort)
         result.SetText(SerialDevicePath(item - 100));
     else if (item >= 200 + kFirstSerialPort && item <= 200 + kLastSerialPort)

@@ -2,6 +2,9 @@
 // The information page (key "info"): identity, battery, signal and stores (sub-page 0), the
 // battery report (1), time synchronisation (2) and the connection device (3).
 #include <mutex>
+#include <vector>
+
+#include "host/BluezDevices.h"
 
 #include "phoneinfo/DaytimeClient.h"
 #include "phoneinfo/InfoPageData.h"
@@ -38,6 +41,8 @@ private:
     // The page task fills a copy and hands it over at its end, so a value query that comes while
     // it runs (the time sub-page's clocks tick on their own) sees whole values.
     mutable std::mutex m_mutex;
+    // The paired Bluetooth phones, asked of BlueZ when the device page asks for their number.
+    mutable std::vector<PairedPhone> m_pairedPhones;
     InfoPageData m_data;
     DaytimeServer m_server;
 };

@@ -417,6 +417,39 @@ class Commands(CliCase):
         self.assertIn(result["uploadedAs"], {e["name"] for e in json.loads(out)})
 
 
+class Devices(CliCase):
+    """`devices` and --port bluetooth:ADDRESS with BlueZ on a private bus (python3-dbusmock)."""
+
+    def setUp(self):
+        super().setUp()
+        import dbusmock
+        from dbusmock.templates import bluez5
+        dbusmock.DBusTestCase.start_system_bus()
+        self.addCleanup(dbusmock.DBusTestCase.tearDownClass)
+        self.bluez, obj = dbusmock.DBusTestCase.spawn_server_template("bluez5", {}, stdout=subprocess.DEVNULL)
+        self.addCleanup(self.bluez.wait)
+        self.addCleanup(self.bluez.terminate)
+        self.mock = lambda name, *args: getattr(obj, name)(*args, dbus_interface=bluez5.BLUEZ_MOCK_IFACE)
+
+    def test_paired_phones_listed_and_each_failure_worded(self):
+        out, _ = self.cli("devices")
+        self.assertIn("Paired phones (Bluetooth):\n  none", out)
+        _, err = self.cli("--port", "bluetooth:00:1A:2B:3C:4D:5E", "info", expect=1)
+        self.assertIn("找不到蓝牙适配器", err)
+        self.mock("AddAdapter", "hci0", "pc")
+        self.mock("AddDevice", "hci0", "00:1A:2B:3C:4D:5E", "T610")
+        self.mock("PairDevice", "hci0", "00:1A:2B:3C:4D:5E", 524)
+        out, _ = self.cli("devices")
+        self.assertRegex(out, r"T610 +00:1A:2B:3C:4D:5E +--port bluetooth:00:1A:2B:3C:4D:5E")
+        self.assertIn("COM3   /dev/rfcomm0", out)
+        data = json.loads(self.cli("--json", "devices")[0])
+        self.assertEqual(data["bluetooth"], [{"name": "T610", "address": "00:1A:2B:3C:4D:5E", "connected": False}])
+        self.assertEqual(data["ports"][0]["name"], "COM3")
+        _, err = self.cli("--port", "bluetooth:00:0e:07:99:99:99", "info", expect=1)
+        self.assertIn("尚未与这台电脑配对", err)
+        self.cli("--port", "bluetooth:00:1A:2B:3C:4D", "info", expect=2)
+
+
 class Faults(CliCase):
     """Each fault: exit status 1, a clear message on standard error, no output file."""
 

@@ -1,0 +1,13 @@
+#include "link/PortChannel.h"
+
+#include "host/BluetoothAddress.h"
+#include "link/BluetoothChannel.h"
+#include "link/SerialDevicePath.h"
+#include "link/SerialPort.h"
+
+std::unique_ptr<CPhoneChannel> OpenPortChannel(int port, int baud, bool flowControl)
+{
+    std::string address;
+    if (ParseBluetoothPort(SerialDevicePath(port), address)) return OpenBluetoothChannel(address);
+    return std::make_unique<CSerialPort>(port, baud, flowControl);
+}
