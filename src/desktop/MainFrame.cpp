@@ -74,8 +74,9 @@ CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
     CreateStatusBar();
     CreateClient();
     CreateAccelerators();
-    // The smallest window still shows the whole toolbar and room for a page's wrapped command row.
-    setMinimumSize(std::max(600, m_toolbar->sizeHint().width()), 420);
+    // The smallest window still shows the whole toolbar, every entry of the navigation bar and room
+    // for a page's wrapped command row.
+    setMinimumSize(std::max(600, m_toolbar->sizeHint().width()), 480);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The size and position the window had when it was last closed.
