@@ -77,7 +77,7 @@ public:
     {
         while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool) override { return {}; }
+    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool, const std::string&) override { return {}; }
     std::string SaveFileDialog(const std::string&, const std::vector<FileFilter>&, const std::string&,
                                const std::string&) override { return {}; }
     bool ChooseFolder(const std::string&, std::string&) override { return false; }

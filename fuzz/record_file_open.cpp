@@ -36,7 +36,8 @@ public:
     void ShowPageDialog(int, const Variant&, Variant*) override {}
     int PopupMenu(const std::vector<std::string>&) override { return 0; }
     void PumpUntil(const std::function<bool()>&) override {}
-    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool) override
+    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool,
+                                            const std::string&) override
     {
         return {};
     }

@@ -153,8 +153,8 @@ function cM() {
     var e = items[k];
     if (e === '') { h += '<span class="sep"></span>'; continue; }
     if (e === 'search') {
-      h += '<input class="search" id="s0" onkeydown="if(event.keyCode==13){return sF();}" value="' +
-           esc(external(-18, 0)) + '"> <a class="cmd" href="javascript:void(0)" onclick="return sF()">查找</a>';
+      h += '<span class="find"><input class="search" id="s0" onkeydown="if(event.keyCode==13){return sF();}" value="' +
+           esc(external(-18, 0)) + '"> <a class="cmd" href="javascript:void(0)" onclick="return sF()">查找</a></span>';
       continue;
     }
     // A module may give its commands as markup: the help page closes this link at once to open its own.

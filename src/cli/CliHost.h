@@ -39,7 +39,7 @@ public:
     void ShowPageDialog(int, const Variant&, Variant*) override {}
     int PopupMenu(const std::vector<std::string>&) override { return 0; }
     void PumpUntil(const std::function<bool()>& done) override;
-    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool) override { return {}; }
+    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool, const std::string&) override { return {}; }
     std::string SaveFileDialog(const std::string&, const std::vector<FileFilter>&, const std::string&,
                                const std::string&) override { return {}; }
     bool ChooseFolder(const std::string&, std::string&) override { return false; }

@@ -1,28 +1,33 @@
 #include "contacts/Phonebook.h"
 
+#include <algorithm>
+
+#include "contacts/NumberMatch.h"
 #include "contacts/VCard.h"
 
 const ItemList* g_phonebook = nullptr;
 
-namespace {
-constexpr size_t kKeyLength = 8;
-
-std::string LastBytes(const std::string& text)
-{
-    return text.size() <= kKeyLength ? text : text.substr(text.size() - kKeyLength);
-}
-} // namespace
-
 const CVCard* FindContactByNumber(const std::string& number)
 {
-    if (number.size() < kKeyLength || !g_phonebook) return nullptr;
-    const std::string key = LastBytes(number);
+    if (!g_phonebook) return nullptr;
+    const CVCard* best = nullptr;
+    NumberMatch bestMatch = NumberMatch::None;
+    bool tie = false;
     for (const auto& item : *g_phonebook) {
         const auto* card = dynamic_cast<const CVCard*>(item.get());
         if (!card) continue;
+        NumberMatch match = NumberMatch::None;
         for (const std::string* field :
              {&card->TelHome, &card->TelWork, &card->TelCell, &card->TelFax, &card->TelOther})
-            if (!field->empty() && LastBytes(*field) == key) return card;
+            if (!field->empty()) match = std::max(match, MatchNumbers(number, *field));
+        if (match == NumberMatch::None || match < bestMatch) continue;
+        if (match > bestMatch) {
+            best = card;
+            bestMatch = match;
+            tie = false;
+        } else if (card->Name != best->Name) {
+            tie = true; // two people fit equally well: the number says more than either name
+        }
     }
-    return nullptr;
+    return tie ? nullptr : best;
 }

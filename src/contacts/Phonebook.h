@@ -11,6 +11,8 @@ class CVCard;
 // The phonebook page's item list (CVCard items); null while no phonebook page exists.
 extern const ItemList* g_phonebook;
 
-// The first contact one of whose five numbers ends in the same 8 bytes as number; none for a
-// number of 7 bytes or fewer. So "+8613912345678" and "13912345678" find the same contact.
+// The contact whose numbers agree best with number (see MatchNumbers): an exact match, then one
+// with the same country code, then the same last digits, so "+8613912345678" and "13912345678"
+// find the same contact but "+46701234567" does not find "+8613901234567". None for a number of
+// 7 characters or fewer, and none when contacts of different names agree equally well.
 const CVCard* FindContactByNumber(const std::string& number);

@@ -1,11 +1,7 @@
 #include "desktop/CalyxaView.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QResizeEvent>
-#include <memory>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,20 +50,6 @@ CHtmlView::LinkAction CCalyxaView::Classify(const QString& url) const
     const QString ext = path.contains(QLatin1Char('.')) ? path.section(QLatin1Char('.'), -1).toLower() : QString();
     if (ext == QLatin1String("mid") || ext == QLatin1String("midi")) return LinkAction::Midi;
     return LinkAction::Navigate;
-}
-
-void CCalyxaView::Copy()
-{
-    // The engine puts HTML and other formats on the clipboard; keep only the plain text.
-    QClipboard* clipboard = QApplication::clipboard();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(clipboard, &QClipboard::dataChanged, this, [clipboard, connection] {
-        QObject::disconnect(*connection);
-        const QString text = clipboard->mimeData() ? clipboard->mimeData()->text() : QString();
-        clipboard->clear();
-        if (!text.isEmpty()) clipboard->setText(text);
-    });
-    triggerPageAction(QWebEnginePage::Copy);
 }
 
 void CCalyxaView::resizeEvent(QResizeEvent* event)

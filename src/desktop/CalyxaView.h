@@ -14,8 +14,6 @@ public:
 
     bool CanGoBack() const { return m_back; }
     bool CanGoForward() const { return m_forward; }
-    // The copy command: the selection as plain text only.
-    void Copy();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -82,7 +82,7 @@ CComposerDialogQt::CComposerDialogQt(CComposerDlg& model, QWidget* parent) : QDi
     connect(send, &QPushButton::clicked, this, &CComposerDialogQt::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &CComposerDialogQt::TextChanged);
-    TextChanged();
+    m_counter->setText(FromGbk(m_model.CounterText()));
     resize(420, 300);
 }
 

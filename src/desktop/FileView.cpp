@@ -5,16 +5,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QTimer>
 
 #include "desktop/FolderView.h"
+#include "desktop/FileTypeName.h"
 #include "desktop/GbkText.h"
 #include "desktop/PhoneEntryDrag.h"
 #include "filemanager/FolderItems.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
+#include "shell/RememberedFolder.h"
 
 namespace {
 constexpr int kEntryRole = Qt::UserRole + 1;
@@ -61,9 +62,7 @@ CFileView::CFileView(QWidget* parent) : QTreeWidget(parent)
 QString CFileView::TypeName(const CPhoneFileEntry& entry)
 {
     if (entry.folder) return QStringLiteral("文件夹");
-    static QMimeDatabase db;
-    const QMimeType type = db.mimeTypeForFile(FromGbk(entry.name), QMimeDatabase::MatchExtension);
-    return type.isDefault() ? QStringLiteral("文件") : type.comment();
+    return ChineseFileTypeName(FromGbk(entry.name));
 }
 
 void CFileView::Fill(const std::string& path, const std::vector<CPhoneFileEntry>* listing)
@@ -145,8 +144,9 @@ void CFileView::OpenSelection()
 
 void CFileView::DownloadSelection()
 {
-    std::string folder;
+    std::string folder = RememberedFolder("copy");
     if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
+    RememberFolder("copy", folder);
     DownloadEntries(m_path, folder, SelectedEntries());
 }
 
@@ -161,8 +161,10 @@ void CFileView::DeleteSelection()
 void CFileView::AddFiles()
 {
     const std::vector<std::string> paths = TheHost().OpenFileDialog(
-        ToGbk(QStringLiteral("添加... ")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true);
+        ToGbk(QStringLiteral("添加... ")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true,
+        RememberedFolder("upload"));
     if (paths.empty()) return;
+    RememberFolderOf("upload", paths.front());
     UploadFiles(m_path, paths);
     emit Hint(kHintRefresh, QString());
 }

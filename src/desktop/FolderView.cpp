@@ -14,6 +14,7 @@
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
+#include "shell/RememberedFolder.h"
 
 namespace {
 QIcon FolderIcon() { return QFileIconProvider().icon(QFileIconProvider::Folder); }
@@ -169,8 +170,9 @@ void CFolderView::ShowContextMenu(const QPoint& pos)
     QAction* refresh = menu.addAction(QStringLiteral("刷新(&R)"));
     QAction* chosen = menu.exec(Tree()->viewport()->mapToGlobal(pos));
     if (chosen && chosen == copy) {
-        std::string folder;
+        std::string folder = RememberedFolder("copy");
         if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
+        RememberFolder("copy", folder);
         DownloadEntries(ItemPath(item->parent()), folder, {{ToGbk(item->text(0)), 1, 0}});
     } else if (chosen == refresh) {
         ReadItem(m_root);

@@ -1,17 +1,20 @@
 #include "desktop/HtmlView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <cstdio>
+#include <memory>
 
 #include "desktop/GbkText.h"
 #include "desktop/PageBridge.h"
@@ -204,7 +207,21 @@ void CHtmlView::contextMenuEvent(QContextMenuEvent* event)
     }
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("拷贝(&C)"));
-    if (menu.exec(event->globalPos()) == copy) triggerPageAction(QWebEnginePage::Copy);
+    if (menu.exec(event->globalPos()) == copy) Copy();
+}
+
+void CHtmlView::Copy()
+{
+    // The engine puts HTML and other formats on the clipboard; keep only the plain text.
+    QClipboard* clipboard = QApplication::clipboard();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(clipboard, &QClipboard::dataChanged, this, [clipboard, connection] {
+        QObject::disconnect(*connection);
+        const QString text = clipboard->mimeData() ? clipboard->mimeData()->text() : QString();
+        clipboard->clear();
+        if (!text.isEmpty()) clipboard->setText(text);
+    });
+    triggerPageAction(QWebEnginePage::Copy);
 }
 
 CHtmlPage::CHtmlPage(CHtmlView* view, QWebEngineProfile* profile) : QWebEnginePage(profile, view), m_view(view) {}

@@ -41,6 +41,8 @@ public:
     // The before-navigate rules for a link of our own (posted by our page, or from the application):
     // true when the link was taken over rather than loaded.
     bool BeforeNavigate(const QString& url, const QByteArray& form);
+    // Copies the selection as plain text only (Ctrl+C and the context menu's 拷贝).
+    void Copy();
     // A request of the application itself (a frame command), whatever page is shown.
     void DispatchCommand(const QString& url);
     virtual LinkAction Classify(const QString& url) const = 0;

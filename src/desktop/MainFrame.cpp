@@ -1,5 +1,6 @@
 #include "desktop/MainFrame.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include "host/Host.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
+#include "shell/RememberedFolder.h"
 #include "contacts/NoteDlg.h"
 #include "shell/TrafficIndicator.h"
 #include "link/EnsureConnected.h"
@@ -77,6 +79,9 @@ CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
     CreateStatusBar();
     CreateClient();
     CreateAccelerators();
+    // The smallest window still shows the whole toolbar, every entry of the navigation bar and room
+    // for a page's wrapped command row.
+    setMinimumSize(std::max(600, m_toolbar->sizeHint().width()), 480);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The size and position the window had when it was last closed.
@@ -349,8 +354,10 @@ void CMainFrame::RunCommand(int command)
 void CMainFrame::UploadCommand()
 {
     const std::vector<std::string> paths = TheHost().OpenFileDialog(
-        ToGbk(QStringLiteral("上传文件...")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true);
+        ToGbk(QStringLiteral("上传文件...")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true,
+        RememberedFolder("upload"));
     if (paths.empty()) return;
+    RememberFolderOf("upload", paths.front());
     g_busy = 1;
     UploadFiles(std::nullopt, paths); // into the folder the phone's browsing service starts in
     g_busy = 0;

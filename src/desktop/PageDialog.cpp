@@ -19,7 +19,7 @@ CPageDialog::CPageDialog(QWidget* parent, int resource, const Variant& argument)
     layout->addWidget(m_view);
     connect(m_view->page(), &QWebEnginePage::windowCloseRequested, this, &QDialog::accept);
     connect(m_view->page(), &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
-    resize(400, 340); // the size the version notes page is drawn for
+    setFixedSize(400, 340); // the size the version notes page is drawn for, and no other
     m_view->load(QUrl(FromGbk(ResourceUrl(resource))));
 }
 

@@ -271,11 +271,13 @@ void QtHost::PumpUntil(const std::function<bool()>& done)
 }
 
 std::vector<std::string> QtHost::OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
-                                                bool multiple)
+                                                bool multiple, const std::string& folder)
 {
+    dialogFolder = folder;
     if (openFileHook) return openFileHook(title, multiple);
     return OnUi<std::vector<std::string>>([&] {
         CFileDialogEx dialog(true, FromGbk(title), filters, multiple, QString(), QString(), m_frame);
+        if (!folder.empty()) dialog.Dialog().setDirectory(FromGbk(folder));
         std::vector<std::string> paths;
         if (dialog.DoModal() == 1)
             for (const QString& p : dialog.Paths()) paths.push_back(ToGbk(p));
@@ -294,6 +296,7 @@ std::string QtHost::SaveFileDialog(const std::string& title, const std::vector<F
 
 bool QtHost::ChooseFolder(const std::string& title, std::string& folder)
 {
+    dialogFolder = folder;
     if (folderHook) {
         folder = folderHook(title);
         return !folder.empty();

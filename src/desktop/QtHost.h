@@ -51,6 +51,8 @@ public:
     std::function<void(const std::string&)> browserHook;
     // Tests choose the files of an open dialog themselves (title, multiple) -> paths; empty: cancelled.
     std::function<std::vector<std::string>(const std::string&, bool)> openFileHook;
+    // Where the last open dialog or folder chooser started (core text; empty: the desktop's choice).
+    std::string dialogFolder;
 
     int MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons) override;
     void Beep() override;
@@ -67,7 +69,7 @@ public:
     int PopupMenu(const std::vector<std::string>& items) override;
     void PumpUntil(const std::function<bool()>& done) override;
     std::vector<std::string> OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
-                                            bool multiple) override;
+                                            bool multiple, const std::string& folder) override;
     std::string SaveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
                                const std::string& defaultName, const std::string& defaultExt) override;
     bool ChooseFolder(const std::string& title, std::string& folder) override;

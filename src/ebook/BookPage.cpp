@@ -11,6 +11,7 @@
 #include "shell/HtmlEscape.h"
 #include "shell/MapFile.h"
 #include "shell/MessageBoxes.h"
+#include "shell/RememberedFolder.h"
 #include "shell/SizeText.h"
 
 namespace {
@@ -51,8 +52,9 @@ int CBookPage::ChooseBook()
     std::vector<FileFilter> filters{{"文本文件(*.txt)", "*.txt"}};
     if (merge) filters.push_back({"网页文件(*.htm;*.html)", "*.htm;*.html"});
     const std::vector<std::string> paths =
-        TheHost().OpenFileDialog("请选择要制作成电子书的文本文件", filters, merge);
+        TheHost().OpenFileDialog("请选择要制作成电子书的文本文件", filters, merge, RememberedFolder(GetKey()));
     if (paths.empty()) return 0;
+    RememberFolderOf(GetKey(), paths.front());
     m_bookPath.clear();
     for (const std::string& p : paths) m_bookPath += (m_bookPath.empty() ? "" : "|") + p;
     m_unitCount = m_charCount = m_archiveSize = m_pageCount = m_fileSize = m_volumeCount = 0;

@@ -102,8 +102,10 @@ public:
     virtual void PumpUntil(const std::function<bool()>& done) = 0;
 
     // File dialogs and the folder chooser. Empty result: the user cancelled.
+    // folder: where the open dialog starts (empty: where the desktop chooses); the folder chooser
+    // starts at the folder it is given.
     virtual std::vector<std::string> OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
-                                                    bool multiple) = 0;
+                                                    bool multiple, const std::string& folder = std::string()) = 0;
     virtual std::string SaveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
                                        const std::string& defaultName, const std::string& defaultExt) = 0;
     virtual bool ChooseFolder(const std::string& title, std::string& folder) = 0;

@@ -6,6 +6,7 @@
 #include "host/Host.h"
 #include "media/MediaGrid.h"
 #include "shell/AtoL.h"
+#include "shell/RememberedFolder.h"
 #include "shell/ResourceUrl.h"
 
 namespace {
@@ -41,11 +42,12 @@ int CMediaPage::HandleViewOrPageLink(const std::string& params, int perPage)
             m_page = 1;
             return 1;
         case 1: {
-            std::string folder = m_folder;
+            std::string folder = m_folder.empty() ? RememberedFolder(GetKey()) : m_folder;
             if (!TheHost().ChooseFolder(m_folderPrompt, folder)) {
                 m_folder.clear();
                 return 0;
             }
+            RememberFolder(GetKey(), folder);
             if (folder.empty() || folder.back() != '/') folder += '/';
             m_folder = folder;
             m_page = 1;

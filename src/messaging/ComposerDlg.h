@@ -24,9 +24,14 @@ public:
     bool FocusOnText() const { return m_focusOnText; }
 
     const std::string& Text() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
-    // "12/160 字" for one part, "200 字，共 2 条" for several.
-    std::string CounterText() const { return CounterFor(m_text); }
+    void SetText(std::string text)
+    {
+        m_text = std::move(text);
+        m_textChanged = true;
+    }
+    // "12/160 字" for one part, "200 字，共 2 条" for several; the dialog's own "0/160 (英文)" while
+    // it opened empty and nothing has been typed yet.
+    std::string CounterText() const { return m_textChanged || !m_text.empty() ? CounterFor(m_text) : "0/160 (英文)"; }
     static std::string CounterFor(const std::string& text);
 
     // "收信人(&R)": the picker with the current recipients text; on OK its result replaces it.
@@ -48,6 +53,7 @@ public:
 
 private:
     std::string m_text;
+    bool m_textChanged = false;
     std::string m_recipientsText;
     bool m_focusOnText = false;
     CRecentRecipients m_recent;

@@ -118,6 +118,20 @@ TEST_F(LogoPageTest, ChosenFolderAndCancelledChoice)
     EXPECT_EQ(page.HandleLink("other", ""), 1);
 }
 
+TEST_F(LogoPageTest, FolderChoiceStartsWhereThePagesLastChoiceEnded)
+{
+    const std::string folder = t.host.tempFolder + "/chosen";
+    Pictures(folder + "/", 1);
+    t.host.folderAnswers.push_back(folder);
+    EXPECT_EQ(page.HandleLink("index=1", ""), 1);
+    EXPECT_EQ(t.host.GetProfileString("Folders", "logo", ""), folder);
+    EXPECT_EQ(page.HandleLink("index=1", ""), 0); // cancelled from the folder shown
+    t.host.folderAnswers.push_back(folder);
+    EXPECT_EQ(page.HandleLink("index=1", ""), 1); // nothing shown: the remembered folder
+    EXPECT_EQ(t.host.dialogFolders, (std::vector<std::string>{"", folder + "/", folder}));
+    EXPECT_EQ(t.host.GetProfileString("Folders", "ringtone", ""), ""); // each purpose its own
+}
+
 TEST_F(LogoPageTest, WebCatalogueFromTheProfile)
 {
     EXPECT_EQ(page.HandleLink("index=2", ""), 0);

@@ -34,6 +34,19 @@ TEST(Composer, CounterCountsBytesOrCharactersAndParts)
     for (const auto& c : cases) EXPECT_EQ(CComposerDlg::CounterFor(c.text), c.counter) << c.name;
 }
 
+TEST(Composer, CounterStartsWithTheDialogTextUntilTheTextChanges)
+{
+    ScopedTestHost t;
+    CComposerDlg empty("", "");
+    EXPECT_EQ(empty.CounterText(), "0/160 (英文)");
+    empty.SetText("a");
+    EXPECT_EQ(empty.CounterText(), "1/160 字");
+    empty.SetText("");
+    EXPECT_EQ(empty.CounterText(), "0/160 字");
+    CComposerDlg forwarded("", "你好");
+    EXPECT_EQ(forwarded.CounterText(), "2/70 字");
+}
+
 TEST(Composer, RecipientsTextGivesTheNumbersWithoutNames)
 {
     EXPECT_EQ(CComposerDlg::SplitRecipients("13900000000 <Zhang San>; ;10086"),

@@ -257,7 +257,7 @@ TEST_F(PhonebookTest, FindContactByNumber)
     } cases[] = {
         {"13912345678", "Cell"},
         {"+8613912345678", "Cell"},
-        {"0013912345678", "Cell"},  // differs only before the last 8 bytes
+        {"0013912345678", nullptr}, // "+1 391...": another country code is another number
         {"62345678", "Home"},       // 8 bytes are enough
         {"2345678", nullptr},       // 7 bytes are never looked up
         {"13900000000", nullptr},

@@ -181,9 +181,11 @@ void TestHost::PumpUntil(const std::function<bool()>& done)
     while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::vector<std::string> TestHost::OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool)
+std::vector<std::string> TestHost::OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool,
+                                                  const std::string& folder)
 {
     std::lock_guard lock(mutex);
+    dialogFolders.push_back(folder);
     if (openFileAnswers.empty()) return {};
     auto a = openFileAnswers.front();
     openFileAnswers.pop_front();
@@ -203,6 +205,7 @@ std::string TestHost::SaveFileDialog(const std::string&, const std::vector<FileF
 bool TestHost::ChooseFolder(const std::string&, std::string& folder)
 {
     std::lock_guard lock(mutex);
+    dialogFolders.push_back(folder);
     if (folderAnswers.empty()) return false;
     folder = folderAnswers.front();
     folderAnswers.pop_front();

@@ -83,6 +83,7 @@ public:
     std::deque<std::vector<std::string>> openFileAnswers;
     std::deque<std::string> saveFileAnswers;
     std::deque<std::string> folderAnswers;
+    std::vector<std::string> dialogFolders; // where each file dialog and folder chooser started
     std::deque<int> menuAnswers;
     std::function<bool(DialogModel&)> dialogHandler;
     std::function<void(TestProgressWindow&)> progressHook;
@@ -123,7 +124,7 @@ public:
     int PopupMenu(const std::vector<std::string>& items) override;
     void PumpUntil(const std::function<bool()>& done) override;
     std::vector<std::string> OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
-                                            bool multiple) override;
+                                            bool multiple, const std::string& folder) override;
     std::string SaveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
                                const std::string& defaultName, const std::string& defaultExt) override;
     bool ChooseFolder(const std::string& title, std::string& folder) override;

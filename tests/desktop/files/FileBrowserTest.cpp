@@ -122,6 +122,17 @@ TEST(FileBrowser, BrowseDownloadUploadByDropAndPrint)
     QFile got(downloaded), original(phoneFiles + QStringLiteral("/Pictures/海滩.jpg"));
     ASSERT_TRUE(got.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
     EXPECT_EQ(got.readAll(), original.readAll());
+    EXPECT_EQ(Row(list, QStringLiteral("海滩.jpg"))->text(2), QStringLiteral("JPEG 图像"));
+    // The next 拷贝文件 starts where this one went.
+    EXPECT_EQ(FromGbk(TheHost().GetProfileString("Folders", "copy", "")), downloads);
+    const QString elsewhere = work.filePath(QStringLiteral("别处"));
+    QDir().mkpath(elsewhere);
+    calyxa.Host().folderHook = [&](const std::string&) { return ToGbk(elsewhere); };
+    ChooseMenuEntry(QStringLiteral("拷贝文件..."));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(elsewhere + QStringLiteral("/海滩.jpg")); }, 30000));
+    EXPECT_EQ(FromGbk(calyxa.Host().dialogFolder), downloads);
+    EXPECT_EQ(FromGbk(TheHost().GetProfileString("Folders", "copy", "")), elsewhere);
     Screenshot(frame, "files-pictures");
 
     // Upload by a drop of a file URL on the list's empty space: the file goes to /Pictures and the

@@ -165,7 +165,7 @@ TEST_F(MessagesDesktop, ToolbarComposesFromAnyPage)
         seen = true;
         EXPECT_EQ(composer->Recipients()->count(), 1);
         EXPECT_EQ(composer->Recipients()->itemText(0), "10010");
-        EXPECT_EQ(composer->Counter()->text(), QStringLiteral("0/160 字"));
+        EXPECT_EQ(composer->Counter()->text(), QStringLiteral("0/160 (英文)"));
         composer->Recipients()->setEditText("10086");
         composer->Edit()->setPlainText(QStringLiteral("工具栏发送"));
         EXPECT_EQ(composer->Counter()->text(), QStringLiteral("5/70 字"));
