@@ -45,6 +45,12 @@ std::string CComposerDlg::CounterFor(const std::string& text)
     return counter;
 }
 
+// Defined here, not in the header: the literal must be core text wherever the header is included.
+std::string CComposerDlg::CounterText() const
+{
+    return m_textChanged || !m_text.empty() ? CounterFor(m_text) : "0/160 (英文)";
+}
+
 void CComposerDlg::PickRecipients()
 {
     CRecipientsDlg picker(m_recipientsText);

@@ -31,7 +31,7 @@ public:
     }
     // "12/160 字" for one part, "200 字，共 2 条" for several; the dialog's own "0/160 (英文)" while
     // it opened empty and nothing has been typed yet.
-    std::string CounterText() const { return m_textChanged || !m_text.empty() ? CounterFor(m_text) : "0/160 (英文)"; }
+    std::string CounterText() const;
     static std::string CounterFor(const std::string& text);
 
     // "收信人(&R)": the picker with the current recipients text; on OK its result replaces it.
