@@ -63,7 +63,8 @@ std::string DeviceInfoJson(const InfoPageData& data)
     j.Key("batteryDetails");
     if (data.batteryDetailsRead) {
         j.BeginArray();
-        for (uint32_t v : data.batteryDetails) j.Number(v);
+        // The values the phone sent: 27, 16 or 14 of them.
+        for (size_t i = 0; i < data.batteryDetails.count; ++i) j.Number(data.batteryDetails[i]);
         j.EndArray();
     } else {
         j.Null();
@@ -104,7 +105,7 @@ int RunInfo(CliContext& context)
     std::printf("SIM messages:      %d / %d\n", data.simMessagesUsed, data.simMessagesTotal);
     if (data.batteryDetailsRead) {
         std::printf("battery details:  ");
-        for (uint32_t v : data.batteryDetails) std::printf(" %u", v);
+        for (size_t i = 0; i < data.batteryDetails.count; ++i) std::printf(" %u", data.batteryDetails[i]);
         std::printf("\n");
     }
     return kExitOk;
