@@ -61,7 +61,8 @@ std::string DeviceInfoJson(const InfoPageData& data)
     j.Key("batteryDetails");
     if (data.batteryDetailsRead) {
         j.BeginArray();
-        for (uint32_t v : data.batteryDetails) j.Number(v);
+        // The values the phone sent: 27, 16 or 14 of them.
+        for (size_t i = 0; i < data.batteryDetails.count; ++i) j.Number(data.batteryDetails[i]);
         j.EndArray();
     } else {
         j.Null();

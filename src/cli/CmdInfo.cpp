@@ -47,7 +47,7 @@ int RunInfo(CliContext& context)
     std::printf("SIM messages:      %d / %d\n", data.simMessagesUsed, data.simMessagesTotal);
     if (data.batteryDetailsRead) {
         std::printf("battery details:  ");
-        for (uint32_t v : data.batteryDetails) std::printf(" %u", v);
+        for (size_t i = 0; i < data.batteryDetails.count; ++i) std::printf(" %u", data.batteryDetails[i]);
         std::printf("\n");
     }
     return kExitOk;
