@@ -298,7 +298,7 @@ TEST_F(ObexServerTest, DefaultServerGivesDeviceInformationAndTakesNotes)
     sim::SeedDefault(state);
     Ask(ConnectPacket(""));
     EXPECT_TRUE(ObjectGet("telecom/devinfo.txt").starts_with("MANU:SONY ERICSSON\r\nMOD:T610\r\n"));
-    EXPECT_EQ(ObjectGet("telecom/cal/info.log").substr(0, 16), "Total-Records:3\r");
+    EXPECT_EQ(ObjectGet("telecom/cal/info.log").substr(0, 16), "Total-Records:6\r");
     const std::string note = "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Buy milk\r\nEND:VNOTE\r\n";
     const size_t before = state.Notes().Records().size();
     const std::string reply = Ask(Packet(0x82, NameHeader("telecom/nt/luid/.vnt") + U32Header(0xC3, note.size()) +
