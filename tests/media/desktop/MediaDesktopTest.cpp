@@ -214,7 +214,13 @@ TEST_F(MediaDesktop, RingtonePagePagesAndPlaysWithoutBlocking)
     // A click on the tune opens the menu; "播放铃声" plays it through the navigation bar.
     QStringList items;
     AnswerMenu(QStringLiteral("播放铃声"), &items);
-    InView("(d.querySelector('a.tune').click(), 1)");
+    // The user's own click: a script's click() on a tune link opens no menu.
+    const QVariantList at = InView("(function(){var r=d.querySelector('a.tune').getBoundingClientRect(),"
+                                   "f=w.frameElement?w.frameElement.getBoundingClientRect():{left:0,top:0};"
+                                   "return [f.left+r.left+4,f.top+r.top+4];})()").toList();
+    ASSERT_EQ(at.size(), 2);
+    QTest::mouseClick(app->Frame().MainView()->focusProxy(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(at[0].toInt(), at[1].toInt()));
     ASSERT_TRUE(WaitUntil([&] { return !items.isEmpty(); }));
     EXPECT_EQ(items, (QStringList{QStringLiteral("播放铃声"), QStringLiteral("上传铃声: 铃声16.mid 到手机"),
                                   QStringLiteral("从收藏夹删除")}));
