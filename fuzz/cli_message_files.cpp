@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/MessageFiles.h"
+#include "backup/MessageFiles.h"
 #include "contacts/CsvText.h"
 
 namespace {

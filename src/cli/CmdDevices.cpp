@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cli/Commands.h"
-#include "cli/Json.h"
+#include "backup/Json.h"
 #include "host/BluetoothAddress.h"
 #include "host/BluezDevices.h"
 #include "host/CodePage.h"

@@ -1,6 +1,6 @@
 #include "cli/IniProfile.h"
 
-#include "cli/OutputFile.h"
+#include "backup/OutputFile.h"
 
 #include <cstdio>
 #include <cstdlib>

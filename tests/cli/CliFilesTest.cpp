@@ -13,8 +13,8 @@
 #include "TestHost.h"
 #include "cli/CliHost.h"
 #include "cli/IniProfile.h"
-#include "cli/MessageFiles.h"
-#include "cli/OutputFile.h"
+#include "backup/MessageFiles.h"
+#include "backup/OutputFile.h"
 #include "host/CodePage.h"
 
 namespace {
