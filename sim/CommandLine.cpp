@@ -74,6 +74,10 @@ std::string CommandLineHelp()
            "  --csdf                 answer AT+CSDF (by default only AT*ESDF and AT*ESTF)\n"
            "  --listing-shape S      folder listings: crlf (default), lf, spread, reordered, entities\n"
            "  --unknown-headers      GET responses carry headers no client knows before the body\n"
+           "  --accept-stale-counter IrMC writes without the max-expected change counter (0x11), or\n"
+           "                         with a stale one, are taken (by default refused, 0xCC)\n"
+           "  --irmc-objects-on-default-target  the LUID objects and info.log are served without\n"
+           "                         the IRMC-SYNC target too (by default only with it)\n"
            "\n"
            "  --help                 this text\n"
            "  --version              the version\n";
@@ -221,6 +225,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             o.listingShape = text;
         } else if (arg == "--unknown-headers") {
             o.unknownResponseHeaders = true;
+        } else if (arg == "--accept-stale-counter") {
+            o.acceptStaleChangeCounter = true;
+        } else if (arg == "--irmc-objects-on-default-target") {
+            o.irmcObjectsOnDefaultTarget = true;
         } else {
             error = "unknown option " + arg;
             return false;

@@ -58,17 +58,20 @@ TEST(CommandLine, FirmwareVariantsReachThePhone)
     EXPECT_EQ(real.obexPauseMs, 500u);
     EXPECT_TRUE(real.strayOkAfterObex && real.obexModeSurvivesClose && real.batteryReportAfterOk);
     EXPECT_FALSE(real.clockZone || real.answersCsdf || real.strictConnectionId);
+    EXPECT_FALSE(real.acceptStaleChangeCounter || real.irmcObjectsOnDefaultTarget);
     ASSERT_TRUE(Parse({"--state", "/s", "--model", "T628", "--submit-in-me", "--strict-connection-id", "--obex-pause-ms",
                        "900", "--no-stray-ok", "--obex-mode-ends-with-line", "--start-in-obex", "--ebca-fields", "14",
                        "--ebca-before-ok", "--clock-zone", "--clock-zone-refusal", "21", "--clock-dash",
-                       "--clock-four-digit-year", "--csdf", "--listing-shape", "spread", "--unknown-headers"},
+                       "--clock-four-digit-year", "--csdf", "--listing-shape", "spread", "--unknown-headers",
+                       "--accept-stale-counter", "--irmc-objects-on-default-target"},
                       cl, error))
         << error;
     const sim::PhoneOptions& o = cl.options;
     EXPECT_EQ(o.model, "T628");
     EXPECT_EQ(sim::ModelCode(o.model), "AAB-1021012-CN");
     EXPECT_TRUE(o.submitInPhoneMemory && o.strictConnectionId && o.startInObex && o.clockZone && o.answersCsdf &&
-                o.clockFourDigitYear && o.unknownResponseHeaders);
+                o.clockFourDigitYear && o.unknownResponseHeaders && o.acceptStaleChangeCounter &&
+                o.irmcObjectsOnDefaultTarget);
     EXPECT_EQ(o.obexPauseMs, 900u);
     EXPECT_FALSE(o.strayOkAfterObex || o.obexModeSurvivesClose || o.batteryReportAfterOk);
     EXPECT_EQ(o.batteryDetailFields, 14);
