@@ -56,10 +56,10 @@ bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLengt
     return true;
 }
 
-// The peer's largest packet, its low byte ignored, less 128 bytes kept for headers:
-// A0 00 07 10 00 20 00 -> 0x2000 -> 8064. A peer that takes less than 256 bytes (the OBEX minimum
-// of 255) gets what its packet leaves after the packet and body headers: 255 -> 249. Every PUT
-// packet is further held to the announced length whatever headers it carries.
+// The largest body a packet carries: the peer's announced length less the packet head and the
+// body header, A0 00 07 10 00 20 00 -> 0x2000 - 6 = 8186. Every PUT packet is filled up to the
+// announced length whatever other headers it carries; fewer, larger packets are the fastest a
+// line allows.
 bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
 {
     m_chunkSize = 0;
@@ -70,9 +70,7 @@ bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
     const auto* r = ObexResponse();
     if (length >= 7) {
         m_peerMax = static_cast<uint32_t>(r[5]) << 8 | r[6];
-        const uint32_t chunk = 256u * r[5];
-        if (chunk > 128) m_chunkSize = chunk - 128;
-        else if (m_peerMax >= kObexMinimumPacket) m_chunkSize = m_peerMax - 6;
+        if (m_peerMax >= kObexMinimumPacket) m_chunkSize = m_peerMax - 6;
         // A0 00 0C 10 00 04 00 CB 00 00 00 01: the headers after the fields carry the Connection-ID.
         m_hasConnectionId = FindConnectionId(r + 7, length - 7, m_connectionId);
     }
