@@ -65,6 +65,7 @@ bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
     m_chunkSize = 0;
     m_peerMax = 0;
     m_hasConnectionId = false;
+    m_folderKnown = false;
     size_t length = 0;
     if (!ObexRequest(CObexPacket::Connect(target), length, timeoutMs)) return false;
     const auto* r = ObexResponse();
@@ -80,6 +81,9 @@ bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
         SetLastError(kErrorInvalidData);
         return false;
     }
+    // A new session starts at the root.
+    m_folder.clear();
+    m_folderKnown = true;
     return true;
 }
 
@@ -102,6 +106,7 @@ bool CPhoneChannel::ObexDisconnect()
     size_t length = 0;
     const bool ok = ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && Succeeded(length);
     m_hasConnectionId = false;
+    m_folderKnown = false;
     return ok;
 }
 
@@ -130,7 +135,24 @@ bool CPhoneChannel::ObexSetPath(const char* name, bool create)
         return false;
     }
     size_t length = 0;
-    return ObexRequest(p, length, kObexTimeout) && Succeeded(length);
+    if (!ObexRequest(p, length, kObexTimeout) || !Succeeded(length)) {
+        m_folderKnown = false;
+        return false;
+    }
+    if (!name || !*name) m_folder.clear();
+    else m_folder.emplace_back(name);
+    return true;
+}
+
+bool CPhoneChannel::ObexSetPathUp()
+{
+    size_t length = 0;
+    if (!ObexRequest(CObexPacket::SetPath(0x03), length, kObexTimeout) || !Succeeded(length)) {
+        m_folderKnown = false;
+        return false;
+    }
+    if (!m_folder.empty()) m_folder.pop_back();
+    return true;
 }
 
 bool CPhoneChannel::Succeeded(size_t responseLength)

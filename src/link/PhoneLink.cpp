@@ -52,6 +52,7 @@ void CPhoneLink::SetChannel(std::unique_ptr<CPhoneChannel> channel)
     {
         std::lock_guard lock(m_swap);
         m_channel.swap(channel);
+        m_obexDepth = 0;
     }
     channel.reset();
 }

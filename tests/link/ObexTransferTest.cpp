@@ -56,9 +56,9 @@ TEST_F(ObexScriptTest, ConnectionIdGoesOnEveryLaterRequest)
     ASSERT_TRUE(Channel().ObexGetToMemory(CObexPacket(kObexGet), buffer, received));
     ASSERT_TRUE(link.SetFolder("/Other", false));
     link.CloseObex();
-    // After the CONNECT: both GET packets, both SETPATHs (after their flags) and the DISCONNECT.
+    // After the CONNECT: both GET packets, the SETPATH (after its flags; the session stands at the
+    // root) and the DISCONNECT.
     const std::vector<std::string> expected = {"83 00 08 CB 01 02 03 04", "83 00 08 CB 01 02 03 04",
-                                               "85 00 0D 02 00 CB 01 02 03 04 01 00 03",
                                                "85 00 19 02 00 CB 01 02 03 04 01 00 0F 00 4F 00 74 00 68 00 65 00 72 00 00",
                                                "81 00 08 CB 01 02 03 04"};
     std::vector<std::string> sent;
