@@ -75,6 +75,8 @@ bool CPhoneLink::Probe()
 bool CPhoneLink::IsAlive()
 {
     if (!m_channel) return false;
+    // In an open OBEX session the phone takes no AT command; the session's own exchanges tell.
+    if (m_obexDepth > 0) return true;
     for (int i = 0; i < kAliveTries; ++i)
         if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
     Disconnect();

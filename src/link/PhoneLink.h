@@ -49,6 +49,7 @@ public:
     bool Connect(std::unique_ptr<CPhoneChannel> channel);
     bool Disconnect();
     bool Probe();
+    // An AT probe; true without one while an OBEX session is open (the phone takes no AT then).
     bool IsAlive();
     bool IsConnected() const { return m_connected.load(); }
     CPhoneChannel* Channel() const { return m_channel.get(); }

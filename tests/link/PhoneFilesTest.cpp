@@ -9,7 +9,10 @@
 #include <fstream>
 
 #include "ObexScript.h"
+#include "host/LastError.h"
 #include "link/FolderListing.h"
+#include "link/LinkErrors.h"
+#include "link/ObexSession.h"
 
 namespace {
 
@@ -226,6 +229,36 @@ TEST(FindKeyValue, KeysAndValues)
         EXPECT_EQ(CPhoneLink::FindKeyValue(text, c.key, value), c.found) << c.key;
         EXPECT_EQ(value, c.value) << c.key;
     }
+}
+
+// A job's session: the steps that open their own join it; one CONNECT, one DISCONNECT, no AT
+// probe in between, and the folder kept from step to step.
+TEST_F(ObexScriptTest, AJobConnectsOnce)
+{
+    Open();
+    link.CloseObex();
+    const size_t atBefore = phone->AtLines().size();
+    const size_t before = phone->ObexPackets().size();
+    {
+        CObexSession session(link, kObexFolderBrowsing);
+        ASSERT_TRUE(session.IsOpen());
+        for (int step = 0; step < 2; ++step) {
+            ASSERT_TRUE(link.IsAlive());
+            ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+            ASSERT_TRUE(link.SetFolder("/a", false));
+            ASSERT_TRUE(link.CloseObex());
+        }
+        EXPECT_FALSE(link.OpenObex(kObexIrmcSync)); // another target while the job's is open
+        EXPECT_EQ(GetLastError(), kErrorBusy);
+    }
+    const auto packets = phone->ObexPackets();
+    std::vector<uint8_t> opcodes;
+    for (size_t i = before; i < packets.size(); ++i) opcodes.push_back(static_cast<uint8_t>(packets[i][0]));
+    EXPECT_EQ(opcodes, (std::vector<uint8_t>{kObexConnect, kObexSetPath, kObexDisconnect}));
+    // AT*EOBEX and the question after the DISCONNECT, no probe.
+    const auto at = phone->AtLines();
+    EXPECT_EQ(std::vector<std::string>(at.begin() + static_cast<long>(atBefore), at.end()),
+              (std::vector<std::string>{"AT*EOBEX\r", "AT+CSQ\r"}));
 }
 
 } // namespace
