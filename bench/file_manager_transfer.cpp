@@ -137,6 +137,7 @@ int main(int argc, char** argv)
     const std::string work = mkdtemp(stateName);
     sim::PhoneOptions options;
     options.latencyMs = turnaround;
+    options.obexMaxReply = 500; // obexftp reads 500 bytes at a time
     sim::VirtualPhone phone(work + "/state", options, sim::Seed::Empty);
     const std::string data = Pattern(size);
     std::filesystem::create_directories(work + "/up");

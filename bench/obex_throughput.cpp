@@ -6,7 +6,12 @@
 // of the line rate; obexftp does the same transfers on the same kind of line, and the ratio of the
 // two times is printed.
 //
+// The phone's replies are held to 500 bytes unless told otherwise: obexftp reads 500 bytes at a time
+// and cannot join a packet from two reads (0 lets the phone fill the negotiated size; obexftp's
+// download then fails).
+//
 //   bench_obex_throughput [bytes=1048576] [phone's packet size=1024] [baud=115200] [turnaround ms=10]
+//                         [largest reply=500]
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -71,6 +76,7 @@ int main(int argc, char** argv)
     const auto packet = static_cast<uint16_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0x400);
     const int baud = argc > 3 ? std::atoi(argv[3]) : 115200;
     const auto turnaround = static_cast<uint32_t>(argc > 4 ? std::atoi(argv[4]) : 10);
+    const auto replyLimit = static_cast<uint16_t>(argc > 5 ? std::atoi(argv[5]) : 500);
     const double lineRate = baud / 10.0; // 8N1: ten bits a byte
 
     char stateName[] = "/tmp/calyxa-bench-XXXXXX";
@@ -78,6 +84,7 @@ int main(int argc, char** argv)
     sim::PhoneOptions options;
     options.obexMaxPacket = packet;
     options.latencyMs = turnaround;
+    options.obexMaxReply = replyLimit;
     sim::VirtualPhone phone(work + "/state", options, sim::Seed::Empty);
     const std::string data = Pattern(size);
     std::printf("%zu bytes, phone packet %u, %d baud (%.0f bytes/s), turnaround %u ms\n", size, packet, baud,

@@ -31,6 +31,8 @@ std::string CommandLineHelp()
            "  --irda ID              also place the phone in range of the emulated infrared layer\n"
            "                         with this device identifier (decimal or 0x hex)\n"
            "  --obex-max-packet N    the maximum OBEX packet length announced (default 1024)\n"
+           "  --obex-max-reply N     no reply packet longer than N bytes (default: the announced\n"
+           "                         size; obexftp needs 500, as it reads 500 bytes at a time)\n"
            "  --bytes-per-second N   a slow line: answers trickle out at N bytes per second\n"
            "  --latency-ms N         turnaround delay before each answer\n"
            "  --silent-after-requests N  fall silent after N requests (AT lines and OBEX packets)\n"
@@ -122,6 +124,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (arg == "--obex-max-packet") {
             if (!number(255, 0xFFFF, n)) return false;
             o.obexMaxPacket = static_cast<uint16_t>(n);
+        } else if (arg == "--obex-max-reply") {
+            if (!number(255, 0xFFFF, n)) return false;
+            o.obexMaxReply = static_cast<uint16_t>(n);
         } else if (arg == "--bytes-per-second") {
             if (!number(0, 100000000, n)) return false;
             o.bytesPerSecond = static_cast<uint32_t>(n);

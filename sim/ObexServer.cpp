@@ -63,7 +63,9 @@ void ObexServer::Reset()
 
 size_t ObexServer::ReplyLimit() const
 {
-    return std::max<size_t>(255, std::min<size_t>({m_peerMax, m_options.obexMaxPacket, kMaxReply}));
+    size_t limit = std::min<size_t>(m_peerMax, m_options.obexMaxPacket);
+    if (m_options.obexMaxReply) limit = std::min<size_t>(limit, m_options.obexMaxReply);
+    return std::max<size_t>(255, limit);
 }
 
 void ObexServer::Feed(const char* data, size_t size, std::vector<std::string>& out)

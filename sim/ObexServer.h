@@ -16,9 +16,6 @@ namespace sim {
 class ObexServer {
 public:
     using RequestHook = std::function<void(ReceivedRequest::Kind, const std::string& bytes, const std::string& summary)>;
-    // No reply packet is longer than this: a serial-line client that reads 500 bytes at a time
-    // (obexftp) cannot put together a packet that comes in two reads.
-    static constexpr size_t kMaxReply = 500;
     // A PUT may bring at most this much.
     static constexpr size_t kMaxObject = 16 * 1024 * 1024;
 

@@ -13,6 +13,10 @@ std::string ModelCode(const std::string& model);
 struct PhoneOptions {
     // The maximum OBEX packet length announced in the CONNECT response (a T610 announces 0x0400).
     uint16_t obexMaxPacket = 0x0400;
+    // No reply packet is longer than this; 0 is the announced size (and the client's). A client that
+    // reads a fixed amount at a time and cannot join a packet from two reads (obexftp: 500 bytes)
+    // needs it set to that amount.
+    uint16_t obexMaxReply = 0;
 
     // After this many requests (AT command lines and OBEX packets together) the phone stays silent
     // for the rest of its life; -1 never.

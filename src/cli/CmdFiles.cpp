@@ -12,6 +12,7 @@
 #include "filemanager/Transfers.h"
 #include "cli/CliHost.h"
 #include "link/EnsureConnected.h"
+#include "link/ObexSession.h"
 #include "shell/FileSystemPath.h"
 
 namespace {
@@ -81,6 +82,8 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
     PhonePath path;
     if (!ParsePath(rest[0], path)) return UsageError("files get: bad phone path", kHelp);
     if (!ConnectPhone()) return kExitFailure;
+    // One OBEX session for the lookup and the transfer.
+    CObexSession session(TheLink(), kObexFolderBrowsing);
     const bool whole = path.name.empty();
     std::vector<CPhoneFileEntry> entries;
     std::string ownName;
@@ -171,13 +174,14 @@ int Put(CliContext& context, const std::vector<std::string>& rest)
     }
     if (!ConnectPhone()) return kExitFailure;
     // The phone folder is made when it is missing.
+    // One OBEX session for making the folder and the transfer.
     CPhoneLink& link = TheLink();
-    if (!link.OpenObex(kObexFolderBrowsing)) {
+    CObexSession session(link, kObexFolderBrowsing);
+    if (!session.IsOpen()) {
         std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
         return kExitFailure;
     }
     const bool there = link.SetFolder(folder, false) || link.SetFolder(folder, true);
-    if (link.IsConnected()) link.CloseObex();
     if (!there) {
         std::fprintf(stderr, "calyxa-cli: cannot make the phone folder %s\n", rest[0].c_str());
         return kExitFailure;

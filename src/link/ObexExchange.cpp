@@ -56,23 +56,22 @@ bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLengt
     return true;
 }
 
-// The peer's largest packet, its low byte ignored, less 128 bytes kept for headers:
-// A0 00 07 10 00 20 00 -> 0x2000 -> 8064. A peer that takes less than 256 bytes (the OBEX minimum
-// of 255) gets what its packet leaves after the packet and body headers: 255 -> 249. Every PUT
-// packet is further held to the announced length whatever headers it carries.
+// The largest body a packet carries: the peer's announced length less the packet head and the
+// body header, A0 00 07 10 00 20 00 -> 0x2000 - 6 = 8186. Every PUT packet is filled up to the
+// announced length whatever other headers it carries; fewer, larger packets are the fastest a
+// line allows.
 bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
 {
     m_chunkSize = 0;
     m_peerMax = 0;
     m_hasConnectionId = false;
+    m_folderKnown = false;
     size_t length = 0;
     if (!ObexRequest(CObexPacket::Connect(target), length, timeoutMs)) return false;
     const auto* r = ObexResponse();
     if (length >= 7) {
         m_peerMax = static_cast<uint32_t>(r[5]) << 8 | r[6];
-        const uint32_t chunk = 256u * r[5];
-        if (chunk > 128) m_chunkSize = chunk - 128;
-        else if (m_peerMax >= kObexMinimumPacket) m_chunkSize = m_peerMax - 6;
+        if (m_peerMax >= kObexMinimumPacket) m_chunkSize = m_peerMax - 6;
         // A0 00 0C 10 00 04 00 CB 00 00 00 01: the headers after the fields carry the Connection-ID.
         m_hasConnectionId = FindConnectionId(r + 7, length - 7, m_connectionId);
     }
@@ -82,6 +81,9 @@ bool CPhoneChannel::ObexConnect(int target, int timeoutMs)
         SetLastError(kErrorInvalidData);
         return false;
     }
+    // A new session starts at the root.
+    m_folder.clear();
+    m_folderKnown = true;
     return true;
 }
 
@@ -104,6 +106,7 @@ bool CPhoneChannel::ObexDisconnect()
     size_t length = 0;
     const bool ok = ObexRequest(CObexPacket(kObexDisconnect), length, kObexShortTimeout) && Succeeded(length);
     m_hasConnectionId = false;
+    m_folderKnown = false;
     return ok;
 }
 
@@ -132,7 +135,24 @@ bool CPhoneChannel::ObexSetPath(const char* name, bool create)
         return false;
     }
     size_t length = 0;
-    return ObexRequest(p, length, kObexTimeout) && Succeeded(length);
+    if (!ObexRequest(p, length, kObexTimeout) || !Succeeded(length)) {
+        m_folderKnown = false;
+        return false;
+    }
+    if (!name || !*name) m_folder.clear();
+    else m_folder.emplace_back(name);
+    return true;
+}
+
+bool CPhoneChannel::ObexSetPathUp()
+{
+    size_t length = 0;
+    if (!ObexRequest(CObexPacket::SetPath(0x03), length, kObexTimeout) || !Succeeded(length)) {
+        m_folderKnown = false;
+        return false;
+    }
+    if (!m_folder.empty()) m_folder.pop_back();
+    return true;
 }
 
 bool CPhoneChannel::Succeeded(size_t responseLength)

@@ -7,10 +7,9 @@
 #include "link/ObexPacket.h"
 #include "link/PhoneChannel.h"
 
-// Body parts of the chunk size: 02 ... 48 <part> (0x90 each), and last 82 ... 49 <part> (0xA0).
-// The first packet carries the caller's headers too; no packet outgrows the peer's announced
-// length, so with a small peer the first part is shorter (or, when the headers fill the packet,
-// the headers go alone). Neither data nor file with length 0 is a single final packet without a
+// Body parts that fill each packet to the peer's announced length: 02 ... 48 <part> (0x90 each),
+// and last 82 ... 49 <part> (0xA0). The first packet carries the caller's headers too, so its part
+// is shorter (or, when the headers fill the packet, the headers go alone). Neither data nor file with length 0 is a single final packet without a
 // body header: a delete.
 bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t length, ObexFile* file)
 {
@@ -32,7 +31,7 @@ bool CPhoneChannel::ObexPut(CObexPacket& request, const uint8_t* data, uint32_t 
             return false;
         }
         const uint32_t room = m_peerMax ? static_cast<uint32_t>(m_peerMax - used) : m_chunkSize;
-        const uint32_t n = std::min({length - done, m_chunkSize, room});
+        const uint32_t n = std::min(length - done, room);
         const bool last = done + n == length;
         if (last) request.SetOpcode(kObexPutFinal);
         const uint8_t* body = data ? data + done : part.data();

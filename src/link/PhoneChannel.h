@@ -111,6 +111,16 @@ public:
     bool ObexDisconnect();
     bool ObexAbort();
     bool ObexSetPath(const char* name, bool create);
+    // SETPATH one level up: 85 00 05 03 00.
+    bool ObexSetPathUp();
+    // The folder the OBEX session stands in, as names from the root: the root once CONNECT was
+    // answered, then followed through every SETPATH. Unknown (false) without a session or after a
+    // SETPATH that failed, whose effect on the phone cannot be told.
+    bool ObexFolder(std::vector<std::string>& names) const
+    {
+        if (m_folderKnown) names = m_folder;
+        return m_folderKnown;
+    }
     bool ObexGet(const CObexPacket& request, uint8_t* memory, size_t memorySize, uint32_t& received,
                  ObexFile* file);
     bool ObexGetToMemory(const CObexPacket& request, CPagedBuffer& buffer, uint32_t& received);
@@ -141,6 +151,8 @@ private:
     uint32_t m_peerMax = 0;
     bool m_hasConnectionId = false;
     uint32_t m_connectionId = 0;
+    std::vector<std::string> m_folder;
+    bool m_folderKnown = false;
     CProgressSink* m_sink = nullptr;
     uint32_t m_progressDone = 0;  // what GoOn last reported, repeated while a transfer waits
     uint32_t m_progressTotal = 0;

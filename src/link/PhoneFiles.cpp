@@ -1,5 +1,9 @@
 // Phone file access over OBEX: the connection, folders, listings, deleting, and key lookup.
+#include <cstdint>
+
+#include "host/LastError.h"
 #include "link/FolderListing.h"
+#include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
 #include "shell/PagedBuffer.h"
@@ -10,25 +14,72 @@ constexpr unsigned kTextPages = 100; // 409,600 bytes for listings and texts
 constexpr char kFolderListingType[] = "x-obex/folder-listing";
 } // namespace
 
-bool CPhoneLink::OpenObex(int target) { return Line() && m_channel->EnterObex(target); }
+bool CPhoneLink::OpenObex(int target)
+{
+    if (!Line()) return false;
+    if (m_obexDepth > 0) {
+        if (target != m_obexTarget) {
+            SetLastError(kErrorBusy);
+            return false;
+        }
+        ++m_obexDepth;
+        return true;
+    }
+    if (!m_channel->EnterObex(target)) return false;
+    m_obexDepth = 1;
+    m_obexTarget = target;
+    return true;
+}
 
-bool CPhoneLink::CloseObex() { return Line() && m_channel->LeaveObex(); }
+bool CPhoneLink::CloseObex()
+{
+    if (!Line()) return false;
+    if (m_obexDepth > 1) {
+        --m_obexDepth;
+        return true;
+    }
+    m_obexDepth = 0;
+    return m_channel->LeaveObex();
+}
 
-// "/Pictures/Holiday": SETPATH to the root, then to each folder in turn.
+// "/Pictures/Holiday" from "/Pictures/Other": up one level and down to "Holiday". A path that
+// shares little with where the session stands (or a session whose folder is unknown) starts from
+// the root instead, whichever takes fewer SETPATHs. A path without the leading "/" goes down from
+// where the session stands.
 bool CPhoneLink::SetFolder(const std::string& path, bool create)
 {
     if (!Line()) return false;
-    size_t at = 0;
-    if (!path.empty() && path[0] == '/') {
-        if (!m_channel->ObexSetPath(nullptr, false)) return false;
-        at = 1;
-    }
-    while (at < path.size()) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < path.size();) {
         size_t end = path.find('/', at);
         if (end == std::string::npos) end = path.size();
-        if (end > at && !m_channel->ObexSetPath(path.substr(at, end - at).c_str(), create)) return false;
+        if (end > at) names.push_back(path.substr(at, end - at));
         at = end + 1;
     }
+    std::vector<std::string> current;
+    const bool known = m_channel->ObexFolder(current);
+    size_t keep = 0; // the leading names of current that stay
+    if (path.empty() || path[0] != '/') {
+        keep = current.size();
+    } else if (known) {
+        while (keep < current.size() && keep < names.size() && current[keep] == names[keep]) ++keep;
+        // Up and down against the root and down; the root on a tie, as it depends on nothing.
+        if ((current.size() - keep) + (names.size() - keep) >= 1 + names.size()) keep = SIZE_MAX;
+    } else {
+        keep = SIZE_MAX;
+    }
+    size_t from = 0; // the first name of names still to go down into
+    if (keep == SIZE_MAX) {
+        if (!m_channel->ObexSetPath(nullptr, false)) return false;
+    } else if (path.empty() || path[0] != '/') {
+        from = 0;
+    } else {
+        for (size_t up = current.size() - keep; up > 0; --up)
+            if (!m_channel->ObexSetPathUp()) return false;
+        from = keep;
+    }
+    for (size_t i = from; i < names.size(); ++i)
+        if (!m_channel->ObexSetPath(names[i].c_str(), create)) return false;
     return true;
 }
 

@@ -53,6 +53,7 @@ void CPhoneLink::SetChannel(std::unique_ptr<CPhoneChannel> channel)
     {
         std::lock_guard lock(m_swap);
         m_channel.swap(channel);
+        m_obexDepth = 0;
     }
     channel.reset();
 }
@@ -75,6 +76,8 @@ bool CPhoneLink::Probe()
 bool CPhoneLink::IsAlive()
 {
     if (!m_channel) return false;
+    // In an open OBEX session the phone takes no AT command; the session's own exchanges tell.
+    if (m_obexDepth > 0) return true;
     for (int i = 0; i < kAliveTries; ++i)
         if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
     Disconnect();

@@ -49,6 +49,7 @@ public:
     bool Connect(std::unique_ptr<CPhoneChannel> channel);
     bool Disconnect();
     bool Probe();
+    // An AT probe; true without one while an OBEX session is open (the phone takes no AT then).
     bool IsAlive();
     bool IsConnected() const { return m_connected.load(); }
     CPhoneChannel* Channel() const { return m_channel.get(); }
@@ -77,6 +78,9 @@ public:
 
     // Phone files over OBEX (PhoneFiles.cpp, PhoneFileTransfer.cpp). A user action opens its own
     // connection with OpenObex and closes it with CloseObex; everything between needs it open.
+    // Opening again while a session of the same target is open joins it (nothing is sent) and the
+    // matching close leaves it open, so that a job (CObexSession) connects once however many steps
+    // of it open their own. Another target while a session is open is refused (kErrorBusy).
     bool OpenObex(int target);
     bool CloseObex();
     bool SetFolder(const std::string& path, bool create);
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<CPhoneChannel> m_channel;
     std::mutex m_swap; // held while m_channel is replaced
     std::atomic<bool> m_connected{false};
+    int m_obexDepth = 0; // opens of the open OBEX session not yet closed
+    int m_obexTarget = 0;
 
     void SetChannel(std::unique_ptr<CPhoneChannel> channel);
     // Every failed operation leaves the thread's last error: the channel's own (time-out, refusal,

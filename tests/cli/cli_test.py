@@ -481,7 +481,9 @@ class Faults(CliCase):
         self.check_no_output("m.xml")
 
     def test_dropped_line(self):
-        self.start("--drop-line-after", "12")
+        # The export takes ten requests with replies of the negotiated size: the line drops in the
+        # middle of the phonebook's GET.
+        self.start("--drop-line-after", "8")
         _, err = self.cli("contacts", "export", self.path("c.vcf"), expect=1)
         self.assertIn("读取手机通讯录失败。", err)
         self.check_no_output("c.vcf")

@@ -21,12 +21,12 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-TEST_F(ObexScriptTest, ChunkSizeIgnoresTheLowByteAndKeeps128Free)
+TEST_F(ObexScriptTest, ChunkSizeIsTheAnnouncedPacketLessItsHeads)
 {
-    for (uint16_t max : {0x2000, 0x20FF}) {
+    for (auto [max, chunk] : {std::pair<uint16_t, uint32_t>{0x2000, 8186}, {0x20FF, 8441}, {255, 249}}) {
         maxPacket = max;
         Open();
-        EXPECT_EQ(Channel().ChunkSize(), 8064u) << max;
+        EXPECT_EQ(Channel().ChunkSize(), chunk) << max;
         link.Disconnect();
     }
 }
@@ -56,9 +56,9 @@ TEST_F(ObexScriptTest, ConnectionIdGoesOnEveryLaterRequest)
     ASSERT_TRUE(Channel().ObexGetToMemory(CObexPacket(kObexGet), buffer, received));
     ASSERT_TRUE(link.SetFolder("/Other", false));
     link.CloseObex();
-    // After the CONNECT: both GET packets, both SETPATHs (after their flags) and the DISCONNECT.
+    // After the CONNECT: both GET packets, the SETPATH (after its flags; the session stands at the
+    // root) and the DISCONNECT.
     const std::vector<std::string> expected = {"83 00 08 CB 01 02 03 04", "83 00 08 CB 01 02 03 04",
-                                               "85 00 0D 02 00 CB 01 02 03 04 01 00 03",
                                                "85 00 19 02 00 CB 01 02 03 04 01 00 0F 00 4F 00 74 00 68 00 65 00 72 00 00",
                                                "81 00 08 CB 01 02 03 04"};
     std::vector<std::string> sent;
@@ -69,27 +69,28 @@ TEST_F(ObexScriptTest, ConnectionIdGoesOnEveryLaterRequest)
 TEST_F(ObexScriptTest, PutOfExactlyOneChunkIsOneFinalPacket)
 {
     Open();
-    const std::string data(8064, 'd');
+    const std::string data(8186, 'd');
     CObexPacket request(kObexPut);
-    ASSERT_TRUE(Channel().ObexPut(request, reinterpret_cast<const uint8_t*>(data.data()), 8064, nullptr));
+    ASSERT_TRUE(Channel().ObexPut(request, reinterpret_cast<const uint8_t*>(data.data()), 8186, nullptr));
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Hex(sent[0].substr(0, 6)), "82 1F 86 49 1F 83");
-    EXPECT_EQ(sent[0].size(), 3 + 3 + 8064u);
+    EXPECT_EQ(Hex(sent[0].substr(0, 6)), "82 20 00 49 1F FD"); // the whole announced 0x2000
+    EXPECT_EQ(sent[0].size(), 0x2000u);
 }
 
 TEST_F(ObexScriptTest, PutOfOneChunkPlusOneByteIsTwoPackets)
 {
     Open();
-    const std::string data(8065, 'd');
+    const std::string data(8187, 'd');
     CObexPacket request(kObexPut);
     request.AddName("a");
-    ASSERT_TRUE(Channel().ObexPut(request, reinterpret_cast<const uint8_t*>(data.data()), 8065, nullptr));
+    ASSERT_TRUE(Channel().ObexPut(request, reinterpret_cast<const uint8_t*>(data.data()), 8187, nullptr));
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(Hex(sent[0].substr(0, 3)), "02 1F 8D"); // 3 + name 7 + body 3 + 8064
-    EXPECT_EQ(Hex(sent[0].substr(3, 10)), "01 00 07 00 61 00 00 48 1F 83");
-    EXPECT_EQ(Hex(sent[1]), "82 00 07 49 00 04 64");
+    // The first packet is filled to the announced length: 3 + name 7 + body 3 + 8179.
+    EXPECT_EQ(Hex(sent[0].substr(0, 3)), "02 20 00");
+    EXPECT_EQ(Hex(sent[0].substr(3, 10)), "01 00 07 00 61 00 00 48 1F F6");
+    EXPECT_EQ(Hex(sent[1]), "82 00 0E 49 00 0B 64 64 64 64 64 64 64 64");
 }
 
 TEST_F(ObexScriptTest, EmptyPutWithDataSendsAnEmptyEndOfBody)

@@ -9,7 +9,10 @@
 #include <fstream>
 
 #include "ObexScript.h"
+#include "host/LastError.h"
 #include "link/FolderListing.h"
+#include "link/LinkErrors.h"
+#include "link/ObexSession.h"
 
 namespace {
 
@@ -20,26 +23,53 @@ std::string SetPathTo(const std::string& utf16, char flags)
     return ObexBytes(kObexSetPath, std::string{flags, 0} + ObexHeader(kHeaderName, utf16 + std::string(2, '\0')));
 }
 
-TEST_F(ObexScriptTest, SetFolderWalksFromTheRoot)
+const std::string kUpSetPath = ObexBytes(kObexSetPath, std::string("\x03\x00", 2));
+
+std::string Utf16(const std::string& ascii)
+{
+    std::string out;
+    for (char c : ascii) out += std::string{'\0', c};
+    return out;
+}
+
+// A session starts at the root and remembers where it stands: each change takes the fewest SETPATHs.
+TEST_F(ObexScriptTest, SetFolderMovesFromWhereTheSessionStands)
 {
     Open();
-    ASSERT_TRUE(link.SetFolder("/Pictures/Holiday", false));
-    EXPECT_EQ(Sent(), (std::vector<std::string>{kRootSetPath, SetPathTo(std::string("\0P\0i\0c\0t\0u\0r\0e\0s", 16), 2),
-                                                SetPathTo(std::string("\0H\0o\0l\0i\0d\0a\0y", 14), 2)}));
+    struct Step { const char* path; std::vector<std::string> sent; };
+    const std::vector<Step> steps = {
+        {"/Pictures/Holiday", {SetPathTo(Utf16("Pictures"), 2), SetPathTo(Utf16("Holiday"), 2)}},
+        {"/Pictures/Holiday", {}},
+        {"/Pictures/Other", {kUpSetPath, SetPathTo(Utf16("Other"), 2)}},
+        {"/Pictures", {kUpSetPath}},
+        {"Other", {SetPathTo(Utf16("Other"), 2)}}, // relative: down from here
+        {"/Music", {kRootSetPath, SetPathTo(Utf16("Music"), 2)}}, // the root is nearer than two ups
+        {"/Music/Pop", {SetPathTo(Utf16("Pop"), 2)}},
+        {"/", {kRootSetPath}},
+        {"/", {}},
+    };
+    size_t seen = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.path);
+        ASSERT_TRUE(link.SetFolder(step.path, false));
+        const auto sent = Sent();
+        EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(seen), sent.end()), step.sent);
+        seen = sent.size();
+    }
 }
 
 TEST_F(ObexScriptTest, SetFolderRootAloneAndEmptyComponents)
 {
     Open();
     ASSERT_TRUE(link.SetFolder("/", false));
-    EXPECT_EQ(Sent(), std::vector<std::string>{kRootSetPath});
+    EXPECT_TRUE(Sent().empty()); // a new session is at the root
     ASSERT_TRUE(link.SetFolder("//a/", true));
-    EXPECT_EQ(Sent().size(), 3u);
-    EXPECT_EQ(Sent()[2], SetPathTo(std::string("\0a", 2), 0));
+    EXPECT_EQ(Sent(), std::vector<std::string>{SetPathTo(std::string("\0a", 2), 0)});
     ASSERT_TRUE(link.SetFolder("", false));
-    EXPECT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent().size(), 1u);
 }
 
+// After a failed SETPATH the session's folder is unknown: the next change starts from the root.
 TEST_F(ObexScriptTest, SetFolderStopsAtTheFirstFailure)
 {
     rule = [](const std::string& p) {
@@ -47,7 +77,24 @@ TEST_F(ObexScriptTest, SetFolderStopsAtTheFirstFailure)
     };
     Open();
     EXPECT_FALSE(link.SetFolder("/a/b/c", false));
-    EXPECT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent().size(), 2u);
+    ASSERT_TRUE(link.SetFolder("/a", false));
+    EXPECT_EQ(Sent().size(), 4u);
+    EXPECT_EQ(Sent()[2], kRootSetPath);
+}
+
+// A new session starts again at the root.
+TEST_F(ObexScriptTest, ANewSessionStandsAtTheRoot)
+{
+    Open();
+    ASSERT_TRUE(link.SetFolder("/a", false));
+    link.CloseObex();
+    ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+    ASSERT_TRUE(link.SetFolder("/a", false));
+    const auto sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent.back(), SetPathTo(Utf16("a"), 2));
+    EXPECT_EQ(sent[sent.size() - 2][0], static_cast<char>(kObexConnect));
 }
 
 TEST_F(ObexScriptTest, PutFileSendsNameSizeAndLocalTime)
@@ -182,6 +229,36 @@ TEST(FindKeyValue, KeysAndValues)
         EXPECT_EQ(CPhoneLink::FindKeyValue(text, c.key, value), c.found) << c.key;
         EXPECT_EQ(value, c.value) << c.key;
     }
+}
+
+// A job's session: the steps that open their own join it; one CONNECT, one DISCONNECT, no AT
+// probe in between, and the folder kept from step to step.
+TEST_F(ObexScriptTest, AJobConnectsOnce)
+{
+    Open();
+    link.CloseObex();
+    const size_t atBefore = phone->AtLines().size();
+    const size_t before = phone->ObexPackets().size();
+    {
+        CObexSession session(link, kObexFolderBrowsing);
+        ASSERT_TRUE(session.IsOpen());
+        for (int step = 0; step < 2; ++step) {
+            ASSERT_TRUE(link.IsAlive());
+            ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+            ASSERT_TRUE(link.SetFolder("/a", false));
+            ASSERT_TRUE(link.CloseObex());
+        }
+        EXPECT_FALSE(link.OpenObex(kObexIrmcSync)); // another target while the job's is open
+        EXPECT_EQ(GetLastError(), kErrorBusy);
+    }
+    const auto packets = phone->ObexPackets();
+    std::vector<uint8_t> opcodes;
+    for (size_t i = before; i < packets.size(); ++i) opcodes.push_back(static_cast<uint8_t>(packets[i][0]));
+    EXPECT_EQ(opcodes, (std::vector<uint8_t>{kObexConnect, kObexSetPath, kObexDisconnect}));
+    // AT*EOBEX and the question after the DISCONNECT, no probe.
+    const auto at = phone->AtLines();
+    EXPECT_EQ(std::vector<std::string>(at.begin() + static_cast<long>(atBefore), at.end()),
+              (std::vector<std::string>{"AT*EOBEX\r", "AT+CSQ\r"}));
 }
 
 } // namespace

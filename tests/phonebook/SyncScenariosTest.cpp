@@ -303,7 +303,7 @@ TEST_F(SyncTest, CopyAndDeleteFailWhenThePhoneRefusesObex)
 TEST_F(SyncTest, ProgressAndStatusTexts)
 {
     StartPhone();
-    for (int i = 0; i < 40; ++i) PhoneAdd({"N" + std::to_string(i), "1390000" + std::to_string(i), "", ""});
+    for (int i = 0; i < 120; ++i) PhoneAdd({"N" + std::to_string(i), "1390000" + std::to_string(i), "", ""});
     OpenPage();
     t.host.statusTexts.clear();
     ASSERT_EQ(Check(), 1);

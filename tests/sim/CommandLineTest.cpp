@@ -17,7 +17,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
 {
     sim::CommandLine cl;
     std::string error;
-    ASSERT_TRUE(Parse({"--state", "/tmp/s", "--link", "/tmp/l", "--irda", "0x10", "--obex-max-packet", "512",
+    ASSERT_TRUE(Parse({"--state", "/tmp/s", "--link", "/tmp/l", "--irda", "0x10", "--obex-max-packet", "512", "--obex-max-reply", "500",
                        "--bytes-per-second", "1200", "--latency-ms", "30", "--silent-after-requests", "5",
                        "--silent-after-obex", "7", "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
                        "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
@@ -31,6 +31,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(cl.irdaId, 16u);
     const sim::PhoneOptions& o = cl.options;
     EXPECT_EQ(o.obexMaxPacket, 512);
+    EXPECT_EQ(o.obexMaxReply, 500);
     EXPECT_EQ(o.bytesPerSecond, 1200u);
     EXPECT_EQ(o.latencyMs, 30u);
     EXPECT_EQ(o.silentAfterRequests, 5);
@@ -93,6 +94,7 @@ TEST(CommandLine, MistakesAreReported)
         {"--state"},
         {"--state", "/s", "--bogus"},
         {"--state", "/s", "--obex-max-packet", "100"},
+        {"--state", "/s", "--obex-max-reply", "254"},
         {"--state", "/s", "--latency-ms", "ten"},
         {"--state", "/s", "--unsupported-storage", "XX"},
         {"--state", "/s", "--full-storage", "XX"},
@@ -109,7 +111,7 @@ TEST(CommandLine, MistakesAreReported)
     std::string error;
     EXPECT_TRUE(Parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
-    for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--bytes-per-second", "--latency-ms",
+    for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--obex-max-reply", "--bytes-per-second", "--latency-ms",
                                "--silent-after-requests", "--silent-after-obex", "--silent-after-bytes", "--error-command", "--drop-line-after",
                                "--changelog-overflow", "--cards-without-luid", "--reset-counter",
                                "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send",

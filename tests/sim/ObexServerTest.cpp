@@ -198,6 +198,25 @@ TEST_F(ObexServerTest, GetAndPutMoveLargeObjectsInPacketsThePeerCanTake)
     EXPECT_TRUE(state.Files().IsFile("empty.txt"));
 }
 
+// The largest reply: the smaller of the phone's announced size and the client's, or the reply
+// limit when one is set (a client that reads 500 bytes at a time).
+TEST_F(ObexServerTest, ReplyPacketsFillTheNegotiatedSizeUnlessLimited)
+{
+    const std::string big(5000, 'b');
+    state.Files().WriteFile("big.bin", big);
+    struct Case { uint16_t announced, client, limit; size_t largest; };
+    for (const Case c : {Case{0x0400, 0x2000, 0, 0x400}, Case{0x0400, 0x0300, 0, 0x300}, Case{0x0400, 0x2000, 500, 500}}) {
+        SCOPED_TRACE(c.limit);
+        server.reset();
+        options.obexMaxPacket = c.announced;
+        options.obexMaxReply = c.limit;
+        Ask(ConnectPacket(BrowseTarget(), c.client));
+        size_t largest = 0;
+        EXPECT_EQ(GetAll(Packet(0x83, NameHeader("big.bin")), nullptr, &largest), big);
+        EXPECT_EQ(largest, c.largest);
+    }
+}
+
 TEST_F(ObexServerTest, NewGetWhileAnotherIsOnItsWayStartsAfresh)
 {
     state.Files().WriteFile("big.bin", std::string(2000, 'x'));

@@ -228,7 +228,8 @@ TEST_F(VirtualPhoneTest, GetOfANameThatIsNoProperUtf16IsAnsweredWithAnError)
     WriteAll(fd, kObexListing);
     const std::string listing = ReadUntil(fd, "", 3000, 300);
     ASSERT_FALSE(listing.empty());
-    EXPECT_EQ(static_cast<uint8_t>(listing[0]) & 0x7F, 0x10); // continue or success
+    const auto code = static_cast<uint8_t>(listing[0]);
+    EXPECT_TRUE(code == 0x90 || code == 0xA0) << Hex(listing); // continue or success
     close(fd);
 }
 

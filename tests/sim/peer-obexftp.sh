@@ -2,7 +2,8 @@
 # obexftp over the serial transport (AT*EOBEX on the pseudo-terminal): list, get, put, delete.
 # obexftp exits 255 even when it succeeds, so it is judged by its output.
 . "$(dirname "$0")/peer-common.sh"
-start_phone "$1"
+# obexftp reads 500 bytes at a time and cannot join a packet from two reads.
+start_phone "$1" --obex-max-reply 500
 cd "$WORK"
 
 run() { timeout 60 obexftp -t "$LINK" "$@" 2>&1; }
