@@ -26,6 +26,7 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
+#include "link/ObexSession.h"
 #include "shell/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
@@ -132,24 +133,10 @@ struct Filler {
         return ok || Fail(BackupError::Write, "messages.sml");
     }
 
-    bool Run()
+    // The phonebook, the notes and the calendar in one IrMC session: each store's read joins it.
+    bool ReadIrmcStores()
     {
-        if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
-
-        InfoPageData info;
-        if (!Step("device information")) return false;
-        if (!ReadPhoneInformation(info)) return Fail(BackupError::Phone, "device information");
-        if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
-
-        std::vector<PhoneMessage> messages;
-        if (!Step("messages")) return false;
-        if (!ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages))
-            return Fail(BackupError::Phone, "messages");
-        if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
-            !WriteMessageRecords(messages))
-            return false;
-        result.counts.messages = messages.size();
-
+        CObexSession session(TheLink(), kObexIrmcSync);
         CardList cards;
         std::string phonebook;
         if (!Step("contacts")) return false;
@@ -172,6 +159,28 @@ struct Filler {
         if (!Write("calendar.vcs", calendar) || !Write("calendar.ics", WriteICalendar(entries, UtcStamp())))
             return false;
         for (const CalendarEntry& e : entries) ++(e.todo ? result.counts.tasks : result.counts.events);
+        return true;
+    }
+
+    bool Run()
+    {
+        if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
+
+        InfoPageData info;
+        if (!Step("device information")) return false;
+        if (!ReadPhoneInformation(info)) return Fail(BackupError::Phone, "device information");
+        if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
+
+        std::vector<PhoneMessage> messages;
+        if (!Step("messages")) return false;
+        if (!ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages))
+            return Fail(BackupError::Phone, "messages");
+        if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
+            !WriteMessageRecords(messages))
+            return false;
+        result.counts.messages = messages.size();
+
+        if (!ReadIrmcStores()) return false;
 
         if (!Step("files")) return false;
         // The phone's files with the file manager's download, the whole tree from the root.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "contacts/CardMerge.h"
 #include "contacts/ContactFields.h"
 #include "contacts/CsvText.h"
 #include "contacts/VCardFields.h"
@@ -62,6 +63,18 @@ std::string Upper(std::string s)
 class CSourcedCard : public CVCard {
 public:
     std::string source; // core text, as read
+
+    // Back onto a phone (a restore, an import) a vCard 2.1 card goes as it was read: every property
+    // the nine fields do not hold is kept, not only those fields. A 3.0 card is written anew as 2.1,
+    // which is what the phone takes.
+    std::string ToText() const override
+    {
+        std::string begin;
+        bool version3 = false;
+        for (const VPropertyLine& line : ParseProperties(source)) version3 = version3 || line.version3;
+        if (version3 || !ReadProperty(source, "BEGIN:VCARD", 0, begin)) return CVCard::ToText();
+        return MergeCardText(source, *this);
+    }
 };
 
 // The lines of the card's own text that the nine fields do not hold, as vCard 3.0 lines.

@@ -21,8 +21,12 @@ VPropertyLine ReadLine(const std::string& raw)
 bool ContinuesLine(const std::string& raw, std::string_view next)
 {
     if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) return true; // folded
-    const VPropertyLine line = ReadLine(raw);
-    return line.encoding == "QUOTED-PRINTABLE" && !line.value.empty() && line.value.back() == '='; // soft break
+    if (ReadLine(raw).encoding != "QUOTED-PRINTABLE") return false;
+    // A soft break: the physical line ends in "=" (a literal "=" is written "=3D"). The parsed value
+    // cannot tell, since the parser has already taken the break out of it.
+    std::string_view content(raw);
+    while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.remove_suffix(1);
+    return !content.empty() && content.back() == '=';
 }
 
 // The card cut into logical lines, the same way ParseProperties joins them.

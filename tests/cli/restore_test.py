@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cli_test  # noqa: E402  (takes the program paths from the command line)
-from cli_test import CliCase, Phone, card_key, file_key, phone_cards, phone_messages, seed_state  # noqa: E402
+from cli_test import CliCase, Phone, card_key, record_file_key, phone_cards, phone_messages, seed_state  # noqa: E402
 
 import icalendar  # noqa: E402
 
@@ -119,7 +119,8 @@ class Restore(CliCase):
         out, _ = self.cli("restore", bk, "--contacts", "--to", "local")
         self.assertIn("32 to add, 0 there already", out)
         self.cli("contacts", "export", self.path("local.vcf"), "--from", "local")
-        self.assertEqual(file_key(self.path("local.vcf")), file_key(os.path.join(bk, "contacts.vcf")))
+        # the local record keeps the name and the first number of each kind; the phone keeps the rest
+        self.assertEqual(record_file_key(self.path("local.vcf")), record_file_key(os.path.join(bk, "contacts.vcf")))
 
         self.phone.stop()
         reset_phone(state)

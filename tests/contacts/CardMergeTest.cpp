@@ -100,6 +100,17 @@ TEST(CardMergeMore, OrgKeepsItsUnitsAndFnFollowsTheName)
                                           "ORG;ENCODING=QUOTED-PRINTABLE:Lindqvist=20AB;Sales;Nordic\r\nEND:VCARD\r\n");
 }
 
+// A quoted-printable value cut by a soft break is one line: its continuation goes with it.
+TEST(CardMergeMore, SoftBrokenLineIsReplacedWhole)
+{
+    const std::string phone = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\n"
+                              "ORG;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9=20M=C3=\r\n=BCller\r\nEND:VCARD\r\n";
+    CVCard card = Parsed(phone);
+    card.Org = "Lindqvist AB";
+    EXPECT_EQ(MergeCardText(phone, card), "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\n"
+                                          "ORG;ENCODING=QUOTED-PRINTABLE:Lindqvist=20AB\r\nEND:VCARD\r\n");
+}
+
 TEST(CardMergeMore, CutOffCardIsClosed)
 {
     const std::string phone = ReadFixture("se-cut-off.vcf");
