@@ -81,7 +81,12 @@ CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
     CreateAccelerators();
     // The smallest window still shows the whole toolbar, every entry of the navigation bar and room
     // for a page's wrapped command row.
-    setMinimumSize(std::max(600, m_toolbar->sizeHint().width()), 480);
+    // Measured once the style sheet's paddings apply: before that every button is a little narrower.
+    ensurePolished();
+    m_toolbar->ensurePolished();
+    for (QWidget* w : m_toolbar->findChildren<QWidget*>()) w->ensurePolished();
+    m_toolbar->layout()->invalidate();
+    setMinimumSize(std::max(600, m_toolbar->sizeHint().width() + 8), 480);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The size and position the window had when it was last closed.
