@@ -57,8 +57,7 @@ std::string DateText(const CalendarTime& t)
     return buf;
 }
 
-// Seconds of a time on one scale (UTC, or the wall clock for a local time) for differences.
-long long Seconds(const CalendarTime& t)
+std::tm ToTm(const CalendarTime& t)
 {
     std::tm tm{};
     tm.tm_year = t.year - 1900;
@@ -67,6 +66,14 @@ long long Seconds(const CalendarTime& t)
     tm.tm_hour = t.hour;
     tm.tm_min = t.minute;
     tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+// Seconds of a time on one scale (UTC, or the wall clock for a local time) for differences.
+long long Seconds(const CalendarTime& t)
+{
+    std::tm tm = ToTm(t);
     return static_cast<long long>(timegm(&tm));
 }
 
@@ -152,14 +159,7 @@ void Alarm(std::string& out, const CalendarEntry& e)
         // an absolute trigger is always UTC: a local alarm time is taken on this computer's clock
         CalendarTime at = e.alarm;
         if (!at.utc) {
-            std::tm tm{};
-            tm.tm_year = at.year - 1900;
-            tm.tm_mon = at.month - 1;
-            tm.tm_mday = at.day;
-            tm.tm_hour = at.hour;
-            tm.tm_min = at.minute;
-            tm.tm_sec = at.second;
-            tm.tm_isdst = -1;
+            std::tm tm = ToTm(at);
             const std::time_t t = std::mktime(&tm);
             std::tm utc{};
             gmtime_r(&t, &utc);
