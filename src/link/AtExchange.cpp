@@ -32,6 +32,7 @@ bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeou
     m_response[0] = '\0';
     m_cursor = 0;
     m_phoneError = PhoneError();
+    m_obexRefusal = 0;
     DiscardPending();
     if (!WriteStream(m_at, command, std::char_traits<char>::length(command))) return false;
     // The token's line is waited for to its end: on a slow line the "\r\n" after "CONNECT" may

@@ -36,6 +36,9 @@ bool CPhoneChannel::ReadResponseHead(size_t size, int timeoutMs, bool cancellabl
 bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLength, int timeoutMs, bool cancellable)
 {
     responseLength = 0;
+    // A refusal from now on is this request's: no older AT report or OBEX code stands for it.
+    m_phoneError = PhoneError();
+    m_obexRefusal = 0;
     DiscardPendingObex();
     const bool withId = m_hasConnectionId && packet.Opcode() != kObexConnect;
     const CObexPacket sent = withId ? packet.WithConnectionId(m_connectionId) : packet;
@@ -53,6 +56,7 @@ bool CPhoneChannel::ObexRequest(const CObexPacket& packet, size_t& responseLengt
     size_t rest = 0;
     if (length > 3 && !ReadObex(m_response.data() + 3, length - 3, restTimeout, true, rest)) return false;
     responseLength = 3 + rest;
+    if (r[0] != kObexSuccess && r[0] != kObexContinue) m_obexRefusal = r[0];
     return true;
 }
 

@@ -97,6 +97,8 @@ public:
     std::string ResponseText() const { return std::string(m_response.data(), m_fill); }
     // The phone's error report of the last AT request (kind kNone when it was not refused).
     const PhoneError& LastPhoneError() const { return m_phoneError; }
+    // The response code of the last OBEX request the phone refused (0xC4 ...), 0 when it did not.
+    uint8_t LastObexRefusal() const { return m_obexRefusal; }
 
     // The OBEX CONNECT right after a switch of mode: sent again every resendMs while the phone
     // may still be deaf (ObexExchange.cpp).
@@ -157,6 +159,7 @@ private:
     uint32_t m_progressDone = 0;  // what GoOn last reported, repeated while a transfer waits
     uint32_t m_progressTotal = 0;
     PhoneError m_phoneError;
+    uint8_t m_obexRefusal = 0;
 
     void RefusedBy(std::string_view answer, const char* command);
     // A complete OBEX response of success; else false with kErrorPhoneRefused.

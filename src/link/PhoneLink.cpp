@@ -95,3 +95,10 @@ bool CPhoneLink::Parsed(bool ok)
     if (!ok) SetLastError(kErrorInvalidData);
     return ok;
 }
+
+LinkError CPhoneLink::LastError() const
+{
+    const uint32_t error = GetLastError();
+    if (!m_channel) return LinkError::From(error);
+    return LinkError::From(error, m_channel->LastPhoneError(), m_channel->LastObexRefusal());
+}

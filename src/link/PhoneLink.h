@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/SystemTime.h"
+#include "link/LinkError.h"
 #include "link/PhoneChannel.h"
 #include "link/PhoneFileEntry.h"
 
@@ -53,6 +54,9 @@ public:
     bool IsAlive();
     bool IsConnected() const { return m_connected.load(); }
     CPhoneChannel* Channel() const { return m_channel.get(); }
+    // Why the last operation of this thread failed: its last error with the phone's own report
+    // (AT error code or OBEX response) of that operation. Call it right after the failure.
+    LinkError LastError() const;
 
     // AT phone services (Battery.cpp, Signal.cpp, MessageStore.cpp, MessageSend.cpp, Clock.cpp, Identity.cpp).
     bool GetBatteryCharge(int& status, int& level);
