@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/FormText.h"
+#include "base/FormText.h"
 #include "shell/PageModule.h"
-#include "shell/UrlDecode.h"
+#include "base/UrlDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include "link/ObexResponseWalk.h"
 #include "link/PhoneLink.h"
 #include "link_feed_channel.h"
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

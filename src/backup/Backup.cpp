@@ -27,7 +27,7 @@
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
 #include "link/ObexSession.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/ProgressDlg.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 bool ReadPhoneContacts(CardList& cards)

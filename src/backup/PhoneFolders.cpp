@@ -12,7 +12,7 @@
 #include "filemanager/Transfers.h"
 #include "backup/TerminalText.h"
 #include "link/EnsureConnected.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 namespace {
 // The names in a local folder, without "." and "..".

@@ -12,7 +12,7 @@
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsRecord.h"
 #include "shell/DataFolder.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {

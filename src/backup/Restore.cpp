@@ -20,7 +20,7 @@
 #include "link/IrmcAccess.h"
 #include "messaging/MessageFile.h"
 #include "shell/DataFolder.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 namespace {
 const char kHelp[] =

@@ -13,7 +13,7 @@
 #include "host/CodePage.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {

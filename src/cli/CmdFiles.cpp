@@ -13,7 +13,7 @@
 #include "cli/CliHost.h"
 #include "link/EnsureConnected.h"
 #include "link/ObexSession.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 namespace {
 const char kHelp[] =

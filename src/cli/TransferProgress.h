@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
-#include "shell/ProgressSink.h"
+#include "base/ProgressSink.h"
 
 class CPhoneLink;
 

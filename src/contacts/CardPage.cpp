@@ -10,9 +10,9 @@
 #include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "shell/FormText.h"
+#include "base/FormText.h"
 #include "shell/HtmlEscape.h"
-#include "shell/UrlDecode.h"
+#include "base/UrlDecode.h"
 
 namespace {
 constexpr int kShortWidths[] = {20, 0, -1, -1, -1, 0, 0, 0, 0, 0, 20};

@@ -10,7 +10,7 @@
 #include "contacts/RecordFile.h"
 #include "host/CodePage.h"
 #include "host/Host.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 

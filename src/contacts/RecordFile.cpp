@@ -1,5 +1,5 @@
 #include "contacts/RecordFile.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "contacts/StoreKey.h"
 
 #include "host/Host.h"
-#include "shell/HexDigit.h"
+#include "base/HexDigit.h"
 
 std::optional<StoreKey> ParseStoreKey(std::string_view hex)
 {

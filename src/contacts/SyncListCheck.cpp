@@ -11,7 +11,7 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix)

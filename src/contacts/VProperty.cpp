@@ -1,7 +1,7 @@
 #include "contacts/VProperty.h"
 
 #include "host/CodePage.h"
-#include "shell/HexDigit.h"
+#include "base/HexDigit.h"
 
 namespace {
 

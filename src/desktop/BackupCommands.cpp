@@ -12,7 +12,7 @@
 #include "desktop/GbkText.h"
 #include "host/Host.h"
 #include "shell/CalyxaDoc.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 #include "shell/PageModule.h"
 

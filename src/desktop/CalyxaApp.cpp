@@ -28,7 +28,7 @@
 #include "shell/PageModule.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 CCalyxaApp::CCalyxaApp() = default;
 

@@ -10,7 +10,7 @@
 
 #include "ebook/ZipWriter.h"
 #include "host/SystemTime.h"
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 constexpr unsigned kArchivePages = 1000; // 4,096,000 bytes at most
 constexpr unsigned kIndexPages = 100;    // the page index: 409,600 bytes at most

@@ -6,9 +6,9 @@
 #include "ebook/BookArchive.h"
 #include "ebook/BookPage.h"
 #include "host/Host.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/HtmlEscape.h"
-#include "shell/MapFile.h"
+#include "host/MapFile.h"
 
 namespace {
 std::vector<std::string> SplitPaths(const std::string& joined)

@@ -7,12 +7,12 @@
 #include "ebook/BookVolumes.h"
 #include "ebook/BookText.h"
 #include "host/Host.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/HtmlEscape.h"
-#include "shell/MapFile.h"
+#include "host/MapFile.h"
 #include "shell/MessageBoxes.h"
 #include "shell/RememberedFolder.h"
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 
 namespace {
 // Both are markup made here: outside text (the path, the preview) goes in through HtmlEscape.

@@ -9,7 +9,7 @@
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SimpleProgressDlg.h"
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 
 namespace {
 constexpr int kFolderBrowsing = 1; // OBEX target of the phone's file system

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <zlib.h>
 
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 namespace {
 constexpr uint32_t kLocalSignature = 0x04034B50;   // "PK\3\4"

@@ -13,7 +13,7 @@
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
 #include "link/LinkErrors.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/PrivateFolder.h"
 #include "shell/ProgressDlg.h"
 

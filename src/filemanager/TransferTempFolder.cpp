@@ -4,7 +4,7 @@
 
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/PrivateFolder.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
 #include "link/ObexPacket.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "shell/ProgressDlg.h"
 
 using namespace transfer;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "link/AtScanner.h"
-#include "shell/HexDigit.h"
+#include "base/HexDigit.h"
 
 namespace {
 constexpr size_t kStorageNameMax = 39;

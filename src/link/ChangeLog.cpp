@@ -1,6 +1,6 @@
 #include "link/ChangeLog.h"
 
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/CodePage.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 // XML has no place for most control characters, nor for bytes that are no UTF-8, yet a phone may

@@ -6,7 +6,7 @@
 #include "link/IrmcPutAnswer.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 struct StoreName {

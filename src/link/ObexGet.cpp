@@ -5,8 +5,8 @@
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneChannel.h"
-#include "shell/PagedBuffer.h"
-#include "shell/ProgressSink.h"
+#include "base/PagedBuffer.h"
+#include "base/ProgressSink.h"
 
 bool CPhoneChannel::GoOn(uint32_t done, uint32_t total, bool abort)
 {

@@ -8,7 +8,7 @@
 
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
-#include "shell/Traffic.h"
+#include "host/Traffic.h"
 
 namespace {
 // Waits until fd is readable (or writable); 0 on time-out, -1 on error, 1 when ready.

@@ -8,8 +8,8 @@
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
-#include "shell/FileSystemPath.h"
-#include "shell/PagedBuffer.h"
+#include "host/FileSystemPath.h"
+#include "base/PagedBuffer.h"
 
 namespace {
 constexpr unsigned kTextPages = 100;

@@ -6,7 +6,7 @@
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 namespace {
 constexpr unsigned kTextPages = 100; // 409,600 bytes for listings and texts

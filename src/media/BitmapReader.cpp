@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "shell/OctetReader.h"
+#include "base/OctetReader.h"
 
 namespace {
 bool TakeLe(COctetReader& reader, int bytes, uint32_t& value)

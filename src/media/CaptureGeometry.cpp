@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "host/CodePage.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 CaptureRect CaptureFrame(int x, int y, float scale)
 {

@@ -1,7 +1,7 @@
 #include "media/HelpPage.h"
 
 #include "host/Host.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 int CHelpPage::HandleLink(const std::string& params, const FormData& form)
 {

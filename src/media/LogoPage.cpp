@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "host/CodePage.h"
-#include "shell/AtoL.h"
-#include "shell/FileSystemPath.h"
+#include "base/AtoL.h"
+#include "host/FileSystemPath.h"
 #include "host/Host.h"
 #include "media/CaptureGeometry.h"
 #include "media/MediaCatalogue.h"
@@ -15,8 +15,8 @@
 #include "media/MediaTransfer.h"
 #include "shell/DataFolder.h"
 #include "shell/ResourceUrl.h"
-#include "shell/SizeText.h"
-#include "shell/UrlDecode.h"
+#include "base/SizeText.h"
+#include "base/UrlDecode.h"
 
 namespace {
 constexpr const char* kPictureTypes[] = {".bmp", ".gif", ".jpg"};

@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "host/CodePage.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "host/Host.h"
-#include "shell/UrlDecode.h"
+#include "base/UrlDecode.h"
 
 namespace fs = std::filesystem;
 

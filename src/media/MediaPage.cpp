@@ -5,7 +5,7 @@
 
 #include "host/Host.h"
 #include "media/MediaGrid.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 #include "shell/RememberedFolder.h"
 #include "shell/ResourceUrl.h"
 

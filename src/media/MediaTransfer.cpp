@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "host/CodePage.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "media/BitmapToJpeg.h"
@@ -12,8 +12,8 @@
 #include "shell/CalyxaDoc.h"
 #include "shell/DataFolder.h"
 #include "shell/MessageBoxes.h"
-#include "shell/TempFileName.h"
-#include "shell/UrlDecode.h"
+#include "host/TempFileName.h"
+#include "base/UrlDecode.h"
 
 namespace fs = std::filesystem;
 

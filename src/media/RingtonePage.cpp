@@ -8,11 +8,11 @@
 #include "media/MediaFiles.h"
 #include "media/MediaGrid.h"
 #include "media/MediaTransfer.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 #include "shell/DataFolder.h"
 #include "shell/ResourceUrl.h"
-#include "shell/SizeText.h"
-#include "shell/UrlDecode.h"
+#include "base/SizeText.h"
+#include "base/UrlDecode.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }

@@ -1,7 +1,7 @@
 #include "messaging/ConcatReference.h"
 
 #include "host/Host.h"
-#include "shell/OctetReader.h"
+#include "base/OctetReader.h"
 
 uint8_t NextConcatReference()
 {

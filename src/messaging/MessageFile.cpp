@@ -7,7 +7,7 @@
 
 #include "contacts/RecordFileHeader.h"
 #include "messaging/SmsRecord.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 std::vector<FileFilter> MessageFileFilters() { return {{"短消息列表文件(*.sml)", "*.sml"}}; }
 

@@ -6,10 +6,10 @@
 #include "contacts/Phonebook.h"
 #include "contacts/VCard.h"
 #include "messaging/SmsPdu.h"
-#include "shell/AtoL.h"
-#include "shell/FormText.h"
+#include "base/AtoL.h"
+#include "base/FormText.h"
 #include "shell/HtmlEscape.h"
-#include "shell/UrlDecode.h"
+#include "base/UrlDecode.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix)

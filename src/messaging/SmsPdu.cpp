@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/OctetReader.h"
+#include "base/OctetReader.h"
 #include "messaging/SmsSeptets.h"
 #include "messaging/SmsUcs2.h"
-#include "shell/HexDigit.h"
+#include "base/HexDigit.h"
 
 namespace {
 constexpr uint8_t kTypeMask = 0x03;

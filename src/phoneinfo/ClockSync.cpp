@@ -5,9 +5,9 @@
 #include "phoneinfo/InternetTime.h"
 #include "phoneinfo/ZoneTime.h"
 #include "shell/CalyxaDoc.h"
-#include "shell/FormText.h"
+#include "base/FormText.h"
 #include "shell/MessageBoxes.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 // The internet time as it is now: it has run on since it arrived.

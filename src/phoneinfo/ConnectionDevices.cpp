@@ -13,8 +13,8 @@
 #include "host/LastError.h"
 #include "link/SerialDevicePath.h"
 #include "link/SerialPort.h"
-#include "shell/UrlDecode.h"
-#include "shell/AtoL.h"
+#include "base/UrlDecode.h"
+#include "base/AtoL.h"
 
 namespace {
 constexpr int kProbeBaud = 1200;

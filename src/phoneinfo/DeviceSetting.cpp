@@ -1,5 +1,5 @@
 #include "phoneinfo/DeviceSetting.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 #include <strings.h>
 

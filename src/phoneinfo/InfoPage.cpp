@@ -10,7 +10,7 @@
 #include "phoneinfo/DeviceSetting.h"
 #include "phoneinfo/InfoReader.h"
 #include "phoneinfo/ZoneTime.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 constexpr int kFirstBodyScript = 343;

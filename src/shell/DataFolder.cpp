@@ -1,5 +1,5 @@
 #include "shell/DataFolder.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "shell/JpegWriter.h"
 
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 #include <csetjmp>
 #include <cstdio>

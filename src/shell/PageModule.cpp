@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/Host.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 bool StartsWith(const std::string& text, const char* prefix)

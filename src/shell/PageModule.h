@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/Variant.h"
-#include "shell/ProgressSink.h"
+#include "base/ProgressSink.h"
 
 // The bytes a browser posts for the page's form (name=value joined by "&", values percent-encoded GBK).
 using FormData = std::string;

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 namespace fs = std::filesystem;
 

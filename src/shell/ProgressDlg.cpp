@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 
 void CProgressDlg::SetBar(int index, uint32_t total, uint32_t done)
 {

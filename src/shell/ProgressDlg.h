@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "shell/ProgressDialogBase.h"
-#include "shell/ProgressSink.h"
+#include "base/ProgressSink.h"
 
 // The larger progress dialog: five lines, two bars; as the progress sink of OBEX transfers it shows
 // the transfer's speed (line 3), its remaining time (line 2) and its bytes (bar 0).

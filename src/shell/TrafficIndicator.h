@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "shell/Traffic.h"
+#include "host/Traffic.h"
 
 // The thread that flashes the traffic icon in the status bar: it waits for reported traffic, shows
 // the icon for the bytes' direction for a time that grows with their number, then the idle icon.

@@ -22,7 +22,7 @@
 #include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
 #include "shell/CalyxaDoc.h"
-#include "shell/Traffic.h"
+#include "host/Traffic.h"
 
 TEST_F(DesktopTest, StartsWithTheFramesetAndTheNavigationBar)
 {

@@ -10,7 +10,7 @@
 #include "ArchiveFixture.h"
 #include "TestHost.h"
 #include "ebook/BookPage.h"
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 using Row = std::pair<std::string, std::string>;
 

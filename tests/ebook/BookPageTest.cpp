@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 
 namespace {
 

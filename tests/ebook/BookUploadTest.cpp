@@ -8,7 +8,7 @@
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
 #include "shell/SimpleProgressDlg.h"
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 #include "sim/VirtualPhone.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "link/LinkErrors.h"
 #include "link/PhoneError.h"
 #include "link/SerialPort.h"
-#include "shell/Traffic.h"
+#include "host/Traffic.h"
 
 namespace {
 

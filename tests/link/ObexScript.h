@@ -11,7 +11,7 @@
 #include "link/PhoneLink.h"
 #include "link/ObexPacket.h"
 #include "link/SerialPort.h"
-#include "shell/ProgressSink.h"
+#include "base/ProgressSink.h"
 
 // An OBEX packet: code, length, then the given bytes.
 std::string ObexBytes(uint8_t code, const std::string& rest = {});

@@ -5,7 +5,7 @@
 #include "ObexScript.h"
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "link/LinkErrors.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
-#include "shell/ProgressSink.h"
+#include "base/ProgressSink.h"
 #include "sim/VirtualPhone.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "link/ObexPacket.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
-#include "shell/ProgressSink.h"
+#include "base/ProgressSink.h"
 #include "sim/VirtualPhone.h"
 
 namespace {

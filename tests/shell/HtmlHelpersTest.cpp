@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
-#include "shell/CompareSystemTime.h"
-#include "shell/FormText.h"
+#include "host/CompareSystemTime.h"
+#include "base/FormText.h"
 #include "shell/HtmlEscape.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ResourceUrl.h"
-#include "shell/UrlDecode.h"
+#include "base/UrlDecode.h"
 
 namespace {
 struct TextCase {

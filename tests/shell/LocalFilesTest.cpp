@@ -8,8 +8,8 @@
 #include "TestHost.h"
 #include "host/CodePage.h"
 #include "shell/DataFolder.h"
-#include "shell/MapFile.h"
-#include "shell/TempFileName.h"
+#include "host/MapFile.h"
+#include "host/TempFileName.h"
 
 namespace fs = std::filesystem;
 

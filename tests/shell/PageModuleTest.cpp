@@ -7,7 +7,7 @@
 #include "WaitFor.h"
 #include "shell/PageModule.h"
 #include "shell/PageTask.h"
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 namespace {
 struct KeyItem : CListItem {

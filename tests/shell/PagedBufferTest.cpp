@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 namespace {
 TEST(PagedBuffer, CommitsPagesAsTheWriterReachesThem)

@@ -6,7 +6,7 @@
 #include "WaitFor.h"
 #include "shell/ProgressDlg.h"
 #include "shell/SimpleProgressDlg.h"
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 
 namespace {
 TEST(SizeText, FormatSize)

@@ -4,7 +4,7 @@
 
 #include "TestHost.h"
 #include "WaitFor.h"
-#include "shell/Traffic.h"
+#include "host/Traffic.h"
 #include "shell/TrafficIndicator.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "TestHost.h"
 
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "shell/UrlDecode.h"
+#include "base/UrlDecode.h"
 
-#include "shell/HexDigit.h"
+#include "base/HexDigit.h"
 
 std::string UrlDecode(const std::string& text)
 {

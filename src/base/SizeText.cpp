@@ -1,4 +1,4 @@
-#include "shell/SizeText.h"
+#include "base/SizeText.h"
 
 #include <cstdio>
 

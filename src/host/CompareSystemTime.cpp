@@ -1,4 +1,4 @@
-#include "shell/CompareSystemTime.h"
+#include "host/CompareSystemTime.h"
 
 int CompareSystemTime(const SystemTime& a, const SystemTime& b)
 {

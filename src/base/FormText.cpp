@@ -1,4 +1,4 @@
-#include "shell/FormText.h"
+#include "base/FormText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/TempFileName.h"
+#include "host/TempFileName.h"
 
 #include <cstdlib>
 #include <unistd.h>

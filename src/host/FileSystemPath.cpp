@@ -1,4 +1,4 @@
-#include "shell/FileSystemPath.h"
+#include "host/FileSystemPath.h"
 
 #include "host/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "shell/PagedBuffer.h"
+#include "base/PagedBuffer.h"
 
 #include <cstring>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "shell/Traffic.h"
+#include "host/Traffic.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/OctetReader.h"
+#include "base/OctetReader.h"
 
 bool COctetReader::Take(uint8_t& octet)
 {

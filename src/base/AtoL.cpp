@@ -1,7 +1,7 @@
 #include <cctype>
 #include <climits>
 
-#include "shell/AtoL.h"
+#include "base/AtoL.h"
 
 // As atol reads: leading white space, an optional sign, then digits; saturates instead of
 // overflowing.

@@ -1,4 +1,4 @@
-#include "shell/MapFile.h"
+#include "host/MapFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
