@@ -4,9 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <ftw.h>
-#include <iterator>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,14 +59,6 @@ std::vector<std::string> FilesUnder(const std::string& folder)
     g_found = nullptr;
     std::sort(files.begin(), files.end());
     return files;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // sha256sum's format: digest, two spaces, the path relative to the backup folder.
@@ -260,7 +250,7 @@ BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CPr
 bool CheckBackupManifest(const std::string& folder, std::string& badName)
 {
     std::string manifest;
-    if (!ReadWholeFile(folder + "/MANIFEST.sha256", manifest)) {
+    if (!ReadWholeFile(CorePath(folder + "/MANIFEST.sha256"), manifest)) {
         badName = "MANIFEST.sha256";
         return false;
     }
@@ -297,14 +287,14 @@ BackupCounts CountBackup(const std::string& folder)
 {
     BackupCounts counts;
     std::string text;
-    if (ReadWholeFile(folder + "/contacts.vcf", text)) {
+    if (ReadWholeFile(CorePath(folder + "/contacts.vcf"), text)) {
         CardList cards;
         ReadVCards(text, cards);
         counts.contacts = cards.size();
     }
-    if (ReadWholeFile(folder + "/messages.xml", text))
+    if (ReadWholeFile(CorePath(folder + "/messages.xml"), text))
         for (size_t at = text.find("<sms "); at != std::string::npos; at = text.find("<sms ", at + 1)) ++counts.messages;
-    if (ReadWholeFile(folder + "/calendar.vcs", text))
+    if (ReadWholeFile(CorePath(folder + "/calendar.vcs"), text))
         for (const CalendarEntry& e : ParseVCalendar(text)) ++(e.todo ? counts.tasks : counts.events);
     counts.files = CountLocal(folder + "/files").files;
     return counts;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -24,14 +22,6 @@
 #include "shell/MessageBoxes.h"
 
 namespace {
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // The text of "key":"..." in device.json (our own writer: no escapes in a serial number).
 std::string JsonTextField(const std::string& json, const std::string& key)
 {
@@ -106,8 +96,8 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
 {
     // The phone's own text keeps the LUIDs; a backup without it has only the vCard 3.0 file.
     std::string text;
-    const bool raw = ReadWholeFile(m_folder + "/phonebook.vcf", text);
-    if (!raw && !ReadWholeFile(m_folder + "/contacts.vcf", text)) {
+    const bool raw = ReadWholeFile(CorePath(m_folder + "/phonebook.vcf"), text);
+    if (!raw && !ReadWholeFile(CorePath(m_folder + "/contacts.vcf"), text)) {
         m_badName = "contacts.vcf";
         return RestoreError::NotABackup;
     }
@@ -119,7 +109,7 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
         InfoPageData info;
         std::string json, phoneText;
         if (!ReadPhoneInformation(info)) return RestoreError::Phone;
-        ReadWholeFile(m_folder + "/device.json", json);
+        ReadWholeFile(CorePath(m_folder + "/device.json"), json);
         const std::string serial = JsonTextField(json, "serialNumber");
         plan.samePhone = !serial.empty() && serial == info.serialNumber;
         if (!ReadWholeStore(kIrmcPhonebook, phoneText)) {

@@ -10,9 +10,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "base/FormText.h"
 #include "shell/HtmlEscape.h"
-#include "base/UrlDecode.h"
 
 namespace {
 constexpr int kShortWidths[] = {20, 0, -1, -1, -1, 0, 0, 0, 0, 0, 20};
@@ -39,19 +37,10 @@ int CCardPage::HandleLink(const std::string& params, const FormData& form)
         m_collapsed = 1 - m_collapsed;
         return 1;
     }
-    if (params == "search") return Search(form);
+    if (params == "search") return Search(form, m_search);
     if (!m_syncing && params == "menu=3") return RunPageTask([this] { return ImportCsv(); });
     if (!m_syncing && params == "menu=4") return RunPageTask([this] { return ExportCsv(); });
     return CSyncListPage::HandleLink(params, form);
-}
-
-int CCardPage::Search(const FormData& form)
-{
-    std::string value;
-    if (!FirstFormFieldValue(form, value)) return 0;
-    m_search = FormValueDecode(value);
-    RebuildList();
-    return 1;
 }
 
 void CCardPage::GetValue(int group, int item, Variant& result)

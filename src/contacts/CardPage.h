@@ -37,7 +37,4 @@ public:
 
     int m_collapsed = 1;
     std::string m_search;
-
-private:
-    int Search(const FormData& form);
 };

@@ -1,8 +1,6 @@
 // The phonebook's CSV import and export (commands 导入 and 导出), run as page tasks.
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "contacts/CardPage.h"
 #include "contacts/ContactFields.h"
@@ -26,20 +24,6 @@ std::string FormatPath(const char* format, const std::string& path)
     std::vector<char> text(path.size() + 128);
     std::snprintf(text.data(), text.size(), format, path.c_str());
     return text.data();
-}
-
-// The whole file; false when it cannot be opened. A file that cannot be read leaves text empty.
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    const int fd = ::open(FileSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    if (n < 0) text.clear();
-    ::close(fd);
-    return true;
 }
 } // namespace
 

@@ -77,7 +77,7 @@ int CSyncListPage::CheckSync()
         auto pair = std::make_unique<SyncPair>();
         pair->local = m.local >= 0 ? local[static_cast<size_t>(m.local)] : nullptr;
         if (m.phone >= 0) pair->phone = std::move(phone[static_cast<size_t>(m.phone)]);
-        pair->id = m_nextId++;
+        pair->id = m_ids.Take();
         m_pairs.push_back(std::move(pair));
     }
     SetStatusText(nullptr);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
@@ -13,11 +12,6 @@
 #include "base/AtoL.h"
 
 namespace {
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 constexpr const char* kMenuNormal = "添加\n删除\n\n同步";
 constexpr const char* kMenuSyncing = "退出同步\n\n删除\n\n同步到本地\n同步到手机";
 constexpr const char* kHeadingsSyncing = "checkbox\n本地\n手机";
@@ -57,18 +51,12 @@ void CSyncListPage::DeletePair(const SyncPair* pair)
 
 int32_t CSyncListPage::ItemId(const CListItem* item)
 {
-    auto [it, added] = m_ids.try_emplace(item, m_nextId);
-    if (added) ++m_nextId;
-    return it->second;
+    return m_ids.Of(item);
 }
 
 CVObject* CSyncListPage::FindItem(int32_t id)
 {
-    for (const auto& item : Items()) {
-        auto it = m_ids.find(item.get());
-        if (it != m_ids.end() && it->second == id) return static_cast<CVObject*>(item.get());
-    }
-    return nullptr;
+    return static_cast<CVObject*>(m_ids.Find(Items(), id));
 }
 
 SyncPair* CSyncListPage::FindPair(int32_t id)
@@ -80,7 +68,7 @@ SyncPair* CSyncListPage::FindPair(int32_t id)
 
 void CSyncListPage::DeleteObject(CVObject* item)
 {
-    m_ids.erase(item);
+    m_ids.Forget(item);
     DeleteItem(item);
 }
 
@@ -148,7 +136,7 @@ int CSyncListPage::HandleLink(const std::string& params, const FormData& form)
     if (params == "menu=1") return DeleteSelected(form);
     if (params == "menu=2") return m_syncing ? SyncToLocal(form) : RunPageTask([this] { return CheckSync(); });
     if (params == "menu=3" && m_syncing) return SyncToPhone(form);
-    if (StartsWith(params, "edit=")) return ModifyRecord(static_cast<int32_t>(AtoL(params.c_str() + 5)));
+    if (params.starts_with("edit=")) return ModifyRecord(static_cast<int32_t>(AtoL(params.c_str() + 5)));
     return CPageModule::HandleLink(params, form);
 }
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "contacts/SyncPair.h"
 #include "contacts/VObject.h"
+#include "shell/ItemIds.h"
 #include "shell/PageModule.h"
 
 class CCardTextStore;
@@ -92,6 +92,5 @@ private:
     int SyncSelected(const FormData& form, bool toPhone);
 
     std::vector<std::unique_ptr<SyncPair>> m_pairs;
-    std::unordered_map<const CListItem*, int32_t> m_ids;
-    int32_t m_nextId = 1;
+    CItemIds m_ids;
 };

@@ -2,18 +2,11 @@
 
 #include "host/CodePage.h"
 #include "base/HexDigit.h"
+#include "base/TextCompare.h"
 
 namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
-}
 
 // The two bytes after "=", read as far as they are hex digits ("=\r\n" gives 0).
 int HexPair(char first, char second)

@@ -34,6 +34,7 @@
 #include "contacts/NoteDlg.h"
 #include "shell/TrafficIndicator.h"
 #include "link/EnsureConnected.h"
+#include "link/SerialDevicePath.h"
 
 namespace {
 struct ButtonInfo {
@@ -67,6 +68,20 @@ const char* kFrameStyle =
     "QToolBar QToolButton:checked { border-color: #7a96c2; background: #cfdcf2; }"
     "QStatusBar { background: #ece9e1; border-top: 1px solid #b0aca0; }"
     "QStatusBar QLabel#pane { border: 1px solid #b0aca0; padding: 0 3px; }";
+
+// The status bar's name of the connection a Device value selects: a port is named by what its
+// Ports entry leads to (a USB cable is no Bluetooth link); every value but a port is infrared.
+QString ConnectionKindName(int device)
+{
+    if (device < 3 || device > 10) return QStringLiteral("红外线");
+    switch (SerialDeviceKindOf(SerialDevicePath(device))) {
+    case SerialDeviceKind::Bluetooth: return QStringLiteral("蓝牙");
+    case SerialDeviceKind::Usb: return QStringLiteral("USB");
+    case SerialDeviceKind::Infrared: return QStringLiteral("红外线");
+    case SerialDeviceKind::Serial: break;
+    }
+    return QStringLiteral("串口");
+}
 } // namespace
 
 CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
@@ -176,7 +191,10 @@ void CMainFrame::CreateStatusBar()
     m_traffic->setObjectName(QStringLiteral("pane"));
     m_phone->setFixedWidth(76);
     // wide enough for the longest kind, "红外线", in the font in use
-    m_kind->setFixedWidth(m_kind->fontMetrics().horizontalAdvance(QStringLiteral("红外线")) + 16);
+    int kindWidth = 0;
+    for (const QString& name : {QStringLiteral("红外线"), QStringLiteral("蓝牙"), QStringLiteral("USB"), QStringLiteral("串口")})
+        kindWidth = std::max(kindWidth, m_kind->fontMetrics().horizontalAdvance(name));
+    m_kind->setFixedWidth(kindWidth + 16);
     m_kind->setAlignment(Qt::AlignCenter);
     m_traffic->setFixedWidth(40);
     m_traffic->setAlignment(Qt::AlignCenter);
@@ -280,11 +298,7 @@ void CMainFrame::UpdateCommands()
     const bool connecting = g_connecting.load() != 0;
     // The pane stays empty until a connection has been attempted.
     if (connecting || connected) m_connectAttempted = true;
-    const int device = g_connectedDevice.load();
-    m_kind->setText(!m_connectAttempted ? QString()
-                    : device == 0      ? QStringLiteral("红外线")
-                    : device >= 3      ? QStringLiteral("蓝牙")
-                                       : QString());
+    m_kind->setText(m_connectAttempted ? ConnectionKindName(g_connectedDevice.load()) : QString());
     const bool idle = !g_busy;
     auto enable = [this](int command, bool on) { m_commands[command]->setEnabled(on); };
     enable(kConnect, idle && !connected && !connecting);

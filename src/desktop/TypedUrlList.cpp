@@ -1,17 +1,9 @@
 #include "desktop/TypedUrlList.h"
 
-#include <cctype>
-
+#include "base/TextCompare.h"
 #include "host/Host.h"
 
 namespace {
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 std::string EntryName(int i) { return "url" + std::to_string(i + 1); }
 } // namespace
 

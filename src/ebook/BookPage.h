@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TransferPace.h"
 #include "shell/PageModule.h"
 
 class CSimpleProgressDlg;
@@ -44,6 +45,5 @@ public:
     std::atomic<CSimpleProgressDlg*> m_uploadDlg{nullptr};
 
 private:
-    uint32_t m_startTime = 0;  // tick count of the upload's first report
-    uint32_t m_lastUpdate = 0; // tick count of the last speed and time texts
+    TransferPace m_pace;       // when the upload's speed and time texts are due
 };

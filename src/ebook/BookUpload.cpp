@@ -64,21 +64,13 @@ int CBookPage::OnProgress(uint32_t done, uint32_t total)
 {
     CSimpleProgressDlg* dialog = m_uploadDlg;
     if (!dialog) return 0;
-    const uint32_t now = TheHost().TickCount();
-    if (done == 0) {
-        m_startTime = now;
-    } else if (now - m_lastUpdate > 1000) {
-        const uint32_t elapsed = now - m_startTime;
-        const uint64_t rate64 = elapsed == 0 ? 0 : static_cast<uint64_t>(done) * 1000 / elapsed;
-        const uint32_t rate = rate64 > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(rate64);
+    uint32_t rate = 0, remaining = 0;
+    if (m_pace.Report(TheHost().TickCount(), done, total, rate, remaining)) {
+        dialog->SetLine(1, TransferSpeedText(rate));
         char text[256];
-        std::snprintf(text, sizeof text, "传输速度:\t%s/秒", FormatSize(rate).c_str());
-        dialog->SetLine(1, text);
-        const uint32_t remaining = rate == 0 || done >= total ? 0 : (total - done) / rate;
         std::snprintf(text, sizeof text, "估计剩余时间:\t%s (%s/%s)", FormatDuration(remaining).c_str(),
                       FormatSize(done).c_str(), FormatSize(total).c_str());
         dialog->SetLine(2, text);
-        m_lastUpdate = now;
     }
     dialog->SetBar(total, done);
     return dialog->Stopped() ? 0 : 1;

@@ -6,3 +6,6 @@
 std::string FileSystemPath(const std::string& path);
 // The other way: a path the file system (or a command line) gives, as core text.
 std::string CorePath(const std::string& path);
+
+// The whole file at a core path into bytes; false (bytes empty) when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -13,7 +13,8 @@ extern std::atomic<int> g_connectedDevice;
 CPhoneLink& TheLink();
 
 // Keeps the live link or opens one over the transport that Settings/Device selects: 3 to 10 the
-// serial port COM<Device> at 1200 baud (or the Bluetooth phone its Ports entry names as
-// "bluetooth:<address>"), anything else infrared. Reports the attempt and its outcome
+// serial port COM<Device> at the profile's rate and flow control (SerialBaudRate.h: 115,200 baud
+// and RTS/CTS by default), or the Bluetooth phone its Ports entry names as "bluetooth:<address>";
+// anything else infrared. Reports the attempt and its outcome
 // to the host, which tells the user; on failure the thread's last error says why.
 bool EnsureConnected();

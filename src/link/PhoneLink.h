@@ -1,9 +1,10 @@
 #pragma once
 // The one application-wide link to the phone: owns the channel while connected and brings a fresh
 // line into a known AT state. Every phone service is an operation of this class.
-// One thread at a time uses the link (g_busy keeps a second user action out); only IsConnected is
-// read from any thread (the main frame's panes), so the channel is swapped under a lock and the
-// state kept in an atomic.
+// One thread at a time uses the link and its channel (g_busy keeps a second user action out).
+// IsConnected alone may be read from any thread (the main frame's panes): it reads an atomic.
+// SetChannel swaps the channel under m_swap, but nothing that reads the channel takes that lock,
+// so it keeps one swap from another and no more.
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/BluetoothAddress.h"
 #include "host/Host.h"
 
 namespace {
@@ -29,4 +30,13 @@ std::string SerialDevicePath(int port)
     char entry[16];
     std::snprintf(entry, sizeof entry, "COM%i", port);
     return TheHost().GetProfileString("Ports", entry, DefaultSerialDevicePath(port));
+}
+
+SerialDeviceKind SerialDeviceKindOf(const std::string& path)
+{
+    std::string address;
+    if (ParseBluetoothPort(path, address) || path.starts_with("/dev/rfcomm")) return SerialDeviceKind::Bluetooth;
+    if (path.starts_with("/dev/ttyUSB") || path.starts_with("/dev/ttyACM")) return SerialDeviceKind::Usb;
+    if (path.starts_with("/dev/ircomm")) return SerialDeviceKind::Infrared;
+    return SerialDeviceKind::Serial;
 }

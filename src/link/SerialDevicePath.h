@@ -5,3 +5,9 @@
 
 std::string DefaultSerialDevicePath(int port);
 std::string SerialDevicePath(int port);
+
+// What a Ports entry leads to, by its name: a Bluetooth phone ("bluetooth:<address>") or a bound
+// RFCOMM link (/dev/rfcomm*), a USB cable or modem (/dev/ttyUSB*, /dev/ttyACM*), an infrared serial
+// port (/dev/ircomm*), else a serial port (a real UART, a pseudo-terminal).
+enum class SerialDeviceKind { Bluetooth, Usb, Infrared, Serial };
+SerialDeviceKind SerialDeviceKindOf(const std::string& path);

@@ -1,7 +1,7 @@
 #include "media/BitmapToJpeg.h"
 
 #include "media/BitmapReader.h"
-#include "media/MediaFiles.h"
+#include "host/FileSystemPath.h"
 #include "shell/JpegWriter.h"
 
 bool ConvertBitmapToJpeg(const std::string& bitmapPath, const std::string& jpegPath)

@@ -17,11 +17,10 @@
 #include "shell/ResourceUrl.h"
 #include "base/SizeText.h"
 #include "base/UrlDecode.h"
+#include "base/TextCompare.h"
 
 namespace {
 constexpr const char* kPictureTypes[] = {".bmp", ".gif", ".jpg"};
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 } // namespace
 
@@ -38,7 +37,7 @@ int CLogoPage::HandleLink(const std::string& params, const FormData&)
 {
     const int answer = HandleViewOrPageLink(params, g_gridSize.rows * g_gridSize.columns);
     if (answer >= 0) return answer;
-    if (StartsWith(params, "index=")) {
+    if (params.starts_with("index=")) {
         switch (AtoL(params.c_str() + 6)) {
         case 2: TheHost().NavigateMain(PictureCatalogueUrl()); return 0;
         case 3: StartCapture(); return 0;

@@ -1,40 +1,15 @@
 #include "media/MediaFiles.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "host/CodePage.h"
 #include "host/FileSystemPath.h"
 #include "host/Host.h"
 #include "base/UrlDecode.h"
+#include "base/TextCompare.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const char* a, const char* b, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-} // namespace
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    return text.size() >= n && EqualNoCase(text.data(), prefix, n);
-}
-
-bool EndsWithNoCase(const std::string& text, const char* suffix)
-{
-    const size_t n = std::strlen(suffix);
-    return text.size() >= n && EqualNoCase(text.data() + text.size() - n, suffix, n);
-}
 
 std::vector<MediaFile> FindMediaFiles(const std::string& folder, const std::string& ext)
 {
@@ -51,7 +26,7 @@ std::vector<MediaFile> FindMediaFiles(const std::string& folder, const std::stri
         if (name.empty()) name = onDisk;
         // "*.mid" must not take "a.midi": the extension is the whole rest after the last dot.
         const size_t dot = name.rfind('.');
-        if (dot == std::string::npos || name.size() - dot != ext.size() || !EndsWithNoCase(name, ext.c_str())) continue;
+        if (dot == std::string::npos || name.size() - dot != ext.size() || !EndsWithNoCase(name, ext)) continue;
         const uintmax_t size = entry.file_size(e);
         files.push_back({prefix + name, name, e ? 0u : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX))});
     }
@@ -101,12 +76,4 @@ std::string FetchToCache(const std::string& url)
         return fs::is_regular_file(fs::path(FileSystemPath(local)), error) ? local : std::string();
     }
     return TheHost().DownloadToCache(url);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(FileSystemPath(path), std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }

@@ -18,10 +18,6 @@ std::vector<MediaFile> FindMediaFiles(const std::string& folder, const std::stri
 // address. Empty when no usable name is left ("", "." or "..").
 std::string MediaNameOf(const std::string& decodedUrl);
 
-// True when the text begins with prefix, without regard to case.
-bool StartsWithNoCase(const std::string& text, const char* prefix);
-bool EndsWithNoCase(const std::string& text, const char* suffix);
-
 // An address of the web (http:, https:, ftp:).
 bool IsWebAddress(const std::string& url);
 
@@ -32,6 +28,3 @@ std::string LocalPathOfUrl(const std::string& url);
 // A local copy of what the address holds: the file itself for a local address, else a download
 // into the cache. Empty on failure.
 std::string FetchToCache(const std::string& url);
-
-// The whole file (a core path), false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -10,8 +10,6 @@
 #include "shell/ResourceUrl.h"
 
 namespace {
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // The menu's own commands; the leading items count from 1 below them.
 enum FileCommand { kNone = 0, kSave = 1000, kUpload, kRemove };
 } // namespace
@@ -35,7 +33,7 @@ int CMediaPage::DoTask(intptr_t argument)
 
 int CMediaPage::HandleViewOrPageLink(const std::string& params, int perPage)
 {
-    if (StartsWith(params, "index=")) {
+    if (params.starts_with("index=")) {
         switch (AtoL(params.c_str() + 6)) {
         case 0:
             m_index = 0;
@@ -57,7 +55,7 @@ int CMediaPage::HandleViewOrPageLink(const std::string& params, int perPage)
         default: return -1;
         }
     }
-    if (StartsWith(params, "menu=")) {
+    if (params.starts_with("menu=")) {
         const int page = TurnPage(m_page, static_cast<int>(AtoL(params.c_str() + 5)), PageCount(m_count, perPage));
         const bool changed = page != m_page;
         m_page = page;

@@ -14,6 +14,7 @@
 #include "shell/MessageBoxes.h"
 #include "host/TempFileName.h"
 #include "base/UrlDecode.h"
+#include "base/TextCompare.h"
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,7 @@
 #include "shell/ResourceUrl.h"
 #include "base/SizeText.h"
 #include "base/UrlDecode.h"
-
-namespace {
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-} // namespace
+#include "base/TextCompare.h"
 
 const MediaTexts& RingtoneTexts()
 {
@@ -31,7 +28,7 @@ int CRingtonePage::HandleLink(const std::string& params, const FormData&)
 {
     const int answer = HandleViewOrPageLink(params, kRingtonesPerPage);
     if (answer >= 0) return answer;
-    if (StartsWith(params, "index=")) {
+    if (params.starts_with("index=")) {
         if (AtoL(params.c_str() + 6) == 2) TheHost().NavigateMain(RingtoneCatalogueUrl());
         return 0;
     }

@@ -1,22 +1,14 @@
 #include "messaging/SmsPage.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "contacts/Phonebook.h"
 #include "contacts/VCard.h"
 #include "messaging/SmsPdu.h"
 #include "base/AtoL.h"
-#include "base/FormText.h"
 #include "shell/HtmlEscape.h"
-#include "base/UrlDecode.h"
 
 namespace {
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // Number and time a little wider than the classic 80 pixels, so that an international number and
 // a whole date and time fit in the page's font.
 constexpr int kColumnWidths[] = {20, 70, 110, 130, 0, 30};
@@ -92,37 +84,31 @@ CSmsPdu* CSmsPage::Listed(size_t i) const { return static_cast<CSmsPdu*>(ListedA
 
 int32_t CSmsPage::ItemId(const CListItem* item)
 {
-    auto [it, added] = m_ids.try_emplace(item, m_nextId);
-    if (added) ++m_nextId;
-    return it->second;
+    return m_ids.Of(item);
 }
 
 CSmsPdu* CSmsPage::FindItem(int32_t id)
 {
-    for (const auto& item : Items()) {
-        auto it = m_ids.find(item.get());
-        if (it != m_ids.end() && it->second == id) return static_cast<CSmsPdu*>(item.get());
-    }
-    return nullptr;
+    return static_cast<CSmsPdu*>(m_ids.Find(Items(), id));
 }
 
 void CSmsPage::ReplaceItems(std::vector<std::unique_ptr<CSmsPdu>>& messages)
 {
     ClearItems();
-    m_ids.clear();
+    m_ids.Clear();
     for (auto& message : messages) AddItem(std::move(message));
     messages.clear();
 }
 
 void CSmsPage::DeleteMessage(CSmsPdu* item)
 {
-    m_ids.erase(item);
+    m_ids.Forget(item);
     DeleteItem(item);
 }
 
 int CSmsPage::HandleLink(const std::string& params, const FormData& form)
 {
-    if (StartsWith(params, "index=")) {
+    if (params.starts_with("index=")) {
         const long folder = AtoL(params.c_str() + 6);
         if (folder < 0 || folder > kFolderFile) return 0;
         return RunPageTask([this, folder] { return OpenFolder(static_cast<unsigned>(folder)); });
@@ -135,19 +121,9 @@ int CSmsPage::HandleLink(const std::string& params, const FormData& form)
     if (params == "menu=2") return SaveSelected(form);
     if (params == "menu=3") return DeleteSelected(form);
     if (params == "menu=4" && m_index <= kFolderSim) return MoveSelected(form);
-    if (StartsWith(params, "edit=")) return ItemMenu(static_cast<int32_t>(AtoL(params.c_str() + 5)));
-    if (params == "search") return Search(form);
+    if (params.starts_with("edit=")) return ItemMenu(static_cast<int32_t>(AtoL(params.c_str() + 5)));
+    if (params == "search") return Search(form, m_search);
     return CPageModule::HandleLink(params, form);
-}
-
-// "s=%D5%C5+1": the first field's value, as a browser posts it ("+" a space, "%2B" a plus sign).
-int CSmsPage::Search(const FormData& form)
-{
-    std::string value;
-    if (!FirstFormFieldValue(form, value)) return 0;
-    m_search = FormValueDecode(value);
-    RebuildList();
-    return 1;
 }
 
 void CSmsPage::GetValue(int group, int item, Variant& result)

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "shell/ItemIds.h"
 #include "shell/PageModule.h"
 
 class CSmsPdu;
@@ -44,7 +44,6 @@ public:
     std::string m_currentFile; // "sms.dat" or the full path of the message file
 
 private:
-    int Search(const FormData& form);
     int ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages);
     int ReadRecordFolder(unsigned folder, std::string& file, std::vector<std::unique_ptr<CSmsPdu>>& messages);
     void ReplaceItems(std::vector<std::unique_ptr<CSmsPdu>>& messages);
@@ -62,6 +61,5 @@ private:
     int SendStored(int32_t id);
     int Compose(const std::string& recipients, const std::string& text);
 
-    std::unordered_map<const CListItem*, int32_t> m_ids;
-    int32_t m_nextId = 1;
+    CItemIds m_ids;
 };

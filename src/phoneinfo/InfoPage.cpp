@@ -1,6 +1,5 @@
 #include "phoneinfo/InfoPage.h"
 
-#include <cstring>
 
 #include "host/CodePage.h"
 #include "host/Host.h"
@@ -16,10 +15,6 @@ namespace {
 constexpr int kFirstBodyScript = 343;
 constexpr int kPairedPhones = 300;
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
 } // namespace
 
 CInfoPage::CInfoPage() : m_server(ConfiguredDaytimeServer())
@@ -89,7 +84,7 @@ int CInfoPage::StoreDevice(const FormData& form)
 
 int CInfoPage::HandleLink(const std::string& params, const FormData& form)
 {
-    if (StartsWith(params, "index=")) {
+    if (params.starts_with("index=")) {
         // Only the four sub-pages exist; another number would name a page resource that is none.
         const long page = AtoL(params.c_str() + 6);
         if (page < kInfoBasic || page > kInfoDevice) return 1;
@@ -97,13 +92,13 @@ int CInfoPage::HandleLink(const std::string& params, const FormData& form)
         if (m_index <= kInfoTime && !HasData(m_index)) Refresh();
         return 1;
     }
-    if (StartsWith(params, "menu=0")) {
+    if (params.starts_with("menu=0")) {
         Refresh();
         return 1;
     }
-    if (StartsWith(params, "sync")) return Synchronise(form);
-    if (StartsWith(params, "settings")) return StoreDevice(form);
-    if (StartsWith(params, "connect")) {
+    if (params.starts_with("sync")) return Synchronise(form);
+    if (params.starts_with("settings")) return StoreDevice(form);
+    if (params.starts_with("connect")) {
         m_index = kInfoBasic;
         Refresh();
         return 1;

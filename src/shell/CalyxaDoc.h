@@ -12,7 +12,8 @@ constexpr int kModuleCount = 7;
 enum ModuleIndex { kModuleInfo = 0, kModuleHelp, kModuleLogo, kModuleRingtone, kModuleSms, kModuleCard, kModuleBook };
 
 // 1 while a link request, a document operation or a frame command is handled. Set and read on
-// the user-interface thread only, and only through BusyScope.
+// the user-interface thread only: through BusyScope, and by the main frame's upload command, which
+// sets and clears it around the upload itself.
 extern int g_busy;
 
 // Sets g_busy for one operation and restores it however the operation ends (an operation inside

@@ -2,24 +2,27 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "host/Host.h"
 #include "base/AtoL.h"
-
-namespace {
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-} // namespace
+#include "base/FormText.h"
+#include "base/UrlDecode.h"
 
 int CPageModule::OnProgress(uint32_t, uint32_t) { return 0; }
 
 int CPageModule::HandleLink(const std::string& params, const FormData&)
 {
-    if (StartsWith(params, "sort=")) return SortBy(static_cast<int>(AtoL(params.c_str() + 5)));
-    if (StartsWith(params, "index=")) return SelectIndex(static_cast<unsigned>(AtoL(params.c_str() + 6)));
+    if (params.starts_with("sort=")) return SortBy(static_cast<int>(AtoL(params.c_str() + 5)));
+    if (params.starts_with("index=")) return SelectIndex(static_cast<unsigned>(AtoL(params.c_str() + 6)));
+    return 1;
+}
+
+int CPageModule::Search(const FormData& form, std::string& search)
+{
+    std::string value;
+    if (!FirstFormFieldValue(form, value)) return 0;
+    search = FormValueDecode(value);
+    RebuildList();
     return 1;
 }
 

@@ -71,6 +71,9 @@ public:
     int RunPageTask(const std::function<int()>& task);
     int RunPageTask(int (CPageModule::*task)(intptr_t), intptr_t argument);
     void RebuildList();
+    // A list page's search form ("s=%D5%C5+1": the first field's value, as a browser posts it, "+" a
+    // space and "%2B" a plus sign) into search, and the list rebuilt; 0 when the form has no value.
+    int Search(const FormData& form, std::string& search);
     static int ParseSelection(const FormData& form, std::vector<int32_t>& ids);
 
     // The items in the order they were added, and the listed ones in list order.

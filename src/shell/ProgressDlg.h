@@ -3,6 +3,7 @@
 
 #include "shell/ProgressDialogBase.h"
 #include "base/ProgressSink.h"
+#include "base/TransferPace.h"
 
 // The larger progress dialog: five lines, two bars; as the progress sink of OBEX transfers it shows
 // the transfer's speed (line 3), its remaining time (line 2) and its bytes (bar 0).
@@ -16,8 +17,7 @@ public:
     int OnProgress(uint32_t done, uint32_t total) override;
 
     std::function<void(CProgressDlg&)> m_task; // set before DoModal
-    uint32_t m_startTime = 0;                   // tick count at the transfer's first report
-    uint32_t m_lastUpdate = 0;                  // tick count of the last speed and time texts
+    TransferPace m_pace;                        // when the speed and time texts are due
 
 protected:
     bool HasTask() const override { return static_cast<bool>(m_task); }

@@ -103,6 +103,22 @@ TEST(SerialDevicePath, DefaultsAndProfileEntries)
     EXPECT_EQ(SerialDevicePath(7), "/dev/pts/9");
 }
 
+// The status bar names a port by what its entry leads to, not every port "Bluetooth".
+TEST(SerialDevicePath, KindByTheEntry)
+{
+    const std::pair<const char*, SerialDeviceKind> cases[] = {
+        {"bluetooth:00:1E:3A:12:34:56", SerialDeviceKind::Bluetooth},
+        {"/dev/rfcomm0", SerialDeviceKind::Bluetooth},
+        {"/dev/ttyUSB1", SerialDeviceKind::Usb},
+        {"/dev/ttyACM0", SerialDeviceKind::Usb},
+        {"/dev/ircomm0", SerialDeviceKind::Infrared},
+        {"/dev/ttyS0", SerialDeviceKind::Serial},
+        {"/dev/pts/9", SerialDeviceKind::Serial},
+        {"bluetooth:nonsense", SerialDeviceKind::Serial},
+    };
+    for (const auto& [path, kind] : cases) EXPECT_EQ(SerialDeviceKindOf(path), kind) << path;
+}
+
 TEST(SerialPort, PlainFileIsNoPort)
 {
     char path[] = "/tmp/calyxa-link-XXXXXX";

@@ -83,12 +83,12 @@ TEST_F(ProgressTest, NoTimePassedGivesZeroRateAndLargeCountsDoNotWrap)
     CProgressDlg dlg;
     host.fixedTick = 5000;
     dlg.OnProgress(0, 100);
-    dlg.m_lastUpdate = 1; // texts are due
+    dlg.m_pace.lastUpdate = 1; // texts are due
     dlg.m_task = [&](CProgressDlg& d) {
         d.OnProgress(50, 100);
         // 3 GB in 2 s: done × 1000 passes 32 bits
-        d.m_startTime = 5000;
-        d.m_lastUpdate = 0;
+        d.m_pace.startTime = 5000;
+        d.m_pace.lastUpdate = 0;
         host.fixedTick = 7000;
         d.OnProgress(3000000000u, 4000000000u);
         d.Finish();
