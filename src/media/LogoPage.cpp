@@ -35,7 +35,7 @@ CLogoPage::CLogoPage() : CMediaPage(PictureTexts(), "图片", "选择图片所�
 
 int CLogoPage::HandleLink(const std::string& params, const FormData&)
 {
-    const int answer = HandleViewOrPageLink(params, g_gridSize.rows * g_gridSize.columns);
+    const int answer = HandleViewOrPageLink(params, m_grid.rows * m_grid.columns);
     if (answer >= 0) return answer;
     if (params.starts_with("index=")) {
         switch (AtoL(params.c_str() + 6)) {
@@ -49,7 +49,7 @@ int CLogoPage::HandleLink(const std::string& params, const FormData&)
 
 void CLogoPage::GetValue(int group, int item, Variant& result)
 {
-    if (GetPagedValue(group, result, g_gridSize.rows * g_gridSize.columns, "无图片", "共%u张图片，第%u/%u页")) return;
+    if (GetPagedValue(group, result, m_grid.rows * m_grid.columns, "无图片", "共%u张图片，第%u/%u页")) return;
     switch (group) {
     case kGroupBodyScript: result.SetInt(348); return;
     case kGroupTitle: result.SetText("图片\n收藏夹\n本地\n网站\n屏幕抓拍"); return;
@@ -67,8 +67,8 @@ void CLogoPage::Render()
     if (!StartsWithNoCase(TheHost().MainViewUrl(), "res:")) return;
     int width = 0, height = 0;
     TheHost().MainViewClientSize(width, height);
-    g_gridSize = GridFromClient(width, height);
-    const int columns = g_gridSize.columns;
+    m_grid = GridFromClient(width, height);
+    const int columns = m_grid.columns;
 
     if (m_index == 3) {
         std::error_code error;
@@ -94,7 +94,7 @@ void CLogoPage::Render()
         files.insert(files.end(), found.begin(), found.end());
     }
     m_count = static_cast<int>(files.size());
-    const int perPage = g_gridSize.rows * columns;
+    const int perPage = m_grid.rows * columns;
     const size_t first = FirstOnPage(perPage);
     for (size_t i = first; i < files.size() && i < first + static_cast<size_t>(perPage); ++i)
         TheHost().CallPageScript(PageView::Main, "aP",

@@ -4,6 +4,7 @@
 // JPEG before upload.
 #include <string>
 
+#include "media/MediaGrid.h"
 #include "media/MediaPage.h"
 
 class CLogoPage : public CMediaPage {
@@ -14,9 +15,13 @@ public:
     int OnImageContextMenu(const ImageElement& element) override;
     int OnViewResize() override;
     const char* GetKey() const override { return "logo"; }
+    // The grid of the last rendering (the main view's size then), which the paging counts in.
+    const GridSize& Grid() const { return m_grid; }
     // m_folder in view 3: the captured file.
 
 private:
+    GridSize m_grid;
+
     void Render();
     void StartCapture();
     // The address is a file that this page shows now (in the favourites or the chosen folder).

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-GridSize g_gridSize;
-
 GridSize GridFromClient(int width, int height)
 {
     GridSize size;

@@ -1,13 +1,11 @@
 #pragma once
 // The picture grid and the paging that the picture and ringtone pages share.
 
-// Rows and columns of the picture grid, kept application-wide: the ringtone page renders after the
-// picture page and sees the size it last computed.
+// Rows and columns of the picture grid.
 struct GridSize {
     int rows = 4;
     int columns = 4;
 };
-extern GridSize g_gridSize;
 
 // A thumbnail cell is 130 pixels square; the page's frame takes 48 pixels across and 70 down.
 // Each count is at least 1, however small the view.

@@ -92,8 +92,8 @@ TEST_F(LogoPageTest, ResizeGoesBackToPageOneAndRecomputesTheGrid)
     t.host.clientWidth = 1000;
     t.host.clientHeight = 800;
     EXPECT_EQ(Render().size(), 35u > 30u ? 30u : 35u); // 5 rows of 7: all 30 on one page
-    EXPECT_EQ(g_gridSize.rows, 5);
-    EXPECT_EQ(g_gridSize.columns, 7);
+    EXPECT_EQ(page.Grid().rows, 5);
+    EXPECT_EQ(page.Grid().columns, 7);
     t.host.mainViewUrl = "http://example.com/";
     EXPECT_EQ(page.OnViewResize(), 0);
     EXPECT_TRUE(Render().empty()); // a web page in the main view: nothing rendered

@@ -19,6 +19,7 @@
 #include "desktop/CalyxaView.h"
 #include "desktop/MainFrame.h"
 #include "desktop/ResourceScheme.h"
+#include "media/LogoPage.h"
 #include "media/MediaGrid.h"
 #include "shell/CalyxaDoc.h"
 
@@ -90,10 +91,11 @@ int main(int argc, char** argv)
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
+    const GridSize& grid = static_cast<CLogoPage&>(*calyxa.Doc().Module(kModuleLogo)).Grid();
     const double median = times[times.size() / 2];
     std::printf("page of %d thumbnails (grid %d x %d) from 500 pictures, click to decoded: %.1f ms median of 7 "
                 "(best %.1f); goal < 300 ms: %s (%.2f of the goal)\n",
-                count, g_gridSize.rows, g_gridSize.columns, median, times.front(), median < 300 ? "met" : "missed",
+                count, grid.rows, grid.columns, median, times.front(), median < 300 ? "met" : "missed",
                 median / 300.0);
     calyxa.ExitInstance();
     return 0;

@@ -107,7 +107,8 @@ TEST_F(MediaDesktop, PicturePageShowsThumbnailsPagesAndUploads)
         WritePicture(data + QStringLiteral("Pictures/图片%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(i % 3 ? "jpg" : "bmp"),
                      colours[i % 6], i);
     OpenPage("logo", QStringLiteral("图片"));
-    const int perPage = g_gridSize.rows * g_gridSize.columns;
+    const GridSize& grid = static_cast<CLogoPage&>(*app->Doc().Module(kModuleLogo)).Grid();
+    const int perPage = grid.rows * grid.columns;
     ASSERT_GT(perPage, 1);
     ASSERT_LT(perPage, 20) << "the view is larger than the test assumes";
     EXPECT_EQ(InView("d.querySelectorAll('td.pic').length").toInt(), perPage);
