@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh            build in ./build and run all tests
 #   CALYXA_FUZZ_SECONDS=N      also build the fuzz targets with clang and run each for N seconds (default 20)
-#   CALYXA_TSAN=0              skip the ThreadSanitizer run of the core, virtual-phone and link tests
+#   CALYXA_TSAN=0              skip the ThreadSanitizer run of the threaded tests
 #   CALYXA_PACKAGE_CHECK=0     skip building, installing and removing the Debian package
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,15 +21,18 @@ status=0
 
 # ThreadSanitizer over the tests whose code runs threads: page tasks, progress workers, the traffic
 # indicator, the virtual phone's sessions, the link, and the transfers, the sending loop and the
-# book upload that run as progress-dialog tasks. Built with g++ (whose sanitizer is the same ThreadSanitizer runtime) because the tests
+# book upload that run as progress-dialog tasks; the phonebook's synchronisation and import tasks
+# (contacts, phonebook), the information page's tasks and the daytime client's thread (phoneinfo),
+# the picture and ringtone pages' transfers (media). Built with g++ (whose sanitizer is the same ThreadSanitizer runtime) because the tests
 # compare GBK texts, which only g++ compiles into literals. The peers (gammu, obexftp, python) run
 # the unsanitised phone, so they are left out.
 if [ "${CALYXA_TSAN:-1}" != 0 ]; then
   tbuild="$build-tsan"
   cmake -S . -B "$tbuild" -DCALYXA_TSAN=ON -DCALYXA_DESKTOP=OFF -DCALYXA_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  tsan_labels="host|shell|link|sim|filemanager|messaging|ebook|system"
-  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim test_filemanager test_messaging test_ebook test_system
+  tsan_labels="host|shell|link|sim|filemanager|messaging|ebook|system|contacts|phonebook|phoneinfo|media"
+  cmake --build "$tbuild" -j2 --target test_host test_shell test_link test_sim test_filemanager test_messaging \
+    test_ebook test_system test_contacts test_phonebook test_phoneinfo test_media
   (cd "$tbuild" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --output-on-failure -j2 --timeout 600 -L "^($tsan_labels)\$" -E "peer|gammu|phonesim_help|qt_symbols") || status=$?
 fi
