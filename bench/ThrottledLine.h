@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -20,7 +21,11 @@ class ThrottledLine {
     using Clock = std::chrono::steady_clock;
 
 public:
-    ThrottledLine(int phoneFd, double bytesPerSecond) : m_phone(phoneFd), m_rate(bytesPerSecond)
+    // Sees every piece of traffic as it enters the line: towards the phone or from it.
+    using Tap = std::function<void(bool towardsPhone, const char* bytes, size_t n)>;
+
+    ThrottledLine(int phoneFd, double bytesPerSecond, Tap tap = nullptr)
+        : m_phone(phoneFd), m_rate(bytesPerSecond), m_tap(std::move(tap))
     {
         m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         grantpt(m_master);
@@ -56,7 +61,16 @@ private:
         Direction up{m_master, m_phone, {}, {}}, down{m_phone, m_master, {}, {}};
         while (!m_stop) {
             pollfd p[2] = {{m_master, POLLIN, 0}, {m_phone, POLLIN, 0}};
-            poll(p, 2, 1);
+            // Wake when the next segment is due, not on a coarser tick: a late delivery would add to
+            // every packet's turnaround what no real line adds.
+            auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::milliseconds(1));
+            for (const Direction* d : {&up, &down})
+                if (!d->queue.empty())
+                    wait = std::min(wait, std::max(std::chrono::nanoseconds(0),
+                                                   std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                       d->queue.front().due - Clock::now())));
+            const timespec timeout{0, static_cast<long>(wait.count())};
+            ppoll(p, 2, &timeout, nullptr);
             // No client on the terminal yet (or any more): the master reports a hang-up at once.
             if ((p[0].revents & POLLHUP) && !(p[0].revents & POLLIN))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -65,6 +79,7 @@ private:
                 char buffer[4096];
                 const ssize_t n = read(d->from, buffer, sizeof buffer);
                 if (n > 0) {
+                    if (m_tap) m_tap(d == &up, buffer, static_cast<size_t>(n));
                     const auto start = std::max(now, d->lineFree);
                     d->lineFree = start + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(static_cast<double>(n) / m_rate));
@@ -84,6 +99,7 @@ private:
     int m_phone;
     int m_master = -1;
     double m_rate;
+    Tap m_tap;
     std::string m_slave;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -24,8 +24,11 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
+#include "link/LineWatch.h"
 #include "link/ObexSession.h"
 #include "host/FileSystemPath.h"
+#include "phoneinfo/DeviceInfoReader.h"
+#include "phoneinfo/InfoReader.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
@@ -123,10 +126,9 @@ struct Filler {
         return ok || Fail(BackupError::Write, "messages.sml");
     }
 
-    // The phonebook, the notes and the calendar in one IrMC session: each store's read joins it.
+    // The phonebook, the notes and the calendar; each store's read joins the caller's IrMC session.
     bool ReadIrmcStores()
     {
-        CObexSession session(TheLink(), kObexIrmcSync);
         CardList cards;
         std::string phonebook;
         if (!Step("contacts")) return false;
@@ -156,9 +158,22 @@ struct Filler {
     {
         if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
 
+        // Everything of the IrMC target in one session first (the device information's identity
+        // and store use, then the three stores), the AT commands after it: each switch to OBEX
+        // costs the phone's pause, and the phone takes no AT command inside a session.
         InfoPageData info;
         if (!Step("device information")) return false;
-        if (!ReadPhoneInformation(info)) return Fail(BackupError::Phone, "device information");
+        {
+            CObexSession irmc(TheLink(), kObexIrmcSync);
+            CLineWatch watch;
+            ReadDeviceInfo(TheLink(), info, watch);
+            if (watch.LineFailed()) {
+                ShowWarning(kInfoReadFailed);
+                return Fail(BackupError::Phone, "device information");
+            }
+            if (!ReadIrmcStores()) return false;
+        }
+        if (!ReadPhoneInformation(info, true)) return Fail(BackupError::Phone, "device information");
         if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
 
         std::vector<PhoneMessage> messages;
@@ -170,10 +185,11 @@ struct Filler {
             return false;
         result.counts.messages = messages.size();
 
-        if (!ReadIrmcStores()) return false;
-
         if (!Step("files")) return false;
-        // The phone's files with the file manager's download, the whole tree from the root.
+        // The phone's files with the file manager's download, the whole tree from the root. The
+        // reading of the root and the download share one session: each switch to OBEX costs the
+        // phone's pause.
+        CObexSession browsing(TheLink(), kObexFolderBrowsing);
         std::vector<CPhoneFileEntry> root;
         if (!ReadPhoneFolder("/", root)) return Fail(BackupError::Phone, "files");
         const std::string files = folder + "/files";

@@ -20,11 +20,11 @@ std::string ClockText(const SystemTime& t)
     return buf;
 }
 
-bool ReadPhoneInformation(InfoPageData& data)
+bool ReadPhoneInformation(InfoPageData& data, bool deviceInfoRead)
 {
     CPhoneLink& link = TheLink();
     CLineWatch watch;
-    ReadBasicInfo(link, data, watch);
+    ReadBasicInfo(link, data, watch, !deviceInfoRead);
     ReadBatteryReport(link, data, watch);
     ReadPhoneClock(link, data.clocks, watch);
     if (watch.LineFailed()) {

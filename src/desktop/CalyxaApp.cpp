@@ -45,7 +45,7 @@ bool CCalyxaApp::InitInstance(const Options& options)
         m_demo = std::make_unique<CDemoSession>();
         hostOptions = {m_demo->ProfileFile(), m_demo->DocumentsFolder()};
         QString error;
-        if (!m_demo->IsValid() || !m_demo->StartPhone(error)) {
+        if (!m_demo->IsValid() || !m_demo->LaunchPhone(error)) {
             std::fprintf(stderr, "calyxa --demo: %s\n", qPrintable(error));
             return false;
         }
@@ -65,6 +65,12 @@ bool CCalyxaApp::InitInstance(const Options& options)
     m_frame = std::make_unique<CMainFrame>(m_doc.get());
     m_host->SetFrame(m_frame.get());
     QObject::connect(m_frame.get(), &CMainFrame::forcedQuit, [this] { EndNow(0); });
+    // The virtual phone came up while the window was built; the window shows once it is there.
+    QString error;
+    if (m_demo && !m_demo->AwaitPhone(error)) {
+        std::fprintf(stderr, "calyxa --demo: %s\n", qPrintable(error));
+        return false;
+    }
     m_frame->ShowAsStored();
     return true;
 }

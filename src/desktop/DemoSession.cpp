@@ -34,7 +34,7 @@ QString CDemoSession::FindPhoneProgram()
     return QStandardPaths::findExecutable(name);
 }
 
-bool CDemoSession::StartPhone(QString& error)
+bool CDemoSession::LaunchPhone(QString& error)
 {
     const QString program = FindPhoneProgram();
     if (program.isEmpty()) {
@@ -53,8 +53,21 @@ bool CDemoSession::StartPhone(QString& error)
         m_phone.reset();
         return false;
     }
+    QSettings profile(ProfileFile(), QSettings::IniFormat);
+    profile.setValue(QStringLiteral("Ports/COM3"), LinkPath());
+    profile.setValue(QStringLiteral("Settings/Device"), 3);
+    profile.sync();
+    return true;
+}
+
+bool CDemoSession::AwaitPhone(QString& error)
+{
+    if (!m_phone) {
+        error = QStringLiteral("calyxa-phonesim was not started");
+        return false;
+    }
     // The phone announces its pseudo-terminal with one line "PTY <slave path>".
-    QByteArray line;
+    QByteArray line = m_phone->readAll();
     while (!line.contains('\n') && m_phone->state() == QProcess::Running)
         if (m_phone->waitForReadyRead(10000)) line += m_phone->readAll();
         else break;
@@ -63,10 +76,6 @@ bool CDemoSession::StartPhone(QString& error)
         StopPhone();
         return false;
     }
-    QSettings profile(ProfileFile(), QSettings::IniFormat);
-    profile.setValue(QStringLiteral("Ports/COM3"), LinkPath());
-    profile.setValue(QStringLiteral("Settings/Device"), 3);
-    profile.sync();
     return true;
 }
 

@@ -16,7 +16,11 @@ public:
     QString DocumentsFolder() const { return m_root.filePath(QStringLiteral("Documents")); }
     QString LinkPath() const { return m_root.filePath(QStringLiteral("phone-link")); }
     // Starts calyxa-phonesim and writes the profile that selects it; false with a reason.
-    bool StartPhone(QString& error);
+    bool StartPhone(QString& error) { return LaunchPhone(error) && AwaitPhone(error); }
+    // The same in two halves, so that the application builds its window while the phone comes up:
+    // the launch (the profile names the phone's link, known beforehand), then its announcement.
+    bool LaunchPhone(QString& error);
+    bool AwaitPhone(QString& error);
     void StopPhone();
     // Removes the temporary folder now (a process that ends without unwinding leaves it otherwise).
     void RemoveFolder() { m_root.remove(); }

@@ -27,9 +27,9 @@ void ReadModel(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
     else if (data.model.empty()) data.model = code;
 }
 
-void ReadBasicInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch)
+void ReadBasicInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch, bool withDeviceInfo)
 {
-    ReadDeviceInfo(link, data, watch);
+    if (withDeviceInfo) ReadDeviceInfo(link, data, watch);
     ReadModel(link, data, watch);
     watch([&] { return link.GetBatteryCharge(data.batteryStatus, data.batteryLevel); });
     int ber = -1;

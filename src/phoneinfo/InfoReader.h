@@ -13,6 +13,8 @@ int ReadInfoSubPage(unsigned subPage, InfoPageData& data);
 
 constexpr const char* kInfoReadFailed = "读取手机信息失败。";
 
-void ReadBasicInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch);
+// withDeviceInfo false: the IrMC part (identity, store use) was read already, in a session the
+// caller held for more than that.
+void ReadBasicInfo(CPhoneLink& link, InfoPageData& data, CLineWatch& watch, bool withDeviceInfo = true);
 void ReadBatteryReport(CPhoneLink& link, InfoPageData& data, CLineWatch& watch);
 void ReadPhoneClock(CPhoneLink& link, InfoClocks& clocks, CLineWatch& watch);

@@ -1,0 +1,170 @@
+// The exchanges of a whole backup of the virtual phone's default seed, counted on the line, and its
+// time against the line's limit.
+//
+// The phone sits behind a relay at the line rate (115,200 baud, 8N1) and waits 10 ms before each
+// answer. The relay counts an exchange each time the phone answers after the PC spoke, and sorts
+// them by what the PC sent: the AT command, or the OBEX request's opcode. Printed: the counts, the
+// bytes each way, the backup's time, and that time against two bounds: the bytes at the line rate
+// plus one turnaround for each exchange made and the phone's pause after each switch to OBEX, and
+// the same with only the exchanges and pauses a backup cannot avoid (one session for the IrMC
+// stores, one for the folders).
+//
+//   bench_backup_exchanges [-v: each exchange as it happens] [baud=115200] [turnaround ms=10]
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "BenchHost.h"
+#include "PeerPairing.h"
+#include "ThrottledLine.h"
+#include "backup/Backup.h"
+#include "link/EnsureConnected.h"
+#include "link/PhoneLink.h"
+#include "link/SerialPort.h"
+#include "sim/VirtualPhone.h"
+
+namespace {
+
+using namespace bench;
+
+// What a request was: "AT+CPBR", "AT*EOBEX", "OBEX GET" ...
+std::string KindOf(const std::string& request)
+{
+    if (request.size() >= 2 && (request[0] == 'A' || request[0] == 'a') && (request[1] == 'T' || request[1] == 't')) {
+        const size_t end = request.find_first_of("=?\r\n");
+        return request.substr(0, end == std::string::npos ? request.size() : end);
+    }
+    switch (static_cast<uint8_t>(request[0])) {
+    case 0x80: return "OBEX CONNECT";
+    case 0x81: return "OBEX DISCONNECT";
+    case 0x02:
+    case 0x82: return "OBEX PUT";
+    case 0x03:
+    case 0x83: return "OBEX GET";
+    case 0x85: return "OBEX SETPATH";
+    case 0xFF: return "OBEX ABORT";
+    default: return "other";
+    }
+}
+
+// Follows the line's turns: a request begins when the PC speaks after the phone did; the phone's
+// answer to it makes the exchange.
+class ExchangeCounter {
+public:
+    void Tap(bool towardsPhone, const char* bytes, size_t n)
+    {
+        std::lock_guard lock(m_mutex);
+        (towardsPhone ? m_up : m_down) += n;
+        if (towardsPhone) {
+            if (!m_asking) m_request.clear();
+            m_asking = true;
+            if (m_request.size() < 32) m_request.append(bytes, std::min<size_t>(n, 32));
+        } else if (m_asking) {
+            m_asking = false;
+            ++m_kinds[KindOf(m_request)];
+            ++m_total;
+            if (trace)
+                std::printf("%8.3f s  %s\n", Seconds(m_start), KindOf(m_request).c_str());
+        }
+    }
+    bool trace = false;
+    double Elapsed() const { return Seconds(m_start); }
+    size_t total, up, down;
+    std::map<std::string, size_t> kinds;
+    void Take()
+    {
+        std::lock_guard lock(m_mutex);
+        total = m_total;
+        up = m_up;
+        down = m_down;
+        kinds = m_kinds;
+    }
+
+private:
+    std::mutex m_mutex;
+    Clock::time_point m_start = Clock::now();
+    bool m_asking = false;
+    std::string m_request;
+    size_t m_up = 0, m_down = 0, m_total = 0;
+    std::map<std::string, size_t> m_kinds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool trace = argc > 1 && std::string(argv[1]) == "-v";
+    if (trace) --argc, ++argv;
+    const int baud = argc > 1 ? std::atoi(argv[1]) : 115200;
+    const auto turnaround = static_cast<uint32_t>(argc > 2 ? std::atoi(argv[2]) : 10);
+    const double lineRate = baud / 10.0;
+    BenchHost host;
+    SetHost(&host);
+
+    char stateName[] = "/tmp/calyxa-bench-backup-XXXXXX";
+    const std::string work = mkdtemp(stateName);
+    sim::PhoneOptions options;
+    options.latencyMs = turnaround;
+    sim::VirtualPhone phone(work + "/state", options, sim::Seed::Default);
+
+    ExchangeCounter counter;
+    double seconds = 0;
+    BackupResult result;
+    {
+        ThrottledLine line(phone.OpenInProcess(), lineRate,
+                           [&](bool up, const char* b, size_t n) { counter.Tap(up, b, n); });
+        if (!TheLink().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) {
+            std::printf("the link did not connect\n");
+            return 1;
+        }
+        counter.Take();
+        const size_t connectExchanges = counter.total;
+        const auto connectKinds = counter.kinds;
+        counter.trace = trace;
+        const auto start = Clock::now();
+        if (trace) std::printf("%8.3f s  the backup begins\n", counter.Elapsed());
+        result = MakeBackup(work + "/backups", nullptr);
+        seconds = Seconds(start);
+        if (trace) std::printf("%8.3f s  the backup ends\n", counter.Elapsed());
+        TheLink().Disconnect();
+        counter.Take();
+        std::printf("connecting the link took %zu exchanges (not counted below)\n", connectExchanges);
+        counter.total -= connectExchanges;
+        for (const auto& [kind, n] : connectKinds) counter.kinds[kind] -= n;
+    }
+    if (result.error != BackupError::None) {
+        std::printf("the backup failed: %s\n", result.failed.c_str());
+        return 1;
+    }
+    std::printf("backup of the default seed: %zu messages, %zu contacts, %zu events, %zu tasks, %zu files\n",
+                result.counts.messages, result.counts.contacts, result.counts.events, result.counts.tasks,
+                result.counts.files);
+    for (const auto& [kind, n] : counter.kinds)
+        if (n) std::printf("  %-18s %4zu\n", kind.c_str(), n);
+    const size_t sessions = counter.kinds["OBEX CONNECT"];
+    // Two sessions a backup cannot do without: the IrMC stores and the folders (a T610 serves one
+    // target a connection). Each further one costs its switch, CONNECT and DISCONNECT.
+    const size_t avoidable = sessions > 2 ? 3 * (sessions - 2) : 0;
+    const double wire = static_cast<double>(counter.up + counter.down) / lineRate;
+    // After each switch to OBEX the phone is deaf for a while (a real phone's pause): part of
+    // each session's cost.
+    const double pause = (turnaround + options.obexPauseMs) / 1000.0;
+    const double made = wire + static_cast<double>(counter.total) * turnaround / 1000.0 +
+                        static_cast<double>(sessions) * pause;
+    const double needed = wire + static_cast<double>(counter.total - avoidable) * turnaround / 1000.0 +
+                          static_cast<double>(std::min<size_t>(sessions, 2)) * pause;
+    std::printf("exchanges: %zu (%zu OBEX sessions); bytes to the phone %zu, from it %zu\n", counter.total, sessions,
+                counter.up, counter.down);
+    std::printf("backup %.2f s; bytes at the line rate %.2f s; with a turnaround per exchange made and a pause per "
+                "session %.2f s (%.3fx); with only the unavoidable ones %.2f s (%.3fx)\n",
+                seconds, wire, made, seconds / made, needed, seconds / needed);
+    std::filesystem::remove_all(work);
+    SetHost(nullptr);
+    return 0;
+}

@@ -1,0 +1,166 @@
+// Start to the first page shown: `calyxa --demo` against a bare Qt WebEngine window that shows one
+// page, side by side in the same run (ABAB), each a fresh process timed from its start until its
+// page has loaded and the window is on the screen. Prints every round, the median ratio and its
+// range, and for the last rounds where the time went (with --trace, the child's own phases).
+//
+//   bench_start [rounds=5]            (under xvfb-run when headless)
+//   bench_start --calyxa | --bare     one child: prints "shown <ms>" and its phases, then ends
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QProcess>
+#include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "desktop/CalyxaApp.h"
+#include "desktop/CalyxaView.h"
+#include "desktop/ChineseTranslations.h"
+#include "desktop/MainFrame.h"
+#include "desktop/ResourceScheme.h"
+
+namespace {
+
+QElapsedTimer g_clock;
+
+void Phase(const char* what) { std::printf("phase %6lld ms  %s\n", static_cast<long long>(g_clock.elapsed()), what); }
+
+// Polls a page's script until it answers true; the same polling for both programs.
+bool WaitForScript(QWebEnginePage* page, const QString& script, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    bool answered = true, result = false;
+    while (!result) {
+        if (t.elapsed() > timeoutMs) return false;
+        if (answered) {
+            answered = false;
+            page->runJavaScript(script, [&](const QVariant& v) {
+                result = v.toBool();
+                answered = true;
+            });
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 2);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+int RunCalyxa(int argc, char** argv)
+{
+    // As CalyxaMain sets the application up.
+    RegisterResourceScheme();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvelle"));
+    QApplication::setApplicationName(QStringLiteral("Calyxa"));
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    InstallChineseTranslations();
+    Phase("application");
+    CCalyxaApp::Options options;
+    options.demo = true;
+    CCalyxaApp calyxa;
+    if (!calyxa.InitInstance(options)) return 1;
+    Phase("window made and shown");
+    QWebEnginePage* page = calyxa.Frame().MainView()->page();
+    const QString shown = QStringLiteral(
+        "(function(){var f=window.frames['view'];return !!(f&&f.document&&f.document.readyState=='complete'&&"
+        "f.document.body&&f.document.body.children.length>0);})()");
+    if (!WaitForScript(page, shown, 60000)) return 2;
+    Phase("content frame loaded");
+    std::printf("shown %lld\n", static_cast<long long>(g_clock.elapsed()));
+    std::fflush(stdout);
+    calyxa.EndNow(0);
+    return 0;
+}
+
+int RunBare(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Phase("application");
+    QWebEngineView view;
+    view.resize(780, 548);
+    view.setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><title>页</title></head>"
+                                "<body><h1>手机</h1><p>一页文字。</p></body></html>"));
+    view.show();
+    Phase("window made and shown");
+    if (!WaitForScript(view.page(), QStringLiteral("document.readyState=='complete'&&document.body.children.length>0"),
+                       60000))
+        return 2;
+    Phase("page loaded");
+    std::printf("shown %lld\n", static_cast<long long>(g_clock.elapsed()));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// One child run: its wall time from the start of the process to its "shown" line.
+double RunChild(const QString& program, const QString& mode, bool trace)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    child.start(program, {mode});
+    QByteArray out;
+    double at = -1;
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable()) {
+        child.waitForReadyRead(50);
+        out += child.readAll();
+        if (at < 0 && out.contains("shown ")) at = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        if (at >= 0 && child.state() == QProcess::NotRunning) break;
+        if (t.elapsed() > 120000) break;
+    }
+    child.waitForFinished(10000);
+    if (trace) std::fputs(out.constData(), stdout);
+    return at;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_clock.start();
+    if (argc > 1 && std::strcmp(argv[1], "--calyxa") == 0) return RunCalyxa(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return RunBare(argc, argv);
+    bool trace = false;
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) trace = true;
+        else rounds = std::max(1, std::atoi(argv[i]));
+    }
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    // One run of each first: the disk cache and the font cache warm for both.
+    RunChild(self, QStringLiteral("--bare"), false);
+    RunChild(self, QStringLiteral("--calyxa"), false);
+    std::vector<double> ratios, ours, bare;
+    for (int round = 0; round < rounds; ++round) {
+        const double c = RunChild(self, QStringLiteral("--calyxa"), trace);
+        const double b = RunChild(self, QStringLiteral("--bare"), trace);
+        if (c < 0 || b < 0) {
+            std::printf("round %d: a run did not show its page\n", round + 1);
+            return 1;
+        }
+        std::printf("round %d: calyxa --demo %.0f ms, bare web view %.0f ms, ratio %.2f\n", round + 1, c, b, c / b);
+        std::fflush(stdout);
+        ours.push_back(c);
+        bare.push_back(b);
+        ratios.push_back(c / b);
+    }
+    std::printf("start to first page: calyxa --demo %.0f ms, bare web view %.0f ms (medians); median ratio %.2f "
+                "(range %.2f-%.2f over %d pairs; goal at most 1.2)\n",
+                Median(ours), Median(bare), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), rounds);
+    return 0;
+}
