@@ -5,7 +5,8 @@
 #include "host/SystemTime.h"
 #include "phoneinfo/InfoPageData.h"
 
-// Read from the connected phone; false (the failure shown) when it did not answer.
+// Read from the connected phone through the phone-info service; false with "读取手机信息失败。" and
+// its cause shown when it did not answer.
 bool ReadPhoneInformation(InfoPageData& data);
 // The JSON object of device.json and of `info --json`.
 std::string DeviceInfoJson(const InfoPageData& data);
