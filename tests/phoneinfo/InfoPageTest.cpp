@@ -202,7 +202,8 @@ TEST_F(InfoPageTest, LineFallingSilentShowsTheFailure)
         const char* name;
         long silentAfter;
         bool identity;
-    } cases[] = {{"at the OBEX switch", 3, false}, {"at the battery", batteryAt, true}};
+    // The OBEX switch comes after the probe, ATE0, AT+CMEE=1 and the liveness probe.
+    } cases[] = {{"at the OBEX switch", 4, false}, {"at the battery", batteryAt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::PhoneOptions silent;
