@@ -22,8 +22,8 @@ int main(int argc, char** argv)
         const std::string text = i % 2 ? "明天下午三点开会，别迟到。" + std::to_string(i)
                                        : "Meeting moved to room " + std::to_string(i) + " & floor <3>";
         pdu.EncodeSubmit("139" + std::to_string(10000000 + (i * 7919) % 100000), text, false, false, 4, 1, 1);
-        auto item = std::make_unique<CSmsPdu>();
-        item->LoadOctets(pdu.GetPdu(), pdu.GetLength(), i, i % 4);
+        auto item = std::make_unique<CSmsItem>(CSmsPdu());
+        item->pdu.LoadOctets(pdu.GetPdu(), pdu.GetLength(), i, i % 4);
         page.AddItem(std::move(item));
     }
     page.m_sortColumn = 2;

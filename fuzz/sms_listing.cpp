@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unsigned index = 0, status = 0;
         std::string hex;
         while (link.NextListedMessage(index, status, hex) && page.Items().size() < 256) {
-            auto pdu = std::make_unique<CSmsPdu>();
-            pdu->LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status));
+            auto pdu = std::make_unique<CSmsItem>(CSmsPdu());
+            pdu->pdu.LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status));
             page.AddItem(std::move(pdu));
         }
     }
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint32_t status = 0, length = 0;
         if (channel->NextResponseLine("+CMGR:", line) && ParseUnsignedPair(line, status, length) &&
             channel->NextResponseLine(nullptr, hex)) {
-            auto pdu = std::make_unique<CSmsPdu>();
-            pdu->LoadHex(hex, 1, static_cast<int32_t>(status));
+            auto pdu = std::make_unique<CSmsItem>(CSmsPdu());
+            pdu->pdu.LoadHex(hex, 1, static_cast<int32_t>(status));
             page.AddItem(std::move(pdu));
         }
     }

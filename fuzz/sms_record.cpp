@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SmsRecord record{};
         const size_t n = std::min<size_t>(kSmsRecordSize, size - at);
         std::copy(data + at, data + at + n, record.begin());
-        auto pdu = std::make_unique<CSmsPdu>();
-        LoadSmsRecord(record, static_cast<int32_t>(at / kSmsRecordSize), *pdu);
+        auto pdu = std::make_unique<CSmsItem>(CSmsPdu());
+        LoadSmsRecord(record, static_cast<int32_t>(at / kSmsRecordSize), pdu->pdu);
         page.AddItem(std::move(pdu));
     }
     Render(page);
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SmsRecord record{};
     int32_t cursor = 0;
     while (store.ReadNext(cursor, record) && page.Items().size() < 128) {
-        auto pdu = std::make_unique<CSmsPdu>();
-        LoadSmsRecord(record, cursor - 1, *pdu);
+        auto pdu = std::make_unique<CSmsItem>(CSmsPdu());
+        LoadSmsRecord(record, cursor - 1, pdu->pdu);
         page.AddItem(std::move(pdu));
     }
     Render(page);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace sim {
 namespace {
@@ -237,6 +238,14 @@ AtResult AtInterpreter::RunOne(const AtCommand& cmd)
 {
     for (const auto& name : m_options.errorCommands)
         if (Upper(name) == cmd.name) return AtResult::Error();
+    for (const auto& refusal : m_options.refusedCommands) {
+        // "+CMGL=CMS:314"
+        const size_t equals = refusal.find('=');
+        if (equals == std::string::npos || Upper(refusal.substr(0, equals)) != cmd.name) continue;
+        const std::string kind = Upper(refusal.substr(equals + 1, 3));
+        const int code = std::atoi(refusal.c_str() + std::min(refusal.size(), equals + 5));
+        return kind == "CMS" ? AtResult::Cms(code) : kind == "CME" ? AtResult::Cme(code) : AtResult::Error();
+    }
     AtContext ctx{m_state, m_options, m_session};
     AtResult result;
     if (RunPhoneCommand(cmd, ctx, result) || RunMessageCommand(cmd, ctx, result)) return result;

@@ -41,6 +41,8 @@ std::string CommandLineHelp()
            "  --silent-after-sent-bytes N  fall silent after N sent bytes, midway through an answer\n"
            "  --error-command CMD    answer ERROR to the command CMD (as after AT: +CBC, *EOBEX);\n"
            "                         may be given more than once\n"
+           "  --refuse-command CMD=CMS:N  answer \"+CMS ERROR: N\" to CMD (CME:N for +CME ERROR);\n"
+           "                         may be given more than once\n"
            "  --drop-line-after N    hang up the line after N requests of one connection\n"
            "  --changelog-overflow   every IrMC change log reports an overflow (\"*\")\n"
            "  --cards-without-luid N the first N cards of the whole phonebook carry no X-IRMC-LUID\n"
@@ -144,6 +146,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (arg == "--error-command") {
             if (!value(text)) return false;
             o.errorCommands.push_back(text);
+        } else if (arg == "--refuse-command") {
+            if (!value(text)) return false;
+            o.refusedCommands.push_back(text);
         } else if (arg == "--drop-line-after") {
             if (!number(0, 1L << 30, o.dropLineAfterRequests)) return false;
         } else if (arg == "--changelog-overflow") {

@@ -30,6 +30,9 @@ struct PhoneOptions {
     long silentAfterSentBytes = -1;
     // Commands answered "ERROR" whatever their arguments, named as after "AT": "+CBC", "*EOBEX", "+CPMS".
     std::vector<std::string> errorCommands;
+    // Commands refused with a numbered error whatever their arguments: "+CMGL=CMS:314" answers
+    // "+CMS ERROR: 314", "+CCLK=CME:24" "+CME ERROR: 24" (each "ERROR" before AT+CMEE=1).
+    std::vector<std::string> refusedCommands;
     // The line is dropped (the stream closed, a pseudo-terminal hung up and made anew) after this many
     // requests on one connection; -1 never.
     long dropLineAfterRequests = -1;

@@ -6,6 +6,7 @@
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 #include "phoneinfo/InfoReader.h"
+#include "phoneinfo/PhoneInfoService.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
@@ -22,19 +23,12 @@ std::string ClockText(const SystemTime& t)
 
 bool ReadPhoneInformation(InfoPageData& data, bool deviceInfoRead)
 {
-    CPhoneLink& link = TheLink();
-    CLineWatch watch;
-    ReadBasicInfo(link, data, watch, !deviceInfoRead);
-    ReadBatteryReport(link, data, watch);
-    ReadPhoneClock(link, data.clocks, watch);
-    if (watch.LineFailed()) {
-        ShowWarning(kInfoReadFailed);
+    auto read = CPhoneInfoService(TheLink()).ReadAll(deviceInfoRead ? &data : nullptr);
+    if (!read) {
+        ShowWarning(read.error().UserText(kInfoReadFailed));
         return false;
     }
-    if (data.manufacturer.empty() && data.model.empty()) {
-        ShowWarning(kInfoReadFailed);
-        return false;
-    }
+    data = std::move(*read);
     return true;
 }
 

@@ -5,8 +5,9 @@
 #include "host/SystemTime.h"
 #include "phoneinfo/InfoPageData.h"
 
-// Read from the connected phone; false (the failure shown) when it did not answer. With
-// deviceInfoRead the IrMC part is in data already (ReadDeviceInfo) and only the AT part is read.
+// Read from the connected phone through the phone-info service; false with "读取手机信息失败。" and
+// its cause shown when it did not answer. With deviceInfoRead the IrMC part is in data already
+// (ReadDeviceInfo) and only the AT part is read.
 bool ReadPhoneInformation(InfoPageData& data, bool deviceInfoRead = false);
 // The JSON object of device.json and of `info --json`.
 std::string DeviceInfoJson(const InfoPageData& data);

@@ -4,7 +4,8 @@
 #include <iterator>
 
 #include "backup/OutputFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneLink.h"
+#include "messaging/MessageService.h"
 
 namespace {
 bool SameMessage(const PhoneMessage& a, const PhoneMessage& b)
@@ -18,9 +19,9 @@ bool SameMessage(const PhoneMessage& a, const PhoneMessage& b)
 }
 } // namespace
 
-bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& outcome)
+LinkResult<void> DeleteSavedMessages(CPhoneLink& link, const std::vector<PhoneMessage>& saved, MoveOutcome& outcome)
 {
-    CPhoneLink& link = TheLink();
+    CMessageService service(link);
     for (const char* name : {"ME", "SM"}) {
         const int storage = std::string(name) == "SM" ? kStorageSim : kStoragePhone;
         bool any = false;
@@ -29,7 +30,7 @@ bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& ou
         // Read again just before deleting: a slot emptied and filled by a new message since the
         // export no longer matches what was saved.
         std::vector<PhoneMessage> now;
-        if (!ReadPhoneMessages(storage, now)) return false;
+        if (auto read = ReadStorageMessages(link, storage, now); !read) return read;
         for (const PhoneMessage& m : saved) {
             if (m.storage != name) continue;
             bool unchanged = false;
@@ -38,13 +39,13 @@ bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& ou
                 ++outcome.kept;
                 continue;
             }
-            // ReadPhoneMessages left this storage selected for reading and deleting
+            // ReadStorageMessages left this storage selected for reading and deleting
             for (unsigned index : m.indices)
-                if (!link.DeleteMessage(index)) return false;
+                if (auto deleted = service.Delete(index); !deleted) return deleted;
             ++outcome.deleted;
         }
     }
-    return true;
+    return {};
 }
 
 bool WriteAndReadBack(const std::string& path, const std::string& bytes)

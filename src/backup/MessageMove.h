@@ -13,9 +13,9 @@ struct MoveOutcome {
     size_t kept = 0;    // saved messages left on the phone: incomplete, changed or gone
 };
 
-// saved: messages of the phone's storages ("ME", "SM") as read before they were saved. False when
+// saved: messages of the phone's storages ("ME", "SM") as read before they were saved. Fails when
 // the phone could not be read again or a delete failed; what was deleted until then is counted.
-bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& outcome);
+LinkResult<void> DeleteSavedMessages(CPhoneLink& link, const std::vector<PhoneMessage>& saved, MoveOutcome& outcome);
 
 // Writes bytes to path and reads them back; true only when the file holds exactly those bytes.
 bool WriteAndReadBack(const std::string& path, const std::string& bytes);

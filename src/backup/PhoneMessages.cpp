@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
-#include <sys/stat.h>
 #include <tuple>
 
-#include "contacts/RecordFile.h"
 #include "link/EnsureConnected.h"
-#include "messaging/MessageFile.h"
+#include "messaging/MessageArchive.h"
+#include "messaging/MessageService.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsRecord.h"
-#include "shell/DataFolder.h"
-#include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
@@ -80,47 +77,48 @@ void JoinParts(const char* storage, std::vector<Part>& listed, std::vector<Phone
 }
 } // namespace
 
-bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
+LinkResult<void> ReadStorageMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages)
 {
-    CPhoneLink& link = TheLink();
-    if (!link.SelectMessageStorage(storage) || !link.ListMessages(4)) {
-        ShowWarning("读取短信失败。");
-        return false;
-    }
+    CMessageService service(link);
+    auto read = service.Read(storage);
+    if (!read) return Fail(read.error());
     std::vector<Part> listed;
-    unsigned index = 0, status = 0;
-    std::string hex;
-    while (link.NextListedMessage(index, status, hex)) {
-        Part part{index, status, 1, CSmsPdu()};
-        if (part.pdu.LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status)))
-            listed.push_back(std::move(part));
+    for (ListedMessage& m : *read) {
+        if (!m.decoded) continue;
+        const auto index = static_cast<unsigned>(m.pdu.GetIndex());
+        const auto status = static_cast<unsigned>(m.pdu.GetStatus());
+        listed.push_back(Part{index, status, 1, std::move(m.pdu)});
     }
     JoinParts(storage == kStorageSim ? "SM" : "ME", listed, messages);
-    return true;
+    return {};
+}
+
+LinkResult<void> ReadArchivedMessages(std::vector<PhoneMessage>& messages)
+{
+    auto read = ReadMessageStore(MessageStoreFile::Archive());
+    if (!read) return Fail(read.error());
+    std::vector<Part> listed;
+    for (CSmsPdu& pdu : *read) {
+        const auto slot = static_cast<unsigned>(pdu.GetIndex());
+        const auto status = static_cast<unsigned>(std::clamp(pdu.GetStatus(), 0, 3));
+        listed.push_back(Part{slot, status, 1, std::move(pdu)});
+    }
+    JoinParts("archive", listed, messages);
+    return {};
+}
+
+bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
+{
+    const auto read = ReadStorageMessages(TheLink(), storage, messages);
+    if (!read) ShowWarning(read.error().UserText("读取短信失败。"));
+    return read.has_value();
 }
 
 bool ReadArchiveMessages(std::vector<PhoneMessage>& messages)
 {
-    const std::string path = GetDataFolder() + "sms.dat";
-    struct stat st {};
-    if (::stat(FileSystemPath(path).c_str(), &st) != 0) return true; // nothing archived yet
-    // Checked first: the record store ends the program on a header it cannot use.
-    CRecordFile store;
-    if (!IsMessageFile(FileSystemPath(path)) || !store.Open("sms.dat", true, kSmsRecordSize, false)) {
-        ShowWarning("读取短信失败。");
-        return false;
-    }
-    std::vector<Part> listed;
-    SmsRecord record{};
-    int32_t cursor = 0;
-    while (store.ReadNext(cursor, record)) {
-        Part part{static_cast<unsigned>(cursor - 1), 0, 1, CSmsPdu()};
-        LoadSmsRecord(record, cursor - 1, part.pdu);
-        part.status = static_cast<unsigned>(std::clamp(part.pdu.GetStatus(), 0, 3));
-        listed.push_back(std::move(part));
-    }
-    JoinParts("archive", listed, messages);
-    return true;
+    const auto read = ReadArchivedMessages(messages);
+    if (!read) ShowWarning(read.error().UserText("读取短信失败。"));
+    return read.has_value();
 }
 
 long long MessageMillis(const PhoneMessage& message)

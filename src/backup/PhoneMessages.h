@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "host/SystemTime.h"
+#include "link/LinkError.h"
 #include "messaging/SmsRecord.h"
+
+class CPhoneLink;
 
 struct PhoneMessage {
     std::string storage;          // "ME", "SM" or "archive"
@@ -21,11 +24,15 @@ struct PhoneMessage {
     std::vector<SmsRecord> records; // every part found, in part order, as the archive keeps it
 };
 
-// Reads one storage (kStoragePhone or kStorageSim) and appends its messages. False with the
-// application's message shown when the phone refuses or the line fails.
-bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages);
+// Reads one storage (kStoragePhone or kStorageSim) through the message service and appends its
+// messages; the storage stays selected. Messages whose PDU does not decode are left out.
+LinkResult<void> ReadStorageMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages);
 // Reads the message archive of the data folder ("sms.dat"), as the message page shows it; no
-// archive yet is an empty one. False with the application's message when it cannot be read.
+// archive yet is an empty one.
+LinkResult<void> ReadArchivedMessages(std::vector<PhoneMessage>& messages);
+
+// The same for the backup, on the application's link: false with "读取短信失败。" and its cause shown.
+bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages);
 bool ReadArchiveMessages(std::vector<PhoneMessage>& messages);
 
 // Milliseconds since 1970 of a message's time taken as this computer's local time; 0 without one.

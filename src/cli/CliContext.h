@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/CliHost.h"
+#include "link/LinkError.h"
 
 // Exit statuses: success, a failure the phone or a file caused, a usage error.
 constexpr int kExitOk = 0;
@@ -22,3 +23,6 @@ int UsageError(const std::string& message, const std::string& help);
 bool WantsHelp(const std::vector<std::string>& args, const std::string& help);
 // Connects over the profile's (or --port's) device; on failure the connect step has said why.
 bool ConnectPhone();
+// A failed phone or file operation: says the operation's text (core text) with the error's cause
+// on standard error and answers kExitFailure. Exit statuses follow the result, never its words.
+int ExitWithError(const LinkError& error, const std::string& failure);

@@ -62,10 +62,8 @@ int RunClock(CliContext& context)
     if (fromPc && serverGiven) return UsageError("clock set: --server and --from-pc exclude each other", kHelp);
 
     InfoClocks clocks;
-    context.host->ClearLastWarning();
-    const int done = SyncClock(fromPc ? "mode=3" : "mode=1", server, clocks);
-    // SyncClock has told why it stopped; a refused write is reported and still "ran to its end".
-    if (done == 0 || !context.host->LastWarning().empty() || clocks.phoneTick == 0) return kExitFailure;
+    // SyncClock has said why it stopped or why the phone refused the time.
+    if (!SyncClock(fromPc ? kSyncPhoneFromPc : kSyncPhoneFromInternet, server, clocks)) return kExitFailure;
     const SystemTime& t = clocks.phoneTime;
     std::printf("phone clock set to %04u-%02u-%02u %02u:%02u:%02u\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);

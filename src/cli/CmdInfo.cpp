@@ -5,6 +5,7 @@
 #include "host/CodePage.h"
 #include "link/EnsureConnected.h"
 #include "phoneinfo/InfoReader.h"
+#include "phoneinfo/PhoneInfoService.h"
 
 namespace {
 const char kHelp[] = "usage: calyxa-cli info [--json]\n"
@@ -22,8 +23,9 @@ int RunInfo(CliContext& context)
         if (a != "--json") return UsageError("info: unexpected argument " + a, kHelp);
     if (!ConnectPhone()) return kExitFailure;
 
-    InfoPageData data;
-    if (!ReadPhoneInformation(data)) return kExitFailure;
+    auto read = CPhoneInfoService(TheLink()).ReadAll();
+    if (!read) return ExitWithError(read.error(), kInfoReadFailed);
+    const InfoPageData& data = *read;
     const bool hasClock = data.clocks.phoneTick != 0;
 
     if (context.json) {

@@ -11,7 +11,6 @@
 #include "messaging/ConcatReference.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsSender.h"
-#include "shell/MessageBoxes.h"
 #include "shell/ProgressDlg.h"
 
 namespace {
@@ -35,13 +34,25 @@ const char kHelp[] =
     "--flash sends a message the phone shows at once, --validity is how long the network tries\n"
     "to deliver it: 1h, 12h, 1d, 1w or max (the default).\n";
 
-bool ReadStorages(const std::string& which, std::vector<PhoneMessage>& messages)
+const char kReadFailed[] = "读取短信失败。";
+
+// The messages of the storages asked for.
+LinkResult<void> ReadStorages(const std::string& which, std::vector<PhoneMessage>& messages)
 {
-    if (which == "archive") return ReadArchiveMessages(messages);
-    if (!ConnectPhone()) return false;
-    if (which != "SM" && !ReadPhoneMessages(kStoragePhone, messages)) return false;
-    if (which != "ME" && !ReadPhoneMessages(kStorageSim, messages)) return false;
-    return true;
+    if (which == "archive") return ReadArchivedMessages(messages);
+    // the connect step has said why
+    if (!ConnectPhone()) return Fail(LinkError(LinkFault::kNotConnected));
+    if (which != "SM")
+        if (auto read = ReadStorageMessages(TheLink(), kStoragePhone, messages); !read) return read;
+    if (which != "ME")
+        if (auto read = ReadStorageMessages(TheLink(), kStorageSim, messages); !read) return read;
+    return {};
+}
+
+int ReadFailure(const LinkError& error)
+{
+    // The connect step has told its own story.
+    return error.fault == LinkFault::kNotConnected ? kExitFailure : ExitWithError(error, kReadFailed);
 }
 
 int List(CliContext& context)
@@ -54,7 +65,7 @@ int List(CliContext& context)
     if (!storage.empty() && storage != "ME" && storage != "SM" && storage != "archive")
         return UsageError("sms list: --storage takes ME, SM or archive", kHelp);
     std::vector<PhoneMessage> messages;
-    if (!ReadStorages(storage, messages)) return kExitFailure;
+    if (auto read = ReadStorages(storage, messages); !read) return ReadFailure(read.error());
     if (context.json) {
         JsonWriter j;
         j.BeginArray();
@@ -105,7 +116,7 @@ int Export(CliContext& context)
         return UsageError("sms export: --storage takes ME, SM or archive", kHelp);
     if (move && storage == "archive") return UsageError("sms export: --move is for the phone's messages", kHelp);
     std::vector<PhoneMessage> messages;
-    if (!ReadStorages(storage, messages)) return kExitFailure;
+    if (auto read = ReadStorages(storage, messages); !read) return ReadFailure(read.error());
     const std::string bytes = format == "xml" ? WriteMessagesXml(messages) : WriteMessagesCsv(messages);
     if (move) {
         if (!WriteAndReadBack(file, bytes)) {
@@ -113,15 +124,17 @@ int Export(CliContext& context)
             return kExitFailure;
         }
         MoveOutcome outcome;
-        const bool ok = DeleteSavedMessages(messages, outcome);
+        const LinkResult<void> deleted = DeleteSavedMessages(TheLink(), messages, outcome);
         if (context.json)
             std::printf("{\"messages\":%zu,\"deleted\":%zu,\"kept\":%zu}\n", messages.size(), outcome.deleted,
                         outcome.kept);
         else
             std::printf("%zu messages written to %s; %zu deleted from the phone, %zu kept there\n", messages.size(),
                         file.c_str(), outcome.deleted, outcome.kept);
-        if (!ok) std::fprintf(stderr, "calyxa-cli: the deletes stopped; what is left stays on the phone\n");
-        return ok ? kExitOk : kExitFailure;
+        if (deleted) return kExitOk;
+        PrintError("calyxa-cli: the deletes stopped; what is left stays on the phone" +
+                   (deleted.error().Cause().empty() ? std::string() : " (" + deleted.error().Cause() + ")"));
+        return kExitFailure;
     }
     if (!WriteOutputFile(file, bytes)) return kExitFailure;
     if (context.json) std::printf("{\"messages\":%zu}\n", messages.size());
@@ -171,12 +184,19 @@ int Send(CliContext& context)
     if (parts == 0 || parts > 255) return UsageError("sms send: the text is too long", kHelp);
     if (!ConnectPhone()) return kExitFailure;
     if (parts > 1) job.reference = NextConcatReference();
-    // The desktop program's sending loop: the same parts, references, retries and archive.
-    bool sent = false;
+    // The desktop program's sending loop: the same parts, references and archive. Nobody is there
+    // to answer after a failed part: it is said, with the phone's cause, and the loop stops there.
+    SendReport report;
+    const SendDecision abort = [](const SendFailure& failure) {
+        PrintError(failure.error.UserText("发送短消息到失败:\r\n\r\n号码:" + failure.number + "\r\n收件人:" +
+                                          failure.name + "\r\n内容:" + failure.text));
+        std::fprintf(stderr, "calyxa-cli: answered abort\n");
+        return SendChoice::kAbort;
+    };
     CProgressDlg dialog;
-    dialog.m_task = [&job, &sent](CProgressDlg& d) { sent = RunSendingLoop(d, job); };
+    dialog.m_task = [&job, &report, &abort](CProgressDlg& d) { report = RunSendingLoop(d, job, abort); };
     dialog.DoModal();
-    if (!sent) {
+    if (!report.Complete()) {
         std::fprintf(stderr, "calyxa-cli: the message did not reach every number\n");
         return kExitFailure;
     }

@@ -42,3 +42,9 @@ bool WantsHelp(const std::vector<std::string>& args, const std::string& help)
 }
 
 bool ConnectPhone() { return EnsureConnected(); }
+
+int ExitWithError(const LinkError& error, const std::string& failure)
+{
+    PrintError(error.UserText(failure));
+    return kExitFailure;
+}

@@ -22,8 +22,9 @@ bool CPhoneLink::Connect(int type, int port, int baud, bool flowControl)
     return false;
 }
 
-// A line that answers the probe gets echo switched off; the transport's last error stays for
-// the caller's message when it does not.
+// A line that answers the probe gets echo switched off and numbered error reports switched on
+// (a refusal then says why: "+CMS ERROR: 314", not a bare "ERROR"); the transport's last error
+// stays for the caller's message when it does not.
 bool CPhoneLink::Connect(std::unique_ptr<CPhoneChannel> channel)
 {
     if (m_channel) {
@@ -33,6 +34,7 @@ bool CPhoneLink::Connect(std::unique_ptr<CPhoneChannel> channel)
     SetChannel(std::move(channel));
     if (m_channel && m_channel->IsOpen() && Probe()) {
         m_channel->SendAt("ATE0\r", "OK", kAtTimeout);
+        m_channel->SendAt("AT+CMEE=1\r", "OK", kAtTimeout);
         m_connected = true;
         return true;
     }

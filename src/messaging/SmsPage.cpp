@@ -79,28 +79,36 @@ CSmsPage::CSmsPage()
 
 CSmsPage::~CSmsPage() = default;
 
-CSmsPdu* CSmsPage::Item(size_t i) const { return static_cast<CSmsPdu*>(ItemAt(i)); }
-CSmsPdu* CSmsPage::Listed(size_t i) const { return static_cast<CSmsPdu*>(ListedAt(i)); }
+const CSmsPdu* CSmsPage::Item(size_t i) const { return &static_cast<CSmsItem*>(ItemAt(i))->pdu; }
+const CSmsPdu* CSmsPage::Listed(size_t i) const { return &static_cast<CSmsItem*>(ListedAt(i))->pdu; }
 
 int32_t CSmsPage::ItemId(const CListItem* item)
 {
     return m_ids.Of(item);
 }
 
-CSmsPdu* CSmsPage::FindItem(int32_t id)
+CSmsItem* CSmsPage::FindItem(int32_t id)
 {
-    return static_cast<CSmsPdu*>(m_ids.Find(Items(), id));
+    return static_cast<CSmsItem*>(m_ids.Find(Items(), id));
 }
 
-void CSmsPage::ReplaceItems(std::vector<std::unique_ptr<CSmsPdu>>& messages)
+std::vector<const CSmsPdu*> CSmsPage::Selected(const std::vector<int32_t>& ids)
+{
+    std::vector<const CSmsPdu*> messages;
+    for (int32_t id : ids)
+        if (const CSmsItem* item = FindItem(id)) messages.push_back(&item->pdu);
+    return messages;
+}
+
+void CSmsPage::ReplaceItems(std::vector<CSmsPdu>& messages)
 {
     ClearItems();
     m_ids.Clear();
-    for (auto& message : messages) AddItem(std::move(message));
+    for (auto& message : messages) AddItem(std::make_unique<CSmsItem>(std::move(message)));
     messages.clear();
 }
 
-void CSmsPage::DeleteMessage(CSmsPdu* item)
+void CSmsPage::DeleteMessage(CSmsItem* item)
 {
     m_ids.Forget(item);
     DeleteItem(item);
@@ -163,10 +171,11 @@ void CSmsPage::GetValue(int group, int item, Variant& result)
 std::string CSmsPage::CellText(int row, int column)
 {
     if (row < 0 || static_cast<size_t>(row) >= ListedItems().size()) return {};
-    const CSmsPdu& pdu = *Listed(static_cast<size_t>(row));
+    const CListItem* item = ListedAt(static_cast<size_t>(row));
+    const CSmsPdu& pdu = static_cast<const CSmsItem*>(item)->pdu;
     char text[160];
     switch (column) {
-    case -2: return std::to_string(ItemId(&pdu));
+    case -2: return std::to_string(ItemId(item));
     case 0: return "checkbox";
     case 1:
         std::snprintf(text, sizeof text, "<img src=%i>&nbsp;%s", Marked(pdu.GetStatus()) ? 378 : 379,
@@ -184,7 +193,7 @@ std::string CSmsPage::CellText(int row, int column)
         return text;
     }
     case 4: {
-        std::string cell = "</nobr><a href='app://sms/edit=" + std::to_string(ItemId(&pdu)) + "'>" +
+        std::string cell = "</nobr><a href='app://sms/edit=" + std::to_string(ItemId(item)) + "'>" +
                            ContentText(pdu) + "</a><nobr>";
         return Marked(pdu.GetStatus()) ? "<b>" + cell + "</b>" : cell;
     }

@@ -8,10 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "messaging/MessageArchive.h"
+#include "messaging/SmsPdu.h"
 #include "shell/ItemIds.h"
 #include "shell/PageModule.h"
 
-class CSmsPdu;
+// A row of the page: one message.
+class CSmsItem final : public CListItem {
+public:
+    explicit CSmsItem(CSmsPdu message) : pdu(std::move(message)) {}
+    CSmsPdu pdu;
+};
 
 enum SmsFolder { kFolderPhone = 0, kFolderSim = 1, kFolderArchive = 2, kFolderFile = 3 };
 
@@ -29,9 +36,9 @@ public:
 
     // The row identifier of a message (unique among the page's messages for the page's life).
     int32_t ItemId(const CListItem* item);
-    CSmsPdu* FindItem(int32_t id);
-    CSmsPdu* Item(size_t i) const;
-    CSmsPdu* Listed(size_t i) const;
+    CSmsItem* FindItem(int32_t id);
+    const CSmsPdu* Item(size_t i) const;
+    const CSmsPdu* Listed(size_t i) const;
 
     // Folder opening as the link "index=N" does it, on the calling thread (SmsPageFolders.cpp).
     int OpenFolder(unsigned folder);
@@ -44,11 +51,14 @@ public:
     std::string m_currentFile; // "sms.dat" or the full path of the message file
 
 private:
-    int ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages);
-    int ReadRecordFolder(unsigned folder, std::string& file, std::vector<std::unique_ptr<CSmsPdu>>& messages);
-    void ReplaceItems(std::vector<std::unique_ptr<CSmsPdu>>& messages);
-    void DeleteMessage(CSmsPdu* item);
-    bool OpenCurrentFile(class CRecordFile& file, bool readOnly);
+    int ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu>& messages);
+    int ReadRecordFolder(unsigned folder, std::string& file, std::vector<CSmsPdu>& messages);
+    void ReplaceItems(std::vector<CSmsPdu>& messages);
+    void DeleteMessage(CSmsItem* item);
+    // The archive or the message file the page shows.
+    MessageStoreFile CurrentFile() const;
+    // The messages of these rows that are still there, in the order given.
+    std::vector<const CSmsPdu*> Selected(const std::vector<int32_t>& ids);
 
     // SmsPageCopy.cpp
     int CopySelected(const FormData& form);

@@ -1,25 +1,16 @@
 // Copying the selected messages between the phone and the archive, and saving them to a file.
 #include <cstdio>
 
-#include "contacts/RecordFile.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "messaging/MessageFile.h"
+#include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
-#include "messaging/SmsPdu.h"
-#include "messaging/SmsRecord.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
 namespace {
 void Inform(const char* text) { TheHost().MessageBox(text, BoxIcon::Information, BoxButtons::Ok); }
-
-bool AppendMessage(CRecordFile& store, const CSmsPdu& pdu)
-{
-    const SmsRecord record = MakeSmsRecord(pdu, ArchivedStatus(pdu.GetStatus()));
-    int32_t slot = -1;
-    return store.Append(record, slot);
-}
 } // namespace
 
 // On the page task thread: to the archive from the phone and the SIM card, to the phone from the
@@ -37,34 +28,19 @@ int CSmsPage::CopySelected(const FormData& form)
     std::snprintf(question, sizeof question, "确认复制选中的%i个短消息？", count);
     if (TheHost().MessageBox(question, BoxIcon::Question, BoxButtons::YesNo) != IDYES) return 0;
 
-    CPhoneLink& link = TheLink();
-    CRecordFile store;
-    const bool toPhone = m_index >= kFolderArchive;
-    // Received messages go to phone memory; messages to send (sent or not) to the SIM, the only
-    // place phones of this family keep them. The storage is chosen again when the kind changes.
-    int selected = -1;
-    bool ok = toPhone ? OpenCurrentFile(store, true)
-                      : link.SelectMessageStorage(static_cast<int>(m_index)) &&
-                            store.Open("sms.dat", false, kSmsRecordSize, false);
-    for (int k = 1; ok && k <= count; ++k) {
-        SetStatusText("复制短消息%i/%i...", k, count);
-        const CSmsPdu* pdu = FindItem(ids[static_cast<size_t>(k - 1)]);
-        if (!pdu) continue;
-        long index = 0;
-        if (!toPhone) {
-            ok = AppendMessage(store, *pdu);
-            continue;
-        }
-        const int storage = pdu->GetKind() == SmsKind::Submit ? kStorageSim : kStoragePhone;
-        if (storage != selected) {
-            ok = link.SelectMessageStorage(storage);
-            selected = storage;
-        }
-        ok = ok && link.WriteMessagePdu(pdu->GetPdu(), pdu->GetLength(), pdu->GetStatus(), index);
+    CMessageService service(TheLink());
+    const std::vector<const CSmsPdu*> messages = Selected(ids);
+    const auto progress = [](int k, int n) { SetStatusText("复制短消息%i/%i...", k, n); };
+    LinkResult<void> copied;
+    if (m_index >= kFolderArchive) {
+        copied = service.CopyToPhone(messages, progress);
+    } else {
+        copied = service.Select(static_cast<int>(m_index));
+        if (copied) copied = AppendToMessageStore(MessageStoreFile::Archive(), messages, progress);
     }
     SetStatusText(nullptr);
-    if (ok) Inform("复制短消息成功。");
-    else ShowWarning("复制短消息失败。");
+    if (copied) Inform("复制短消息成功。");
+    else ShowWarning(copied.error().UserText("复制短消息失败。"));
     return 0;
 }
 
@@ -77,11 +53,8 @@ int CSmsPage::SaveSelected(const FormData& form)
     }
     const std::string path = TheHost().SaveFileDialog("保存短消息", MessageFileFilters(), std::string(), "sml");
     if (path.empty()) return 0;
-    CRecordFile store;
-    bool ok = PrepareMessageFile(path) && store.Open(path, false, kSmsRecordSize, true) && store.Clear();
-    for (size_t k = 0; ok && k < ids.size(); ++k)
-        if (const CSmsPdu* pdu = FindItem(ids[k])) ok = AppendMessage(store, *pdu);
-    if (ok) Inform("保存短消息成功。");
-    else ShowWarning("保存短消息失败。");
+    const auto saved = SaveMessageFile(path, Selected(ids));
+    if (saved) Inform("保存短消息成功。");
+    else ShowWarning(saved.error().UserText("保存短消息失败。"));
     return 0;
 }

@@ -1,20 +1,16 @@
-// The message page's folders: reading the phone's storages and the record files, and deleting.
-#include <memory>
-
-#include "contacts/RecordFile.h"
+// The message page's folders: reading the phone's storages and the record files, and deleting,
+// through the message service; its errors become the page's texts with the phone's cause.
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "messaging/MessageFile.h"
+#include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
-#include "messaging/SmsPdu.h"
-#include "messaging/SmsRecord.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
-
 int CSmsPage::OpenFolder(unsigned folder)
 {
-    std::vector<std::unique_ptr<CSmsPdu>> messages; // a failed read frees what it gathered
+    std::vector<CSmsPdu> messages; // a failed read leaves the page as it was
     std::string file = m_currentFile;
     const int ok = folder <= kFolderSim ? ReadPhoneFolder(folder, messages) : ReadRecordFolder(folder, file, messages);
     if (!ok) return 0;
@@ -25,91 +21,93 @@ int CSmsPage::OpenFolder(unsigned folder)
     return 1;
 }
 
-int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages)
+int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu>& messages)
 {
     if (!EnsureConnected()) return 0;
-    CPhoneLink& link = TheLink();
-    int used = 0, total = 0;
-    if (!link.SelectMessageStorage(static_cast<int>(folder)) || !link.GetMessageStorageUse(used, total) ||
-        (used == 0 && total == 0)) {
+    CMessageService service(TheLink());
+    const auto use = service.Open(static_cast<int>(folder));
+    if (!use) {
         SetStatusText(nullptr);
-        ShowNotSupported();
+        // A storage the phone refuses without a reason, or of no places, is one it does not offer;
+        // a refusal with a reason (SIM busy ...) or a failed line is said as such.
+        const LinkFault fault = use.error().fault;
+        if (fault == LinkFault::kNotSupported || fault == LinkFault::kRefused) ShowNotSupported();
+        else ShowWarning(use.error().UserText("读取短消息失败。"));
         return 0;
     }
-    SetStatusText("读取短消息(共%i/%i条)...", used, total);
-    if (!link.ListMessages(4)) {
-        SetStatusText(nullptr);
-        ShowWarning("读取短消息失败。");
-        return 0;
-    }
-    unsigned index = 0, status = 0;
-    std::string hex;
-    while (link.NextListedMessage(index, status, hex)) {
-        auto pdu = std::make_unique<CSmsPdu>();
-        // A PDU that does not decode is still listed, without content.
-        pdu->LoadHex(hex, static_cast<int32_t>(index), static_cast<int32_t>(status));
-        messages.push_back(std::move(pdu));
-    }
+    SetStatusText("读取短消息(共%i/%i条)...", use->used, use->total);
+    auto listed = service.List();
     SetStatusText(nullptr);
+    if (!listed) {
+        ShowWarning(listed.error().UserText("读取短消息失败。"));
+        return 0;
+    }
+    // A PDU that does not decode is still listed, without content.
+    for (ListedMessage& m : *listed) messages.push_back(std::move(m.pdu));
     return 1;
 }
 
-int CSmsPage::ReadRecordFolder(unsigned folder, std::string& file, std::vector<std::unique_ptr<CSmsPdu>>& messages)
+int CSmsPage::ReadRecordFolder(unsigned folder, std::string& file, std::vector<CSmsPdu>& messages)
 {
-    CRecordFile store;
-    if (folder == kFolderArchive) {
-        file = "sms.dat";
-        // Nothing archived yet: the archive is shown empty.
-        if (!store.Open(file, true, kSmsRecordSize, false)) return 1;
-    } else {
+    MessageStoreFile store = MessageStoreFile::Archive();
+    if (folder == kFolderFile) {
         const std::vector<std::string> chosen = TheHost().OpenFileDialog("请选择短消息文件", MessageFileFilters(), false);
         if (chosen.empty() || !IsMessageFile(chosen.front())) return 0;
-        file = chosen.front();
-        if (!store.Open(file, true, kSmsRecordSize, true)) return 0;
+        store = MessageStoreFile::File(chosen.front());
     }
-    SmsRecord record{};
-    int32_t cursor = 0;
-    while (store.ReadNext(cursor, record)) {
-        auto pdu = std::make_unique<CSmsPdu>();
-        LoadSmsRecord(record, cursor - 1, *pdu);
-        messages.push_back(std::move(pdu));
+    auto read = ReadMessageStore(store);
+    if (!read) {
+        // A message file that cannot be opened is refused quietly, as one of another kind; a
+        // damaged archive is said.
+        if (folder == kFolderArchive) ShowWarning(read.error().UserText("读取短消息失败。"));
+        return 0;
     }
+    file = store.name;
+    messages = std::move(*read);
     return 1;
 }
 
-bool CSmsPage::OpenCurrentFile(CRecordFile& file, bool readOnly)
+MessageStoreFile CSmsPage::CurrentFile() const
 {
-    if (m_index == kFolderFile)
-        return IsMessageFile(m_currentFile) && file.Open(m_currentFile, readOnly, kSmsRecordSize, true);
-    return file.Open("sms.dat", readOnly, kSmsRecordSize, false);
+    return m_index == kFolderFile ? MessageStoreFile::File(m_currentFile) : MessageStoreFile::Archive();
 }
 
 int CSmsPage::DeleteItems(const std::vector<int32_t>& ids)
 {
     const bool onPhone = m_index <= kFolderSim;
-    CRecordFile store;
+    if (onPhone && !EnsureConnected()) return 0;
+    std::vector<CSmsItem*> items;
+    std::vector<unsigned> indices;
+    std::vector<int32_t> slots;
     bool ok = true;
-    if (onPhone) {
-        if (!EnsureConnected()) return 0;
-        ok = TheLink().SelectMessageStorage(static_cast<int>(m_index));
-    } else {
-        ok = OpenCurrentFile(store, false);
-    }
-    const int n = static_cast<int>(ids.size());
-    for (int k = 1; ok && k <= n; ++k) {
-        SetStatusText("正在删除%i/%i...", k, n);
-        CSmsPdu* item = FindItem(ids[static_cast<size_t>(k - 1)]);
+    for (int32_t id : ids) {
+        CSmsItem* item = FindItem(id);
         if (!item) continue;
-        ok = onPhone ? item->GetIndex() >= 0 && TheLink().DeleteMessage(static_cast<unsigned>(item->GetIndex()))
-                     : store.Erase(item->GetIndex());
-        if (ok) DeleteMessage(item);
+        // A message without a place on the phone cannot be deleted there.
+        if (onPhone && item->pdu.GetIndex() < 0) {
+            ok = false;
+            break;
+        }
+        items.push_back(item);
+        indices.push_back(static_cast<unsigned>(item->pdu.GetIndex()));
+        slots.push_back(item->pdu.GetIndex());
     }
-    if (!ok) {
-        SetStatusText(nullptr);
-        ShowWarning("删除记录失败。");
+    std::vector<bool> gone(items.size(), false);
+    const auto done = [&gone](size_t i) { gone[i] = true; };
+    const auto progress = [](int k, int n) { SetStatusText("正在删除%i/%i...", k, n); };
+    LinkResult<void> deleted;
+    if (onPhone) {
+        CMessageService service(TheLink());
+        deleted = service.Delete(static_cast<int>(m_index), indices, done, progress);
+    } else {
+        deleted = EraseFromMessageStore(CurrentFile(), slots, done, progress);
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (gone[i]) DeleteMessage(items[i]);
+    SetStatusText(nullptr);
+    if (!ok || !deleted) {
+        ShowWarning(deleted ? std::string("删除记录失败。") : deleted.error().UserText("删除记录失败。"));
         return 0;
     }
-    if (!onPhone) store.TrimFreeTail();
-    SetStatusText(nullptr);
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
+#include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsSender.h"
@@ -34,8 +35,9 @@ std::vector<MenuEntry> MenuFor(int32_t status, bool onPhone)
 
 int CSmsPage::ItemMenu(int32_t id)
 {
-    const CSmsPdu* pdu = FindItem(id);
-    if (!pdu) return 0;
+    const CSmsItem* item = FindItem(id);
+    if (!item) return 0;
+    const CSmsPdu* pdu = &item->pdu;
     const std::vector<MenuEntry> entries = MenuFor(pdu->GetStatus(), m_index <= kFolderSim);
     std::vector<std::string> texts;
     for (const MenuEntry& e : entries) texts.push_back(e.text);
@@ -64,8 +66,9 @@ int CSmsPage::ItemMenu(int32_t id)
 
 int CSmsPage::SendStored(int32_t id)
 {
-    const CSmsPdu* pdu = FindItem(id);
-    if (!pdu || pdu->GetIndex() < 0) return 0;
+    const CSmsItem* item = FindItem(id);
+    if (!item || item->pdu.GetIndex() < 0) return 0;
+    const CSmsPdu* pdu = &item->pdu;
     const std::string address = pdu->GetAddress();
     if (TheHost().MessageBox("是否发送短消息:\r\n" + address + "\r\n" + pdu->GetText(), BoxIcon::Question,
                              BoxButtons::YesNo) != IDYES)
@@ -74,11 +77,11 @@ int CSmsPage::SendStored(int32_t id)
     return RunPageTask([this, index, &address] {
         if (!EnsureConnected()) return 0;
         SetStatusText("发送短消息到 %s...", address.c_str());
-        long reference = 0;
-        if (!TheLink().SelectMessageStorage(static_cast<int>(m_index)) ||
-            !TheLink().SendStoredMessage(index, reference)) {
+        CMessageService service(TheLink());
+        const auto sent = service.SendStored(static_cast<int>(m_index), index);
+        if (!sent) {
             SetStatusText(nullptr);
-            ShowWarning("发送失败。");
+            ShowWarning(sent.error().UserText("发送失败。"));
             return 0;
         }
         // The phone marks it sent: the folder is read again.

@@ -1,31 +1,13 @@
 // Moving the selected messages of the phone or the SIM card to the archive: every one is copied
 // first, the archive is read back, and only the messages it holds are deleted from the phone.
 #include <cstdio>
-#include <algorithm>
-#include <cstring>
-#include <map>
 
-#include "contacts/RecordFile.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
+#include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
-#include "messaging/SmsPdu.h"
-#include "messaging/SmsRecord.h"
 #include "shell/MessageBoxes.h"
 #include "shell/StatusText.h"
-
-namespace {
-// A message as the archive tells it apart: its PDU octets.
-std::string PduKey(const uint8_t* octets, size_t count) { return std::string(reinterpret_cast<const char*>(octets), count); }
-
-std::string RecordKey(const SmsRecord& r)
-{
-    uint32_t length = 0;
-    std::memcpy(&length, r.data() + 4, 4);
-    if (length > kSmsRecordSize - 16) length = kSmsRecordSize - 16;
-    return PduKey(r.data() + 16, length);
-}
-} // namespace
 
 int CSmsPage::MoveSelected(const FormData& form)
 {
@@ -49,44 +31,25 @@ int CSmsPage::MoveSelected(const FormData& form)
 int CSmsPage::MoveToArchive(const std::vector<int32_t>& ids, std::vector<int32_t>& moved)
 {
     if (!EnsureConnected()) return 0;
-    bool copied = TheLink().SelectMessageStorage(static_cast<int>(m_index));
-    {
-        CRecordFile store;
-        copied = copied && store.Open("sms.dat", false, kSmsRecordSize, false);
-        for (size_t k = 0; copied && k < ids.size(); ++k) {
-            SetStatusText("复制短消息%i/%i...", static_cast<int>(k + 1), static_cast<int>(ids.size()));
-            if (const CSmsPdu* pdu = FindItem(ids[k])) {
-                const SmsRecord record = MakeSmsRecord(*pdu, ArchivedStatus(pdu->GetStatus()));
-                int32_t slot = -1;
-                copied = store.Append(record, slot);
-            }
+    std::vector<int32_t> present;
+    std::vector<const CSmsPdu*> messages;
+    for (int32_t id : ids)
+        if (const CSmsItem* item = FindItem(id)) {
+            present.push_back(id);
+            messages.push_back(&item->pdu);
         }
-    }
-    // What the archive holds now, read back from the file: each copy lets one message go.
-    std::map<std::string, int> held;
-    {
-        CRecordFile store;
-        if (store.Open("sms.dat", true, kSmsRecordSize, false)) {
-            SmsRecord record{};
-            for (int32_t cursor = 0; store.ReadNext(cursor, record);) ++held[RecordKey(record)];
-        }
-    }
-    bool deleted = true;
-    for (size_t k = 0; deleted && k < ids.size(); ++k) {
-        CSmsPdu* item = FindItem(ids[k]);
-        if (!item || item->GetIndex() < 0) continue;
-        int& copies = held[PduKey(item->GetPdu(), std::min(item->GetLength(), CSmsPdu::kMaxPdu))];
-        if (copies <= 0) continue; // not in the archive: it stays on the phone
-        SetStatusText("正在删除%i/%i...", static_cast<int>(k + 1), static_cast<int>(ids.size()));
-        deleted = TheLink().DeleteMessage(static_cast<unsigned>(item->GetIndex()));
-        if (!deleted) break;
-        --copies;
-        DeleteMessage(item);
-        moved.push_back(ids[k]);
+    CMessageService service(TheLink());
+    const MoveToArchiveResult result = service.MoveToArchive(
+        static_cast<int>(m_index), messages, kMessageArchive,
+        [](int k, int n) { SetStatusText("复制短消息%i/%i...", k, n); },
+        [](int k, int n) { SetStatusText("正在删除%i/%i...", k, n); });
+    for (size_t k : result.moved) {
+        moved.push_back(present[k]);
+        DeleteMessage(FindItem(present[k]));
     }
     SetStatusText(nullptr);
-    if (!copied || !deleted) {
-        ShowWarning(copied ? "删除记录失败。" : "复制短消息失败。");
+    if (result.error) {
+        ShowWarning(result.error->UserText(result.copyFailed ? "复制短消息失败。" : "删除记录失败。"));
         return 0;
     }
     char done[96];

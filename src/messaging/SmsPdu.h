@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/SystemTime.h"
-#include "shell/PageModule.h"
 
 class COctetReader;
 
@@ -28,14 +27,13 @@ enum class SmsKind { Deliver, Submit, StatusReport };
 // Unreadable: compressed text or a reserved coding; the message has no text to show.
 enum class SmsCoding { Gsm7, Data8, Ucs2, Unreadable };
 
-class CSmsPdu : public CListItem {
+class CSmsPdu {
 public:
     static constexpr size_t kMaxPdu = 180;
     // Destination numbers hold at most 20 digits (ten octets of semi-octets).
     static constexpr size_t kMaxNumberDigits = 20;
 
     CSmsPdu() = default;
-    ~CSmsPdu() override = default;
 
     // Hexadecimal text as the phone lists it: pairs of hex digits up to the first pair that is not.
     bool LoadHex(const std::string& hex, int32_t index, int32_t status);

@@ -12,6 +12,7 @@
 #include "link/EnsureConnected.h"
 #include "messaging/ComposerDlg.h"
 #include "messaging/ConcatReference.h"
+#include "messaging/MessageService.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsRecord.h"
 #include "shell/CalyxaDoc.h"
@@ -37,30 +38,33 @@ const char kPlainSendNote[] = "SIM卡无法保存短消息，已直接发送（�
 // With a status report wanted the part is stored and sent from there. Phones of this family keep
 // messages to send in the SIM only (phone memory refuses them); a SIM that is full or refuses
 // too leaves a plain send, which still asks for the report, and the user is told.
-bool SendPart(CPhoneLink& link, Part& part, bool statusReport, CProgressDlg& dlg)
+LinkResult<long> SendPart(CMessageService& service, Part& part, bool statusReport, CProgressDlg& dlg)
 {
-    if (part.octets.empty()) return false; // a number that cannot be sent
-    long reference = 0;
-    if (!statusReport || part.plainSend) return link.SendMessagePdu(part.octets.data(), part.octets.size(), reference);
+    // a number that cannot be sent
+    if (part.octets.empty()) return Fail(LinkError(LinkFault::kBadMessage));
+    if (!statusReport || part.plainSend) return service.Send(part.octets.data(), part.octets.size());
     // Written once: a retry sends the stored copy again rather than storing another.
     if (part.storedIndex < 0) {
-        long index = -1;
-        if (!link.SelectMessageStorage(kStorageSim) ||
-            !link.WriteMessagePdu(part.octets.data(), part.octets.size(), -1, index)) {
-            if (GetLastError() != kErrorPhoneRefused) return false; // the line failed: a retry tries again
-            LogLine("the SIM took no message to send; sending it without storing it");
+        LinkResult<long> index = Fail(LinkError());
+        if (auto selected = service.Select(kStorageSim)) index = service.Write(part.octets.data(), part.octets.size(), -1);
+        else index = Fail(selected.error());
+        if (!index) {
+            // the line failed: a retry tries again
+            if (index.error().lastError != kErrorPhoneRefused) return index;
+            LogLine("the SIM took no message to send (%s); sending it without storing it", index.error().Describe().c_str());
             part.plainSend = true;
             dlg.SetLine(3, kPlainSendNote);
-            return link.SendMessagePdu(part.octets.data(), part.octets.size(), reference);
+            return service.Send(part.octets.data(), part.octets.size());
         }
-        part.storedIndex = index;
+        part.storedIndex = *index;
     }
-    return link.SendStoredMessage(static_cast<unsigned>(part.storedIndex), reference);
+    return service.SendStored(static_cast<unsigned>(part.storedIndex));
 }
 } // namespace
 
-bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
+SendReport RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job, const SendDecision& decide)
 {
+    SendReport report;
     dlg.SetCaption("发送短消息");
     dlg.SetLine(0, "发送短消息...");
     dlg.SetLine(2, "连接手机...");
@@ -68,19 +72,21 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
 
     CRecordFile archive;
     if (!archive.Open("sms.dat", false, kSmsRecordSize, false)) {
+        report.error = LinkError(LinkFault::kLocalFile);
         dlg.Finish();
-        return false;
+        return report;
     }
     if (!EnsureConnected()) {
+        report.error = TheLink().LastError();
         archive.Close();
         dlg.Finish();
-        return false;
+        return report;
     }
-    CPhoneLink& link = TheLink();
+    CMessageService service(TheLink());
     SetStatusText(nullptr);
     const unsigned parts = CSmsPdu::CountParts(job.text);
     const unsigned count = static_cast<unsigned>(job.recipients.size());
-    unsigned partsSent = 0;
+    report.partsWanted = parts * count;
     dlg.SetLine(2, "");
     dlg.SetLine(4, Format("共 %i 个收件人", static_cast<int>(count)));
     dlg.ShowBar(1, true);
@@ -109,15 +115,17 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
             bool sent = false;
             bool aborted = false;
             bool ignored = false;
-            while (!(sent = SendPart(link, part, job.statusReport, dlg))) {
-                const std::string question =
-                    "发送短消息到失败:\r\n\r\n号码:" + number + "\r\n收件人:" + name + "\r\n内容:" + job.text;
-                const int answer = TheHost().MessageBox(question, BoxIcon::Warning, BoxButtons::AbortRetryIgnore);
-                if (answer == IDRETRY) {
+            for (;;) {
+                const LinkResult<long> result = SendPart(service, part, job.statusReport, dlg);
+                if ((sent = result.has_value())) break;
+                report.error = result.error();
+                LogLine("a part to %s was not sent: %s", number.c_str(), result.error().Describe().c_str());
+                const SendChoice choice = decide ? decide({number, name, job.text, result.error()}) : SendChoice::kAbort;
+                if (choice == SendChoice::kRetry) {
                     EnsureConnected(); // a dropped line is opened again before the retry
                     continue;
                 }
-                if (answer == IDABORT) {
+                if (choice == SendChoice::kAbort) {
                     aborted = true;
                     dlg.m_stop = 1;
                 } else {
@@ -125,7 +133,7 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
                 }
                 break;
             }
-            if (sent) ++partsSent;
+            if (sent) ++report.partsSent;
             if (job.saveToArchive || aborted || ignored) {
                 // A part that did not go stays "未发" in the archive, ready to be sent again.
                 const SmsRecord record =
@@ -140,7 +148,18 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
     }
     archive.Close();
     dlg.Finish();
-    return partsSent == parts * count;
+    return report;
+}
+
+SendChoice AskAboutFailedPart(const SendFailure& failure)
+{
+    const std::string question =
+        "发送短消息到失败:\r\n\r\n号码:" + failure.number + "\r\n收件人:" + failure.name + "\r\n内容:" + failure.text;
+    switch (TheHost().MessageBox(failure.error.UserText(question), BoxIcon::Warning, BoxButtons::AbortRetryIgnore)) {
+    case IDRETRY: return SendChoice::kRetry;
+    case IDABORT: return SendChoice::kAbort;
+    default: return SendChoice::kIgnore;
+    }
 }
 
 bool ComposeAndSend(const std::string& recipients, const std::string& text)
@@ -156,7 +175,7 @@ bool ComposeAndSend(const std::string& recipients, const std::string& text)
     job.saveToArchive = composer.m_saveToArchive;
     if (CSmsPdu::CountParts(job.text) > 1) job.reference = NextConcatReference();
     CProgressDlg dialog;
-    dialog.m_task = [&job](CProgressDlg& d) { RunSendingLoop(d, job); };
+    dialog.m_task = [&job](CProgressDlg& d) { RunSendingLoop(d, job, AskAboutFailedPart); };
     dialog.DoModal();
     return true;
 }

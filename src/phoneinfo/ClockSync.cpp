@@ -3,6 +3,7 @@
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "phoneinfo/InternetTime.h"
+#include "phoneinfo/PhoneInfoService.h"
 #include "phoneinfo/ZoneTime.h"
 #include "shell/CalyxaDoc.h"
 #include "base/FormText.h"
@@ -16,34 +17,30 @@ SystemTime RunningInternetTime(const InfoClocks& clocks)
     return AddSeconds(clocks.internetTime, ElapsedSeconds(clocks.internetTick, TheHost().TickCount()));
 }
 
-// The phone keeps its own year format (AT+CSDF, or two-digit years where only AT*ESDF is
-// known) and zone (AT+CCLK); both are read first and written back unchanged with the new time. A
-// phone whose clock shows no zone gets the time without one.
-void SyncPhoneClock(int mode, InfoClocks& clocks)
+// The phone keeps its own year format and zone (CPhoneInfoService::SetClock).
+LinkResult<void> SyncPhoneClock(int mode, InfoClocks& clocks)
 {
     SetStatusText("同步手机时间...");
-    CPhoneLink& link = TheLink();
-    int dateMode = -1, yearFormat = -1, zone = 0;
-    bool hasZone = false;
-    SystemTime current;
-    bool ok = link.GetDateFormat(dateMode, yearFormat) && link.GetClock(current, zone, &hasZone);
-    if (ok) {
-        SystemTime time = mode == kSyncPhoneFromPc ? TheHost().LocalTime() : RunningInternetTime(clocks);
-        time.wMilliseconds = 0;
-        ok = link.SetClock(time, yearFormat, zone, hasZone);
-        if (ok) {
-            clocks.phoneTime = time;
-            clocks.phoneTick = TheHost().TickCount();
-        }
+    const SystemTime time = mode == kSyncPhoneFromPc ? TheHost().LocalTime() : RunningInternetTime(clocks);
+    const auto set = CPhoneInfoService(TheLink()).SetClock(time);
+    if (set) {
+        clocks.phoneTime = *set;
+        clocks.phoneTick = TheHost().TickCount();
     }
     SetStatusText(nullptr);
-    if (!ok) ShowWarning("同步手机时间失败。");
+    if (!set) {
+        ShowWarning(set.error().UserText("同步手机时间失败。"));
+        return Fail(set.error());
+    }
+    return {};
 }
 
-void SyncPcClock(const InfoClocks& clocks)
+LinkResult<void> SyncPcClock(const InfoClocks& clocks)
 {
     const SystemTime universal = LocalToUniversalTime(RunningInternetTime(clocks));
-    if (!TheHost().SetSystemTime(universal)) ShowWarning("设置系统时间失败。");
+    if (TheHost().SetSystemTime(universal)) return {};
+    ShowWarning("设置系统时间失败。");
+    return Fail(LinkError(LinkFault::kNotAllowed));
 }
 } // namespace
 
@@ -55,15 +52,21 @@ int ParseSyncMode(const FormData& form)
     return mode >= kSyncPhoneFromInternet && mode <= kSyncPhoneFromPc ? static_cast<int>(mode) : 0;
 }
 
-int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
+ClockSyncResult SyncClock(int mode, const DaytimeServer& server, InfoClocks& clocks)
 {
-    const int mode = ParseSyncMode(form);
-    if (mode == 0) return 0;
+    if (mode < kSyncPhoneFromInternet || mode > kSyncPhoneFromPc) return Fail(ClockSyncStop::kBadMode);
     const bool phone = mode != kSyncPcFromInternet;
     const bool internet = mode != kSyncPhoneFromPc;
-    if (phone && !EnsureConnected()) return 0;
-    if (internet && !FetchInternetTime(server, clocks)) return 0;
-    if (phone) SyncPhoneClock(mode, clocks);
-    else SyncPcClock(clocks);
-    return 1;
+    if (phone && !EnsureConnected()) return Fail(ClockSyncStop::kNoPhone);
+    if (internet && !FetchInternetTime(server, clocks)) return Fail(ClockSyncStop::kNoInternetTime);
+    const LinkResult<void> written = phone ? SyncPhoneClock(mode, clocks) : SyncPcClock(clocks);
+    if (!written) return Fail(std::variant<ClockSyncStop, LinkError>(written.error()));
+    return {};
+}
+
+int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
+{
+    const ClockSyncResult result = SyncClock(ParseSyncMode(form), server, clocks);
+    // A refused final write is reported and still ran to its end.
+    return result || std::holds_alternative<LinkError>(result.error()) ? 1 : 0;
 }

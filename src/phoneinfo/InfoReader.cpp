@@ -4,6 +4,7 @@
 #include "link/EnsureConnected.h"
 #include "phoneinfo/DeviceInfoReader.h"
 #include "phoneinfo/InfoValueText.h"
+#include "phoneinfo/PhoneInfoService.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
@@ -66,18 +67,12 @@ int ReadInfoSubPage(unsigned subPage, InfoPageData& data)
     }
     SetStatusText("读取手机信息...");
     CPhoneLink& link = TheLink();
-    CLineWatch watch;
-    switch (subPage) {
-    case 0: ReadBasicInfo(link, data, watch); break;
-    case 1: ReadBatteryReport(link, data, watch); break;
-    case 2: ReadPhoneClock(link, data.clocks, watch); break;
-    default: break;
-    }
+    const auto read = CPhoneInfoService(link).ReadSubPage(subPage, data);
     SetStatusText(nullptr);
     // The phone fell silent or the line closed midway: say so rather than show the gaps as values.
-    if (watch.LineFailed()) {
+    if (!read) {
         link.Disconnect();
-        ShowWarning(kInfoReadFailed);
+        ShowWarning(read.error().UserText(kInfoReadFailed));
     }
     return 1;
 }

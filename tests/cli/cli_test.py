@@ -466,6 +466,36 @@ class Faults(CliCase):
         self.cli("backup", self.path("bk"), expect=1)
         self.assertEqual(os.listdir(self.path("bk")), [])
 
+    def test_exit_status_follows_the_error_not_its_words(self):
+        # The same refusal worded by the phone in different ways: the message names each cause (or
+        # none), and the exit status is the failure's every time.
+        cases = [
+            (("sms", "list"), "+CMGL=CMS:314", "读取短信失败。", "SIM卡忙"),
+            (("sms", "list"), "+CMGL=CMS:322", "读取短信失败。", "存储器已满"),
+            (("sms", "list", "--storage", "SM"), "+CPMS=CMS:310", "读取短信失败。", "没有插入SIM卡"),
+            (("sms", "list"), "+CMGL=CMS:500", "读取短信失败。", None),
+            (("clock", "set", "--from-pc"), "+CCLK=CME:3", "同步手机时间失败。", "手机不允许此操作"),
+            (("clock", "set", "--from-pc"), "+CCLK=CME:100", "同步手机时间失败。", None),
+            (("sms", "send", "10086", "--text", "x", "--no-archive"), "+CMGS=CMS:331", "发送短消息到失败",
+             "网络错误或没有网络服务"),
+        ]
+        for args, refusal, failure, cause in cases:
+            with self.subTest(args=args, refusal=refusal):
+                self.start("--refuse-command", refusal)
+                _, err = self.cli(*args, expect=1)
+                self.assertIn(failure, err)
+                if cause:
+                    self.assertIn("原因：" + cause, err)
+                else:
+                    self.assertNotIn("原因", err)
+                self.phone.stop()
+                self.phone = None
+        # a silent phone: the information names no value and fails
+        self.start("--silent-after-requests", "6")
+        _, err = self.cli("info", expect=1)
+        self.assertIn("读取手机信息失败。", err)
+        self.assertIn("原因：手机没有应答", err)
+
     def test_refused_send_is_kept_unsent(self):
         self.start("--error-command", "+CMGS")
         _, err = self.cli("sms", "send", "10086", "--text", "回头再发", "--no-archive", expect=1)

@@ -23,6 +23,7 @@ protected:
     {
         answers.emplace("AT\r", AtOk());
         answers.emplace("ATE0\r", AtOk());
+        answers.emplace("AT+CMEE=1\r", AtOk());
         StreamPair pair;
         phone = std::make_unique<ScriptedPhone>(pair.phone, [this](const std::string& line) {
             auto it = answers.find(line);
@@ -30,11 +31,11 @@ protected:
         });
         ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
     }
-    // The command lines after connecting.
+    // The command lines after connecting (the probe, echo off, numbered errors on).
     std::vector<std::string> Sent() const
     {
         auto lines = phone->AtLines();
-        lines.erase(lines.begin(), lines.begin() + 2);
+        lines.erase(lines.begin(), lines.begin() + 3);
         return lines;
     }
     void TearDown() override { link.Disconnect(); }

@@ -40,7 +40,8 @@ TEST(PhoneLink, PhoneAnsweringTheFourthProbeConnectsAndEchoGoesOff)
     CPhoneLink link;
     ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
     EXPECT_TRUE(link.IsConnected());
-    EXPECT_EQ(phone.AtLines(), (std::vector<std::string>{"AT\r", kReleasedProbe, "AT\r", "AT\r", "ATE0\r"}));
+    EXPECT_EQ(phone.AtLines(),
+              (std::vector<std::string>{"AT\r", kReleasedProbe, "AT\r", "AT\r", "ATE0\r", "AT+CMEE=1\r"}));
 }
 
 TEST(PhoneLink, SilentPhoneIsProbedExactlyFourTimes)

@@ -251,8 +251,7 @@ TEST_F(RealLine, TimeWithAZoneIsSetAgainWithoutOneWhenRefused)
         options.clockZoneRefusal = code;
         link.Disconnect();
         phone.reset();
-        ASSERT_TRUE(Connect());
-        ASSERT_TRUE(link.Channel()->SendAt("AT+CMEE=1\r", "OK", kAtTimeout));
+        ASSERT_TRUE(Connect()); // numbered errors are switched on by the connect
         SystemTime time;
         int zone = 0;
         ASSERT_TRUE(link.GetClock(time, zone));
@@ -265,6 +264,7 @@ TEST_F(RealLine, TimeWithAZoneIsSetAgainWithoutOneWhenRefused)
     link.Disconnect();
     phone.reset();
     ASSERT_TRUE(Connect());
+    ASSERT_TRUE(link.Channel()->SendAt("AT+CMEE=0\r", "OK", kAtTimeout));
     SystemTime time;
     time.wYear = 2007, time.wMonth = 1, time.wDay = 1;
     EXPECT_FALSE(link.SetClock(time, 1, 32));

@@ -314,7 +314,7 @@ TEST_P(VirtualPhoneLink, DeviceInformationFromTheDefaultServer)
 
 TEST_P(VirtualPhoneLink, SilentPhoneTimesOutAndIsDisconnected)
 {
-    options.silentAfterRequests = 3;
+    options.silentAfterRequests = 4; // the probe, echo off, numbered errors on, the signal
     ASSERT_TRUE(Connect());
     int a = 0, b = 0;
     EXPECT_TRUE(link.GetSignalQuality(a, b));

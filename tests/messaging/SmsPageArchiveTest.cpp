@@ -131,7 +131,8 @@ TEST_F(SmsPageTest, CopyToAFullPhoneFails)
     ASSERT_EQ(Link("index=2"), 1);
     t.host.boxes.clear();
     EXPECT_EQ(Link("menu=1", SelectAll()), 0);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确认复制选中的3个短消息？", "复制短消息失败。"}));
+    // the failure names the phone's cause (+CMS ERROR: 322)
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"确认复制选中的3个短消息？", "复制短消息失败。\n原因：存储器已满。"}));
     EXPECT_EQ(PhoneMessages("ME").size(), 10u);
 }
 
@@ -277,7 +278,7 @@ TEST_F(SmsPageTest, MoveKeepsEverythingWhenTheArchiveCannotBeWritten)
     // a folder where the archive file would be
     std::filesystem::create_directories(std::filesystem::path(GetDataFolder()) / "sms.dat");
     EXPECT_EQ(Link("menu=4", SelectAll()), 0);
-    EXPECT_EQ(BoxTexts().back(), "复制短消息失败。");
+    EXPECT_EQ(BoxTexts().back(), "复制短消息失败。\n原因：无法读写电脑上的文件。");
     EXPECT_EQ(PhoneMessages("ME").size(), 10u);
     EXPECT_EQ(page->Items().size(), 10u);
 }

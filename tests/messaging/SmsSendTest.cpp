@@ -206,6 +206,20 @@ TEST_F(SmsSendTest, AbortStopsAfterThePart)
     EXPECT_EQ(FailureQuestions(), 1);
 }
 
+// The question after a failed part names the phone's cause where it gave one.
+TEST_F(SmsSendTest, TheFailureQuestionNamesThePhonesCause)
+{
+    sim::PhoneOptions options;
+    options.refusedCommands = {"+CMGS=CMS:331"};
+    StartPhone(options);
+    Compose("10086", "hi");
+    t.host.boxAnswers = {IDABORT};
+    Link("menu=0");
+    EXPECT_EQ(FailureQuestions(), 1);
+    EXPECT_EQ(t.host.boxes.back().text, "发送短消息到失败:\r\n\r\n号码:10086\r\n收件人:\r\n内容:hi\n原因：网络错误或没有网络服务。");
+    EXPECT_EQ(ArchiveStatuses(), std::vector<int32_t>{2});
+}
+
 TEST_F(SmsSendTest, RetryOfAStoredPartDoesNotWriteItAgain)
 {
     sim::PhoneOptions options;

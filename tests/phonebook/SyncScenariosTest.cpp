@@ -369,9 +369,10 @@ TEST_F(DifficultLineSync, SmallestObexPackets)
 
 TEST_F(SyncTest, CheckShowsItsFailureWhenTheLineFallsSilent)
 {
-    // The connect's probe and ATE0, the check's liveness probe: then silence at the switch to OBEX.
+    // The connect's probe, ATE0 and AT+CMEE=1, the check's liveness probe: then silence at the
+    // switch to OBEX.
     sim::PhoneOptions silent;
-    silent.silentAfterRequests = 3;
+    silent.silentAfterRequests = 4;
     StartPhone(silent);
     PhoneAdd(kA);
     OpenPage();

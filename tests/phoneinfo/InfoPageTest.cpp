@@ -202,7 +202,8 @@ TEST_F(InfoPageTest, LineFallingSilentShowsTheFailure)
         const char* name;
         long silentAfter;
         bool identity;
-    } cases[] = {{"at the OBEX switch", 3, false}, {"at the battery", batteryAt, true}};
+    // The OBEX switch comes after the probe, ATE0, AT+CMEE=1 and the liveness probe.
+    } cases[] = {{"at the OBEX switch", 4, false}, {"at the battery", batteryAt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::PhoneOptions silent;
@@ -212,7 +213,8 @@ TEST_F(InfoPageTest, LineFallingSilentShowsTheFailure)
         t.host.boxes.clear();
         EXPECT_EQ(m_page->HandleLink("menu=0", ""), 1);
         ASSERT_EQ(t.host.boxes.size(), 1u);
-        EXPECT_EQ(t.host.boxes[0].text, "读取手机信息失败。");
+        // the failure names its cause: the phone fell silent
+        EXPECT_EQ(t.host.boxes[0].text, "读取手机信息失败。\n原因：手机没有应答。");
         EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Warning);
         EXPECT_EQ(Text(0, 0).empty(), !c.identity);
         EXPECT_EQ(Text(0, 6), ""); // not read: no value is made up

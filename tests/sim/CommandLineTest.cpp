@@ -20,7 +20,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     ASSERT_TRUE(Parse({"--state", "/tmp/s", "--link", "/tmp/l", "--irda", "0x10", "--obex-max-packet", "512", "--obex-max-reply", "500",
                        "--bytes-per-second", "1200", "--latency-ms", "30", "--silent-after-requests", "5",
                        "--silent-after-obex", "7", "--silent-after-bytes", "100", "--error-command", "+CBC", "--error-command", "*EOBEX",
-                       "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
+                       "--refuse-command", "+CMGL=CMS:314", "--drop-line-after", "3", "--changelog-overflow", "--cards-without-luid", "2",
                        "--reset-counter", "--unsupported-storage", "SM", "--full-storage", "ME", "--refuse-send", "4",
                        "--drop-line-at-send", "6", "--hostile-listing", "--storage-bytes", "4096"},
                       cl, error))
@@ -38,6 +38,7 @@ TEST(CommandLine, EveryOptionReachesThePhone)
     EXPECT_EQ(o.silentAfterObexRequests, 7);
     EXPECT_EQ(o.silentAfterBytes, 100);
     EXPECT_EQ(o.errorCommands, (std::vector<std::string>{"+CBC", "*EOBEX"}));
+    EXPECT_EQ(o.refusedCommands, (std::vector<std::string>{"+CMGL=CMS:314"}));
     EXPECT_EQ(o.dropLineAfterRequests, 3);
     EXPECT_TRUE(o.changeLogOverflow);
     EXPECT_EQ(o.cardsWithoutLuid, 2);
@@ -112,8 +113,8 @@ TEST(CommandLine, MistakesAreReported)
     EXPECT_TRUE(Parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
     for (const char* option : {"--state", "--link", "--irda", "--obex-max-packet", "--obex-max-reply", "--bytes-per-second", "--latency-ms",
-                               "--silent-after-requests", "--silent-after-obex", "--silent-after-bytes", "--error-command", "--drop-line-after",
-                               "--changelog-overflow", "--cards-without-luid", "--reset-counter",
+                               "--silent-after-requests", "--silent-after-obex", "--silent-after-bytes", "--error-command", "--refuse-command",
+                               "--drop-line-after", "--changelog-overflow", "--cards-without-luid", "--reset-counter",
                                "--unsupported-storage", "--full-storage", "--refuse-send", "--drop-line-at-send",
                                "--hostile-listing", "--storage-bytes"})
         EXPECT_NE(sim::CommandLineHelp().find(option), std::string::npos) << option;

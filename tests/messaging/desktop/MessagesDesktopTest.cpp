@@ -186,9 +186,9 @@ TEST_F(MessagesDesktop, ListOfAThousandMessages)
     for (int i = 0; i < 1000; ++i) {
         CSmsPdu pdu;
         pdu.EncodeSubmit("139" + std::to_string(10000000 + i), "Message number " + std::to_string(i), false, false, 4, 1, 1);
-        auto item = std::make_unique<CSmsPdu>();
-        item->LoadOctets(pdu.GetPdu(), pdu.GetLength(), i, i % 4);
-        page.AddItem(std::move(item));
+        CSmsPdu item;
+        item.LoadOctets(pdu.GetPdu(), pdu.GetLength(), i, i % 4);
+        page.AddItem(std::make_unique<CSmsItem>(std::move(item)));
     }
     page.m_index = kFolderArchive;
     page.RebuildList();
