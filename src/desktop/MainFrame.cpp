@@ -157,7 +157,7 @@ void CMainFrame::CreateAddressBar()
     bar->addWidget(label);
     bar->addWidget(m_address);
     addToolBar(Qt::TopToolBarArea, bar);
-    m_typed.Load(TheHost());
+    m_typed.Load();
     FillAddressBar();
     connect(m_address, &ComboBoxEx::addressEntered, this, &CMainFrame::OpenAddress);
 }
@@ -360,9 +360,9 @@ void CMainFrame::UploadCommand()
 {
     const std::vector<std::string> paths = TheHost().OpenFileDialog(
         ToGbk(QStringLiteral("上传文件...")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true,
-        RememberedFolder("upload"));
+        Settings::RememberedFolder(Settings::Folder::Upload));
     if (paths.empty()) return;
-    RememberFolderOf("upload", paths.front());
+    RememberFolderOf(Settings::Folder::Upload, paths.front());
     g_busy = 1;
     UploadFiles(std::nullopt, paths); // into the folder the phone's browsing service starts in
     g_busy = 0;
@@ -403,7 +403,7 @@ void CMainFrame::OpenAddress()
     const std::string address = CTypedUrlList::Normalise(ToGbk(m_address->currentText()));
     if (address.empty()) return;
     m_typed.Add(address);
-    m_typed.Save(TheHost());
+    m_typed.Save();
     FillAddressBar();
     m_address->setEditText(FromGbk(address));
     TheHost().NavigateMain(address);

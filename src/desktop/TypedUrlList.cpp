@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "host/Host.h"
+#include "host/Settings.h"
 
 namespace {
 bool EqualNoCase(const std::string& a, const std::string& b)
@@ -12,19 +12,18 @@ bool EqualNoCase(const std::string& a, const std::string& b)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
-std::string EntryName(int i) { return "url" + std::to_string(i + 1); }
 } // namespace
 
-void CTypedUrlList::Load(Host& host)
+void CTypedUrlList::Load()
 {
-    for (int i = 0; i < kSize; ++i) m_entries[static_cast<size_t>(i)] = host.GetProfileString("TypedURLs", EntryName(i), "");
+    for (int i = 0; i < kSize; ++i) m_entries[static_cast<size_t>(i)] = Settings::TypedUrl(static_cast<size_t>(i));
 }
 
-void CTypedUrlList::Save(Host& host) const
+void CTypedUrlList::Save() const
 {
     for (int i = 0; i < kSize; ++i) {
         const std::string& e = m_entries[static_cast<size_t>(i)];
-        if (!e.empty()) host.WriteProfileString("TypedURLs", EntryName(i), e);
+        if (!e.empty()) Settings::SetTypedUrl(static_cast<size_t>(i), e);
     }
 }
 
