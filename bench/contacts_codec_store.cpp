@@ -13,6 +13,7 @@
 #include "contacts/RecordFile.h"
 #include "contacts/StoreKey.h"
 #include "contacts/VCard.h"
+#include "host/Settings.h"
 
 namespace {
 constexpr int kCount = 10000;
@@ -73,7 +74,7 @@ int main()
     char folder[] = "/tmp/calyxa-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::string path = std::string(folder) + "/pb.dat";
-    const StoreKey key = *ParseStoreKey(kDefaultStoreKeyHex);
+    const StoreKey key = *ParseStoreKey(Settings::kDefaultStoreKeyHex);
 
     CRecordFile file(key);
     if (!file.Open(path, false, kContactRecordSize, true)) return 1;

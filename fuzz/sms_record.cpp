@@ -12,6 +12,7 @@
 
 #include "contacts/RecordFile.h"
 #include "contacts/StoreKey.h"
+#include "host/Settings.h"
 #include "messaging/MessageFile.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fclose(f);
     }
     if (!IsMessageFile(path)) return 0;
-    CRecordFile store(*ParseStoreKey(kDefaultStoreKeyHex));
+    CRecordFile store(*ParseStoreKey(Settings::kDefaultStoreKeyHex));
     if (!store.Open(path, true, kSmsRecordSize, true)) return 0;
     SmsRecord record{};
     int32_t cursor = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/BluetoothAddress.h"
+#include "host/Settings.h"
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args)
 {
@@ -34,27 +35,27 @@ bool PortOverrides(const std::string& port, std::vector<ProfileOverride>& out)
 {
     out.clear();
     if (port == "irda" || port == "IRDA") {
-        out.push_back({"Settings", "Device", "0"});
+        out.push_back({Settings::DeviceKey(), "0"});
         return true;
     }
     if ((port.rfind("COM", 0) == 0 || port.rfind("com", 0) == 0) && port.size() > 3) {
         char* end = nullptr;
         const long n = std::strtol(port.c_str() + 3, &end, 10);
-        if (*end != '\0' || n < 3 || n > 10) return false;
-        out.push_back({"Settings", "Device", std::to_string(n)});
+        if (*end != '\0' || n < Settings::kFirstSerialPort || n > Settings::kLastSerialPort) return false;
+        out.push_back({Settings::DeviceKey(), std::to_string(n)});
         return true;
     }
     std::string address;
     if (ParseBluetoothPort(port, address)) {
         // A paired phone over Bluetooth stands in for COM3 for this run.
-        out.push_back({"Settings", "Device", "3"});
-        out.push_back({"Ports", "COM3", kBluetoothPortPrefix + address});
+        out.push_back({Settings::DeviceKey(), "3"});
+        out.push_back({Settings::PortKey(3), kBluetoothPortPrefix + address});
         return true;
     }
     if (!port.empty() && port[0] == '/') {
         // A device path stands in for COM3 for this run.
-        out.push_back({"Settings", "Device", "3"});
-        out.push_back({"Ports", "COM3", port});
+        out.push_back({Settings::DeviceKey(), "3"});
+        out.push_back({Settings::PortKey(3), port});
         return true;
     }
     return false;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Settings.h"
+
 struct CliOptions {
     std::vector<std::string> words; // the command and its own arguments, options of its own included
     std::string port;               // --port COMn | DEVICE | bluetooth:ADDRESS | irda
@@ -17,9 +19,10 @@ struct CliOptions {
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
-// The profile values that --port stands for: section, entry, value triples. False for a port
-// that is none of COM3..COM10, an absolute device path, or "irda".
+// The profile values that --port stands for. False for a port that is none of COM3..COM10, an
+// absolute device path, or "irda".
 struct ProfileOverride {
-    std::string section, entry, value;
+    ProfileKey key;
+    std::string value;
 };
 bool PortOverrides(const std::string& port, std::vector<ProfileOverride>& out);

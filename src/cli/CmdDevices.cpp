@@ -9,7 +9,7 @@
 #include "host/BluetoothAddress.h"
 #include "host/BluezDevices.h"
 #include "host/CodePage.h"
-#include "link/SerialDevicePath.h"
+#include "host/Settings.h"
 #include "phoneinfo/ConnectionDevices.h"
 
 namespace {
@@ -51,7 +51,7 @@ int RunDevices(CliContext& context)
     };
     std::vector<Port> ports;
     for (int n = kFirstSerialPort; n <= kLastSerialPort; ++n) {
-        std::string path = SerialDevicePath(n);
+        std::string path = Settings::PortPath(n);
         std::string address;
         // A Bluetooth entry is reached when used; opening it here would page the phone.
         const int state = ParseBluetoothPort(path, address) ? -2 : SerialPortState(n);

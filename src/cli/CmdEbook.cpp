@@ -76,7 +76,7 @@ int RunEbook(CliContext& context)
         return kExitFailure;
     }
     const BookVolumes made =
-        BuildBookVolumes(BookNameOf(CorePath(book)), TheHost().LocalTime(), units, ConfiguredMaxJarBytes());
+        BuildBookVolumes(BookNameOf(CorePath(book)), TheHost().LocalTime(), units, Settings::MaxJarBytes());
     switch (made.result) {
     case ArchiveResult::NoRegion: PrintError("内存不足。"); return kExitFailure;
     case ArchiveResult::TooLarge:

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         std::vector<ProfileOverride> overrides;
         if (!PortOverrides(options.port, overrides))
             return UsageError("--port takes COM3..COM10, an absolute device path, bluetooth:ADDRESS or irda", Usage());
-        for (const ProfileOverride& o : overrides) host.Override(o.section, o.entry, o.value);
+        for (const ProfileOverride& o : overrides) host.Override(o.key.section, o.key.entry, o.value);
     }
     host.SetVerbose(options.verbose);
     SetHost(&host);

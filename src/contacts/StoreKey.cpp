@@ -1,6 +1,6 @@
 #include "contacts/StoreKey.h"
 
-#include "host/Host.h"
+#include "host/Settings.h"
 #include "base/HexDigit.h"
 
 std::optional<StoreKey> ParseStoreKey(std::string_view hex)
@@ -18,7 +18,7 @@ std::optional<StoreKey> ParseStoreKey(std::string_view hex)
 
 StoreKey LoadStoreKey()
 {
-    const std::string configured = TheHost().GetProfileString(kStoreKeySection, kStoreKeyEntry, kDefaultStoreKeyHex);
-    if (auto key = ParseStoreKey(configured)) return *key;
-    return *ParseStoreKey(kDefaultStoreKeyHex);
+    // Settings hands out 32 hex digits only, the built-in key when the profile's are malformed.
+    if (auto key = ParseStoreKey(Settings::StoreKeyHex())) return *key;
+    return *ParseStoreKey(Settings::kDefaultStoreKeyHex);
 }

@@ -8,11 +8,6 @@
 
 using StoreKey = std::array<uint8_t, 16>;
 
-constexpr const char* kStoreKeySection = "Settings";
-constexpr const char* kStoreKeyEntry = "StoreKey";
-// The built-in key as the profile writes it.
-constexpr const char* kDefaultStoreKeyHex = "7A3C9E51D20B46F88C1E5A9037D4B26F";
-
 // 32 hex digits (either case) -> key; anything else -> nothing.
 std::optional<StoreKey> ParseStoreKey(std::string_view hex);
 

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+#include "host/Settings.h"
+
 CDemoSession::CDemoSession() : m_root(QDir::tempPath() + QStringLiteral("/calyxa-demo-XXXXXX"))
 {
     QDir().mkpath(DocumentsFolder());
@@ -54,8 +56,8 @@ bool CDemoSession::LaunchPhone(QString& error)
         return false;
     }
     QSettings profile(ProfileFile(), QSettings::IniFormat);
-    profile.setValue(QStringLiteral("Ports/COM3"), LinkPath());
-    profile.setValue(QStringLiteral("Settings/Device"), 3);
+    profile.setValue(QString::fromStdString(Settings::PortKey(3).Path()), LinkPath());
+    profile.setValue(QString::fromStdString(Settings::DeviceKey().Path()), 3);
     profile.sync();
     return true;
 }

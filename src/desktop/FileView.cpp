@@ -144,9 +144,9 @@ void CFileView::OpenSelection()
 
 void CFileView::DownloadSelection()
 {
-    std::string folder = RememberedFolder("copy");
+    std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
     if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
-    RememberFolder("copy", folder);
+    RememberFolder(Settings::Folder::Copy, folder);
     DownloadEntries(m_path, folder, SelectedEntries());
 }
 
@@ -162,9 +162,9 @@ void CFileView::AddFiles()
 {
     const std::vector<std::string> paths = TheHost().OpenFileDialog(
         ToGbk(QStringLiteral("添加... ")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true,
-        RememberedFolder("upload"));
+        Settings::RememberedFolder(Settings::Folder::Upload));
     if (paths.empty()) return;
-    RememberFolderOf("upload", paths.front());
+    RememberFolderOf(Settings::Folder::Upload, paths.front());
     UploadFiles(m_path, paths);
     emit Hint(kHintRefresh, QString());
 }

@@ -170,9 +170,9 @@ void CFolderView::ShowContextMenu(const QPoint& pos)
     QAction* refresh = menu.addAction(QStringLiteral("刷新(&R)"));
     QAction* chosen = menu.exec(Tree()->viewport()->mapToGlobal(pos));
     if (chosen && chosen == copy) {
-        std::string folder = RememberedFolder("copy");
+        std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
         if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
-        RememberFolder("copy", folder);
+        RememberFolder(Settings::Folder::Copy, folder);
         DownloadEntries(ItemPath(item->parent()), folder, {{ToGbk(item->text(0)), 1, 0}});
     } else if (chosen == refresh) {
         ReadItem(m_root);

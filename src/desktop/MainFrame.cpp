@@ -28,13 +28,14 @@
 #include "desktop/Pictures.h"
 #include "desktop/WindowPlacement.h"
 #include "host/Host.h"
+#include "host/Settings.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/PageTask.h"
 #include "shell/RememberedFolder.h"
 #include "contacts/NoteDlg.h"
 #include "shell/TrafficIndicator.h"
 #include "link/EnsureConnected.h"
-#include "link/SerialDevicePath.h"
+#include "link/SerialDeviceKind.h"
 
 namespace {
 struct ButtonInfo {
@@ -74,7 +75,7 @@ const char* kFrameStyle =
 QString ConnectionKindName(int device)
 {
     if (device < 3 || device > 10) return QStringLiteral("红外线");
-    switch (SerialDeviceKindOf(SerialDevicePath(device))) {
+    switch (SerialDeviceKindOf(Settings::PortPath(device))) {
     case SerialDeviceKind::Bluetooth: return QStringLiteral("蓝牙");
     case SerialDeviceKind::Usb: return QStringLiteral("USB");
     case SerialDeviceKind::Infrared: return QStringLiteral("红外线");
@@ -172,7 +173,7 @@ void CMainFrame::CreateAddressBar()
     bar->addWidget(label);
     bar->addWidget(m_address);
     addToolBar(Qt::TopToolBarArea, bar);
-    m_typed.Load(TheHost());
+    m_typed.Load();
     FillAddressBar();
     connect(m_address, &ComboBoxEx::addressEntered, this, &CMainFrame::OpenAddress);
 }
@@ -374,9 +375,9 @@ void CMainFrame::UploadCommand()
 {
     const std::vector<std::string> paths = TheHost().OpenFileDialog(
         ToGbk(QStringLiteral("上传文件...")), {{ToGbk(QStringLiteral("所有文件(*.*)")), "*"}}, true,
-        RememberedFolder("upload"));
+        Settings::RememberedFolder(Settings::Folder::Upload));
     if (paths.empty()) return;
-    RememberFolderOf("upload", paths.front());
+    RememberFolderOf(Settings::Folder::Upload, paths.front());
     g_busy = 1;
     UploadFiles(std::nullopt, paths); // into the folder the phone's browsing service starts in
     g_busy = 0;
@@ -417,7 +418,7 @@ void CMainFrame::OpenAddress()
     const std::string address = CTypedUrlList::Normalise(ToGbk(m_address->currentText()));
     if (address.empty()) return;
     m_typed.Add(address);
-    m_typed.Save(TheHost());
+    m_typed.Save();
     FillAddressBar();
     m_address->setEditText(FromGbk(address));
     TheHost().NavigateMain(address);

@@ -1,22 +1,18 @@
 #include "desktop/TypedUrlList.h"
 
 #include "base/TextCompare.h"
-#include "host/Host.h"
+#include "host/Settings.h"
 
-namespace {
-std::string EntryName(int i) { return "url" + std::to_string(i + 1); }
-} // namespace
-
-void CTypedUrlList::Load(Host& host)
+void CTypedUrlList::Load()
 {
-    for (int i = 0; i < kSize; ++i) m_entries[static_cast<size_t>(i)] = host.GetProfileString("TypedURLs", EntryName(i), "");
+    for (int i = 0; i < kSize; ++i) m_entries[static_cast<size_t>(i)] = Settings::TypedUrl(static_cast<size_t>(i));
 }
 
-void CTypedUrlList::Save(Host& host) const
+void CTypedUrlList::Save() const
 {
     for (int i = 0; i < kSize; ++i) {
         const std::string& e = m_entries[static_cast<size_t>(i)];
-        if (!e.empty()) host.WriteProfileString("TypedURLs", EntryName(i), e);
+        if (!e.empty()) Settings::SetTypedUrl(static_cast<size_t>(i), e);
     }
 }
 

@@ -1,16 +1,16 @@
 #pragma once
-// The address bar's typed addresses: 25 entries, most recent first, kept in the profile section
-// TypedURLs as url1 ... url25.
+// The address bar's typed addresses: 25 entries, most recent first, kept in the profile
+// (Settings::TypedUrl).
 #include <array>
 #include <string>
 
-class Host;
+#include "host/Settings.h"
 
 class CTypedUrlList {
 public:
-    static constexpr int kSize = 25;
-    void Load(Host& host);
-    void Save(Host& host) const;
+    static constexpr int kSize = static_cast<int>(Settings::kTypedUrlCount);
+    void Load();
+    void Save() const;
     // Puts the address first; an entry equal to it in any case moves up instead of being repeated.
     void Add(const std::string& address);
     const std::array<std::string, kSize>& Entries() const { return m_entries; }

@@ -6,12 +6,7 @@
 #include <QWidget>
 
 #include "desktop/GbkText.h"
-#include "host/Host.h"
-
-namespace {
-constexpr char kSection[] = "Settings";
-constexpr char kEntry[] = "WindowPlacement";
-} // namespace
+#include "host/Settings.h"
 
 QString WindowPlacement::ToText() const
 {
@@ -40,7 +35,7 @@ std::optional<WindowPlacement> WindowPlacement::FromText(const QString& text)
 
 std::optional<WindowPlacement> StoredWindowPlacement()
 {
-    const auto placement = WindowPlacement::FromText(FromGbk(TheHost().GetProfileString(kSection, kEntry, "")));
+    const auto placement = WindowPlacement::FromText(FromGbk(Settings::WindowPlacement()));
     if (!placement) return std::nullopt;
     // A window left on a screen that is gone opens where a new one would.
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -55,5 +50,5 @@ void StoreWindowPlacement(const QWidget& window)
     const bool maximised = window.isMaximized();
     const WindowPlacement placement{maximised ? window.normalGeometry() : window.geometry(), maximised};
     if (!placement.normal.isValid()) return;
-    TheHost().WriteProfileString(kSection, kEntry, ToGbk(placement.ToText()));
+    Settings::SetWindowPlacement(ToGbk(placement.ToText()));
 }

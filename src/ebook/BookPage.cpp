@@ -52,9 +52,9 @@ int CBookPage::ChooseBook()
     std::vector<FileFilter> filters{{"文本文件(*.txt)", "*.txt"}};
     if (merge) filters.push_back({"网页文件(*.htm;*.html)", "*.htm;*.html"});
     const std::vector<std::string> paths =
-        TheHost().OpenFileDialog("请选择要制作成电子书的文本文件", filters, merge, RememberedFolder(GetKey()));
+        TheHost().OpenFileDialog("请选择要制作成电子书的文本文件", filters, merge, Settings::RememberedFolder(Settings::Folder::Book));
     if (paths.empty()) return 0;
-    RememberFolderOf(GetKey(), paths.front());
+    RememberFolderOf(Settings::Folder::Book, paths.front());
     m_bookPath.clear();
     for (const std::string& p : paths) m_bookPath += (m_bookPath.empty() ? "" : "|") + p;
     m_unitCount = m_charCount = m_archiveSize = m_pageCount = m_fileSize = m_volumeCount = 0;
@@ -88,7 +88,7 @@ void CBookPage::PrepareBook(bool upload)
 void CBookPage::BuildArchive(const std::vector<uint16_t>& units, bool upload)
 {
     const BookVolumes book =
-        BuildBookVolumes(BookNameOf(m_bookPath), TheHost().LocalTime(), units, ConfiguredMaxJarBytes());
+        BuildBookVolumes(BookNameOf(m_bookPath), TheHost().LocalTime(), units, Settings::MaxJarBytes());
     switch (book.result) {
     case ArchiveResult::NoRegion:
         return;

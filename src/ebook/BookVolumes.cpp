@@ -70,13 +70,6 @@ private:
 };
 } // namespace
 
-size_t ConfiguredMaxJarBytes()
-{
-    const int value = TheHost().GetProfileInt("Settings", "MaxJarBytes", static_cast<int>(kDefaultMaxJarBytes));
-    if (value <= 0) return kDefaultMaxJarBytes;
-    return std::clamp(static_cast<size_t>(value), kMinMaxJarBytes, kMaxMaxJarBytes);
-}
-
 BookVolumes BuildBookVolumes(const std::string& bookName, const SystemTime& now, const std::vector<uint16_t>& units,
                              size_t maxJarBytes)
 {

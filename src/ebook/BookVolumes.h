@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "ebook/BookArchive.h"
+#include "host/Settings.h"
 
-constexpr size_t kDefaultMaxJarBytes = 64000;
-// Below this a volume would hold little more than the reader; above it no phone of the family goes.
-constexpr size_t kMinMaxJarBytes = 16000;
-constexpr size_t kMaxMaxJarBytes = size_t(kArchivePages) * 4096;
-
-// The profile's limit, clamped to the range above.
-size_t ConfiguredMaxJarBytes();
+using Settings::kDefaultMaxJarBytes;
+using Settings::kMaxMaxJarBytes;
+using Settings::kMinMaxJarBytes;
+static_assert(kMaxMaxJarBytes == size_t(kArchivePages) * 4096, "the profile's limit is the archive's");
 
 struct BookVolume {
     std::string bytes;     // the archive

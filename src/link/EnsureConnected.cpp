@@ -2,7 +2,7 @@
 
 #include "host/Host.h"
 #include "host/LastError.h"
-#include "link/SerialBaudRate.h"
+#include "host/Settings.h"
 
 std::atomic<int> g_connecting{0};
 std::atomic<int> g_connectedDevice{0};
@@ -20,9 +20,9 @@ bool EnsureConnected()
     bool ok = link.IsAlive();
     if (!ok) {
         TheHost().ReportLink(LinkReport::Connecting, 0);
-        const int device = TheHost().GetProfileInt("Settings", "Device", 0);
+        const int device = Settings::Device();
         g_connectedDevice = device;
-        if (device >= 3 && device <= 10) ok = link.Connect(kTransportSerial, device, ConfiguredBaudRate(), ConfiguredFlowControl());
+        if (Settings::IsSerialPort(device)) ok = link.Connect(kTransportSerial, device, Settings::BaudRate(), Settings::FlowControl());
         else ok = link.Connect(kTransportInfrared, 0, 0);
         const unsigned long error = ok ? 0 : GetLastError();
         TheHost().ReportLink(ok ? LinkReport::Connected : LinkReport::ConnectFailed, error);

@@ -2,12 +2,12 @@
 
 #include "host/BluetoothAddress.h"
 #include "link/BluetoothChannel.h"
-#include "link/SerialDevicePath.h"
+#include "host/Settings.h"
 #include "link/SerialPort.h"
 
 std::unique_ptr<CPhoneChannel> OpenPortChannel(int port, int baud, bool flowControl)
 {
     std::string address;
-    if (ParseBluetoothPort(SerialDevicePath(port), address)) return OpenBluetoothChannel(address);
+    if (ParseBluetoothPort(Settings::PortPath(port), address)) return OpenBluetoothChannel(address);
     return std::make_unique<CSerialPort>(port, baud, flowControl);
 }

@@ -14,7 +14,7 @@
 #include "host/PortHolder.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
-#include "link/SerialDevicePath.h"
+#include "host/Settings.h"
 
 namespace {
 speed_t SpeedOf(int baud)
@@ -68,7 +68,7 @@ void SetNonBlocking(int fd)
 CSerialPort::CSerialPort(int port, int baud, bool flowControl)
 {
     m_boundedWrites = true;
-    const std::string path = SerialDevicePath(port);
+    const std::string path = Settings::PortPath(port);
     if (path.empty()) {
         SetLastError(kErrorFileNotFound);
         return;

@@ -7,7 +7,7 @@
 
 class CSerialPort : public CPhoneChannel {
 public:
-    // Opens COM<port> (its device path from SerialDevicePath) at the given rate: raw 8N1, RTS/CTS
+    // Opens COM<port> (its device path from Settings::PortPath) at the given rate: raw 8N1, RTS/CTS
     // hardware flow control unless switched off, DTR and RTS raised, exclusively. IsOpen() tells
     // whether it worked; the last error why (5 when another program holds the port).
     CSerialPort(int port, int baud, bool flowControl = true);

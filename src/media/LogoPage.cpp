@@ -31,7 +31,7 @@ const MediaTexts& PictureTexts()
     return texts;
 }
 
-CLogoPage::CLogoPage() : CMediaPage(PictureTexts(), "图片", "选择图片所在目录") {}
+CLogoPage::CLogoPage() : CMediaPage(PictureTexts(), "图片", "选择图片所在目录", Settings::Folder::Logo) {}
 
 int CLogoPage::HandleLink(const std::string& params, const FormData&)
 {

@@ -1,15 +1,13 @@
 #include "media/MediaCatalogue.h"
 
-#include "host/Host.h"
-#include "media/HelpPage.h"
+#include "host/Settings.h"
 
 std::string PictureCatalogueUrl()
 {
-    return TheHost().GetProfileString("Settings", "PictureCatalogue", std::string("http://") + kMakerSite + "/t610/logo.asp");
+    return Settings::PictureCatalogue();
 }
 
 std::string RingtoneCatalogueUrl()
 {
-    return TheHost().GetProfileString("Settings", "RingtoneCatalogue",
-                                      std::string("http://") + kMakerSite + "/t610/ringtone.asp");
+    return Settings::RingtoneCatalogue();
 }

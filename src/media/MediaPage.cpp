@@ -14,8 +14,8 @@ namespace {
 enum FileCommand { kNone = 0, kSave = 1000, kUpload, kRemove };
 } // namespace
 
-CMediaPage::CMediaPage(const MediaTexts& texts, const char* noun, const char* folderPrompt)
-    : m_texts(texts), m_noun(noun), m_folderPrompt(folderPrompt)
+CMediaPage::CMediaPage(const MediaTexts& texts, const char* noun, const char* folderPrompt, Settings::Folder folderPurpose)
+    : m_texts(texts), m_noun(noun), m_folderPrompt(folderPrompt), m_folderPurpose(folderPurpose)
 {
 }
 
@@ -40,12 +40,12 @@ int CMediaPage::HandleViewOrPageLink(const std::string& params, int perPage)
             m_page = 1;
             return 1;
         case 1: {
-            std::string folder = m_folder.empty() ? RememberedFolder(GetKey()) : m_folder;
+            std::string folder = m_folder.empty() ? Settings::RememberedFolder(m_folderPurpose) : m_folder;
             if (!TheHost().ChooseFolder(m_folderPrompt, folder)) {
                 m_folder.clear();
                 return 0;
             }
-            RememberFolder(GetKey(), folder);
+            RememberFolder(m_folderPurpose, folder);
             if (folder.empty() || folder.back() != '/') folder += '/';
             m_folder = folder;
             m_page = 1;

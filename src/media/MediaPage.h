@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Settings.h"
 #include "media/MediaTransfer.h"
 #include "shell/PageModule.h"
 
@@ -19,7 +20,7 @@ public:
 
 protected:
     // noun: what the menu names ("图片"); folderPrompt: the title of the folder dialog.
-    CMediaPage(const MediaTexts& texts, const char* noun, const char* folderPrompt);
+    CMediaPage(const MediaTexts& texts, const char* noun, const char* folderPrompt, Settings::Folder folderPurpose);
 
     // "index=0" the favourites, "index=1" a folder the user chooses, "menu=N" a page turned (perPage
     // files a page). The link's answer (1: render anew), or -1 for any other link.
@@ -41,4 +42,5 @@ protected:
 private:
     std::string m_noun;
     const char* m_folderPrompt;
+    Settings::Folder m_folderPurpose; // where its folder choice is remembered
 };

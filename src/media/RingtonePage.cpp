@@ -22,7 +22,7 @@ const MediaTexts& RingtoneTexts()
     return texts;
 }
 
-CRingtonePage::CRingtonePage() : CMediaPage(RingtoneTexts(), "铃声", "选择铃声所在目录") {}
+CRingtonePage::CRingtonePage() : CMediaPage(RingtoneTexts(), "铃声", "选择铃声所在目录", Settings::Folder::Ringtone) {}
 
 int CRingtonePage::HandleLink(const std::string& params, const FormData&)
 {

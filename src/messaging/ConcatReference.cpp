@@ -1,13 +1,13 @@
 #include "messaging/ConcatReference.h"
 
-#include "host/Host.h"
+#include "host/Settings.h"
 #include "base/OctetReader.h"
 
 uint8_t NextConcatReference()
 {
-    const int last = TheHost().GetProfileInt("Settings", "SmsReference", 0);
+    const int last = Settings::SmsReference();
     const int next = last >= 1 && last < 255 ? last + 1 : 1;
-    TheHost().WriteProfileInt("Settings", "SmsReference", next);
+    Settings::SetSmsReference(next);
     return static_cast<uint8_t>(next);
 }
 

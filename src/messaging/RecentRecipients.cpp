@@ -2,20 +2,16 @@
 
 #include <strings.h>
 
-#include "host/Host.h"
-
-namespace {
-std::string EntryName(size_t i) { return "num" + std::to_string(i + 1); }
-} // namespace
+#include "host/Settings.h"
 
 void CRecentRecipients::Load()
 {
-    for (size_t i = 0; i < kCount; ++i) m_entries[i] = TheHost().GetProfileString("Recipients", EntryName(i), "");
+    for (size_t i = 0; i < kCount; ++i) m_entries[i] = Settings::Recipient(i);
 }
 
 void CRecentRecipients::Save() const
 {
-    for (size_t i = 0; i < kCount; ++i) TheHost().WriteProfileString("Recipients", EntryName(i), m_entries[i]);
+    for (size_t i = 0; i < kCount; ++i) Settings::SetRecipient(i, m_entries[i]);
 }
 
 void CRecentRecipients::Add(const std::string& number)

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "host/Settings.h"
+
 class CRecentRecipients {
 public:
-    static constexpr size_t kCount = 25;
+    static constexpr size_t kCount = Settings::kRecipientCount;
 
     void Load();
     void Save() const;

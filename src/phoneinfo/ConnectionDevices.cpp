@@ -11,7 +11,7 @@
 #include "host/CodePage.h"
 #include "host/Host.h"
 #include "host/LastError.h"
-#include "link/SerialDevicePath.h"
+#include "host/Settings.h"
 #include "link/SerialPort.h"
 #include "base/UrlDecode.h"
 #include "base/AtoL.h"
@@ -23,7 +23,7 @@ constexpr int kProbeBaud = 1200;
 std::string SerialPortKind(int port)
 {
     char resolved[PATH_MAX];
-    const std::string path = SerialDevicePath(port);
+    const std::string path = Settings::PortPath(port);
     std::string address;
     if (ParseBluetoothPort(path, address)) {
         PairedPhone phone;
@@ -39,7 +39,7 @@ int SerialPortState(int port)
 {
     // A Bluetooth phone is not paged for the page: BlueZ says whether it can be used.
     std::string address;
-    if (ParseBluetoothPort(SerialDevicePath(port), address))
+    if (ParseBluetoothPort(Settings::PortPath(port), address))
         return CheckBluetoothPhone(address) == BluetoothState::Ready ? 2 : -1;
     const CSerialPort probe(port, kProbeBaud);
     if (probe.IsOpen()) return 0;
@@ -73,13 +73,11 @@ int StorePortPaths(const FormData& form)
         if (port < kFirstSerialPort || port > kLastSerialPort) continue;
         // A browser posts spaces as "+"; a device path has none, so "+" stays what it is.
         std::string path = UrlDecode(field.substr(eq + 1));
-        if (path.empty()) path = DefaultSerialDevicePath(static_cast<int>(port));
+        if (path.empty()) path = Settings::DefaultPortPath(static_cast<int>(port));
         if (!IsDevicePath(path)) continue;
         std::string address;
         if (ParseBluetoothPort(path, address)) path = kBluetoothPortPrefix + address;
-        char entry[16];
-        std::snprintf(entry, sizeof entry, "COM%ld", port);
-        TheHost().WriteProfileString("Ports", entry, path);
+        Settings::SetPortPath(static_cast<int>(port), path);
         ++stored;
     }
     return stored;

@@ -3,10 +3,11 @@
 // path each stands for (profile section "Ports") and whether it can be opened now.
 #include <string>
 
+#include "host/Settings.h"
 #include "shell/PageModule.h"
 
-constexpr int kFirstSerialPort = 3;
-constexpr int kLastSerialPort = 10;
+using Settings::kFirstSerialPort;
+using Settings::kLastSerialPort;
 
 // 0 the port opens (it is closed again at once), 1 another program holds it, -1 anything else
 // (no such device, no mapping, a Bluetooth phone that is not paired or no adapter); 2 a paired

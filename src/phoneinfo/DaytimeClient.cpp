@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "host/Host.h"
+#include "host/Settings.h"
 
 namespace {
 // getaddrinfo cannot be given a time-out; it runs on a thread of its own that may outlive the
@@ -111,10 +112,8 @@ std::string Receive(int fd, int timeoutMs, uint32_t& arrivalTick)
 DaytimeServer ConfiguredDaytimeServer()
 {
     DaytimeServer server;
-    server.host = TheHost().GetProfileString(kTimeServerSection, kTimeServerEntry, kDefaultTimeServer);
-    server.port = TheHost().GetProfileInt(kTimeServerSection, kTimePortEntry, kDefaultTimePort);
-    if (server.host.empty()) server.host = kDefaultTimeServer;
-    if (server.port <= 0 || server.port > 65535) server.port = kDefaultTimePort;
+    server.host = Settings::TimeServer();
+    server.port = Settings::TimePort();
     return server;
 }
 

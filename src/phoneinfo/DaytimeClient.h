@@ -12,14 +12,7 @@ struct DaytimeServer {
     int receiveTimeoutMs = 5000;
 };
 
-// The profile entries naming the server, with their defaults.
-constexpr const char* kTimeServerSection = "Settings";
-constexpr const char* kTimeServerEntry = "TimeServer";
-constexpr const char* kTimePortEntry = "TimePort";
-constexpr const char* kDefaultTimeServer = "time.nist.gov";
-constexpr int kDefaultTimePort = 13;
-
-// The server named by the profile.
+// The server named by the profile (Settings::TimeServer and TimePort).
 DaytimeServer ConfiguredDaytimeServer();
 
 // True for a server on this machine ("localhost", 127.x.x.x, ::1): it needs no internet connection.

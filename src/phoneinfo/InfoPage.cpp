@@ -3,7 +3,7 @@
 
 #include "host/CodePage.h"
 #include "host/Host.h"
-#include "link/SerialDevicePath.h"
+#include "host/Settings.h"
 #include "phoneinfo/ClockSync.h"
 #include "phoneinfo/ConnectionDevices.h"
 #include "phoneinfo/DeviceSetting.h"
@@ -21,7 +21,7 @@ CInfoPage::CInfoPage() : m_server(ConfiguredDaytimeServer())
 {
     for (unsigned page = kInfoBasic; page <= kInfoTime; ++page) m_data.Reset(page);
     // A first start opens on the connection device.
-    m_index = TheHost().GetProfileInt(kDeviceSection, kDeviceEntry, -1) == -1 ? kInfoDevice : kInfoBasic;
+    m_index = Settings::ChosenDevice().value_or(-1) == -1 ? kInfoDevice : kInfoBasic;
 }
 
 CInfoPage::~CInfoPage() = default;
@@ -78,7 +78,7 @@ int CInfoPage::Synchronise(const FormData& form)
 int CInfoPage::StoreDevice(const FormData& form)
 {
     StorePortPaths(form);
-    TheHost().WriteProfileInt(kDeviceSection, kDeviceEntry, ParseDeviceSetting(form));
+    Settings::SetDevice(ParseDeviceSetting(form));
     return 1;
 }
 
@@ -190,9 +190,9 @@ void CInfoPage::GetDeviceValue(int item, Variant& result) const
         case 1: result.SetText(p.address); break;
         default: result.SetInt(p.connected ? 1 : 0); break;
         }
-    } else if (item == 0) result.SetInt(TheHost().GetProfileInt(kDeviceSection, kDeviceEntry, -1));
+    } else if (item == 0) result.SetInt(Settings::ChosenDevice().value_or(-1));
     else if (item >= 100 + kFirstSerialPort && item <= 100 + kLastSerialPort)
-        result.SetText(SerialDevicePath(item - 100));
+        result.SetText(Settings::PortPath(item - 100));
     else if (item >= 200 + kFirstSerialPort && item <= 200 + kLastSerialPort)
         result.SetText(SerialPortKind(item - 200));
     else if (item >= 1 && item < 100) result.SetInt(SerialPortState(item));

@@ -161,19 +161,19 @@ TEST_F(DesktopTest, FolderChoicesStartWhereTheUserLastChose)
     host.openFileHook = nullptr;
     QTemporaryDir copies, uploads;
     // Each purpose keeps its own folder in the profile.
-    RememberFolder("copy", ToGbk(copies.path()) + "/");
-    RememberFolderOf("upload", ToGbk(uploads.path()) + "/a.jpg");
+    RememberFolder(Settings::Folder::Copy, ToGbk(copies.path()) + "/");
+    RememberFolderOf(Settings::Folder::Upload, ToGbk(uploads.path()) + "/a.jpg");
     EXPECT_EQ(FromGbk(host.GetProfileString("Folders", "copy", "")), copies.path());
-    EXPECT_EQ(FromGbk(RememberedFolder("upload")), uploads.path());
-    EXPECT_EQ(RememberedFolder("book"), "");
+    EXPECT_EQ(FromGbk(Settings::RememberedFolder(Settings::Folder::Upload)), uploads.path());
+    EXPECT_EQ(Settings::RememberedFolder(Settings::Folder::Book), "");
     // The real dialogs open there.
     EXPECT_EQ(DirectoryOfNextFileDialog([&] {
-                  std::string folder = RememberedFolder("copy");
+                  std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
                   EXPECT_FALSE(host.ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder));
               }),
               copies.path());
     EXPECT_EQ(DirectoryOfNextFileDialog([&] {
-                  EXPECT_TRUE(host.OpenFileDialog(ToGbk(QStringLiteral("上传文件...")), {}, true, RememberedFolder("upload")).empty());
+                  EXPECT_TRUE(host.OpenFileDialog(ToGbk(QStringLiteral("上传文件...")), {}, true, Settings::RememberedFolder(Settings::Folder::Upload)).empty());
               }),
               uploads.path());
     host.folderHook = folderHook;

@@ -118,11 +118,11 @@ TEST(BookVolumes, NamesSortInOrderAndTheLimitIsASetting)
     EXPECT_NE(BookManifest("书", 3, 12).find("MIDlet-Name: \xE4\xB9\xA6 03\r\n"), std::string::npos); // UTF-8
 
     ScopedTestHost t;
-    EXPECT_EQ(ConfiguredMaxJarBytes(), 64000u);
+    EXPECT_EQ(Settings::MaxJarBytes(), 64000u);
     t.host.WriteProfileInt("Settings", "MaxJarBytes", 100000);
-    EXPECT_EQ(ConfiguredMaxJarBytes(), 100000u);
+    EXPECT_EQ(Settings::MaxJarBytes(), 100000u);
     t.host.WriteProfileInt("Settings", "MaxJarBytes", 10);
-    EXPECT_EQ(ConfiguredMaxJarBytes(), kMinMaxJarBytes);
+    EXPECT_EQ(Settings::MaxJarBytes(), kMinMaxJarBytes);
 }
 
 } // namespace

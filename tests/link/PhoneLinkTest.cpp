@@ -14,7 +14,8 @@
 #include "TestHost.h"
 #include "host/LastError.h"
 #include "link/EnsureConnected.h"
-#include "link/SerialDevicePath.h"
+#include "host/Settings.h"
+#include "link/SerialDeviceKind.h"
 #include "link/SerialPort.h"
 
 namespace {
@@ -95,13 +96,13 @@ TEST(PhoneLink, IsAliveTriesTwiceBeforeGivingUp)
 TEST(SerialDevicePath, DefaultsAndProfileEntries)
 {
     ScopedTestHost t;
-    EXPECT_EQ(SerialDevicePath(3), "/dev/rfcomm0");
-    EXPECT_EQ(SerialDevicePath(4), "/dev/ttyACM0");
-    EXPECT_EQ(SerialDevicePath(5), "/dev/ttyUSB0");
-    EXPECT_EQ(SerialDevicePath(10), "/dev/ttyS1");
-    EXPECT_EQ(SerialDevicePath(2), "");
+    EXPECT_EQ(Settings::PortPath(3), "/dev/rfcomm0");
+    EXPECT_EQ(Settings::PortPath(4), "/dev/ttyACM0");
+    EXPECT_EQ(Settings::PortPath(5), "/dev/ttyUSB0");
+    EXPECT_EQ(Settings::PortPath(10), "/dev/ttyS1");
+    EXPECT_EQ(Settings::PortPath(2), "");
     t.host.profile["Ports"]["COM7"] = "/dev/pts/9";
-    EXPECT_EQ(SerialDevicePath(7), "/dev/pts/9");
+    EXPECT_EQ(Settings::PortPath(7), "/dev/pts/9");
 }
 
 // The status bar names a port by what its entry leads to, not every port "Bluetooth".
