@@ -10,8 +10,8 @@
 
 #include "backup/Backup.h"
 #include "backup/DeviceInfo.h"
-#include "contacts/CardPage.h"
-#include "contacts/Phonebook.h"
+#include "contacts/PhonebookKind.h"
+#include "contacts/SyncTexts.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncPair.h"
 #include "filemanager/PhoneFolderReader.h"
@@ -246,24 +246,27 @@ bool CRestore::PlanFolder(const std::string& local, const std::string& phoneFold
     return true;
 }
 
-RestoreError CRestore::Apply()
+RestoreError CRestore::Apply(TransferQuestions& questions)
 {
     const RestoreError e = ApplyRecords();
-    return e == RestoreError::None ? ApplyFiles() : e;
+    return e == RestoreError::None ? ApplyFiles(questions) : e;
 }
 
 RestoreError CRestore::ApplyRecords()
 {
     if (!m_toPhone.empty()) {
-        // a card page of its own for the copy; the program's phonebook stays the published one
-        const auto* published = g_phonebook;
-        int copied = 0;
-        {
-            CCardPage page;
-            copied = page.CopyPairsToPhone(std::move(m_toPhone));
+        // the copy a check's differences take: a pair with the phone's card of the same LUID
+        // updates that record (merged over its text), one without adds a record
+        if (!EnsureConnected()) return RestoreError::Phone;
+        std::vector<SyncPair*> pairs;
+        for (const auto& pair : m_toPhone) pairs.push_back(pair.get());
+        SyncObserver quiet;
+        CSyncService service(TheLink(), PhonebookStoreKind());
+        const SyncResult<void> copied = service.CopyToPhone(pairs, quiet, [](SyncPair&) {});
+        if (!copied) {
+            ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));
+            return RestoreError::Phone;
         }
-        g_phonebook = published;
-        if (!copied) return RestoreError::Phone;
         m_toPhone.clear();
     }
     if (!m_toLocal.empty()) {
@@ -289,7 +292,7 @@ RestoreError CRestore::ApplyRecords()
     return RestoreError::None;
 }
 
-RestoreError CRestore::ApplyFiles()
+RestoreError CRestore::ApplyFiles(TransferQuestions& questions)
 {
     for (const UploadFolder& u : m_uploads) {
         // the phone folder is made when it is missing
@@ -298,7 +301,7 @@ RestoreError CRestore::ApplyFiles()
         if (!link.OpenObex(kObexFolderBrowsing)) return RestoreError::Phone;
         const bool there = link.SetFolder(u.phoneFolder, false) || link.SetFolder(u.phoneFolder, true);
         if (link.IsConnected()) link.CloseObex();
-        if (!there || !UploadFiles(u.phoneFolder, u.locals)) return RestoreError::Phone;
+        if (!there || !UploadFiles(u.phoneFolder, u.locals, questions)) return RestoreError::Phone;
     }
     m_uploads.clear();
     return RestoreError::None;

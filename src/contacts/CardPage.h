@@ -22,11 +22,8 @@ public:
     int GetFieldCount() override;
     std::string GetFieldLabel(int i) override;
     std::unique_ptr<CVObject> EditObject(const CVObject* object) override;
-    bool OpenStore(CRecordFile& file, bool mirror, bool readOnly) override;
     std::string GetKindName() override;
-    std::unique_ptr<CVObject> NewObject() override;
-    int GetStoreIndex() override;
-    std::string PhoneTextStoreName() override;
+    SyncStoreKind StoreKind() override;
     bool IsCellMarkup(int column) override;
 
     // Page tasks of the import and export commands (CardPageCsv.cpp).
