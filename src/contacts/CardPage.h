@@ -30,7 +30,7 @@ public:
     int ImportCsv();
     int ExportCsv();
 
-    CVCard* Card(size_t i) const { return static_cast<CVCard*>(ItemAt(i)); }
+    CVCard* Card(size_t i) const { return static_cast<CVCard*>(Item(i)); }
 
     int m_collapsed = 1;
     std::string m_search;

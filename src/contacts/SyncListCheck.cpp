@@ -24,8 +24,8 @@ int CSyncListPage::CheckSync()
     }
 
     std::vector<CVObject*> local;
-    for (const auto& item : Items())
-        local.push_back(static_cast<CVObject*>(item.get()));
+    for (size_t i = 0; i < Items().size(); ++i)
+        local.push_back(Item(i));
     ClearPairs();
     m_pairs = CSyncService::Compare(local, std::move(*phone));
     for (auto& pair : m_pairs) pair->id = m_nextId++;

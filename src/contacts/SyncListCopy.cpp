@@ -55,7 +55,7 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
     CSyncService service(TheLink(), StoreKind());
     const SyncResult<void> copied =
         service.CopyToLocal(pairs, observer, [this](SyncPair& pair, std::unique_ptr<CVObject> added) {
-            if (added) AddItem(std::move(added));
+            if (added) AddObject(std::move(added));
             DeletePair(&pair);
         });
     if (!copied) {

@@ -57,18 +57,18 @@ void CSyncListPage::DeletePair(const SyncPair* pair)
     std::erase_if(m_pairs, [pair](const std::unique_ptr<SyncPair>& owned) { return owned.get() == pair; });
 }
 
-int32_t CSyncListPage::ItemId(const CListItem* item)
+int32_t CSyncListPage::ItemId(const CVObject* object)
 {
-    auto [it, added] = m_ids.try_emplace(item, m_nextId);
+    auto [it, added] = m_ids.try_emplace(object, m_nextId);
     if (added) ++m_nextId;
     return it->second;
 }
 
 CVObject* CSyncListPage::FindItem(int32_t id)
 {
-    for (const auto& item : Items()) {
-        auto it = m_ids.find(item.get());
-        if (it != m_ids.end() && it->second == id) return static_cast<CVObject*>(item.get());
+    for (size_t i = 0; i < Items().size(); ++i) {
+        auto it = m_ids.find(Item(i));
+        if (it != m_ids.end() && it->second == id) return Item(i);
     }
     return nullptr;
 }
@@ -80,10 +80,20 @@ SyncPair* CSyncListPage::FindPair(int32_t id)
     return nullptr;
 }
 
-void CSyncListPage::DeleteObject(CVObject* item)
+CListItem* CSyncListPage::AddObject(std::unique_ptr<CVObject> object, bool inFront)
 {
-    m_ids.erase(item);
-    DeleteItem(item);
+    auto item = std::make_unique<CObjectItem>(std::move(object));
+    return inFront ? AddItemInFront(std::move(item)) : AddItem(std::move(item));
+}
+
+void CSyncListPage::DeleteObject(CVObject* object)
+{
+    m_ids.erase(object);
+    for (const auto& item : Items())
+        if (ObjectOf(item.get()) == object) {
+            DeleteItem(item.get());
+            return;
+        }
 }
 
 // ---- items and the local store ----
@@ -99,7 +109,7 @@ void CSyncListPage::ResetData()
     SyncResult<ObjectList> objects = CSyncService(TheLink(), StoreKind()).ReadLocal();
     if (objects) {
         for (auto& object : *objects)
-            AddItem(std::move(object));
+            AddObject(std::move(object));
     } else {
         ShowWarning(SyncFailureText(objects.error(), "读取本地" + GetKindName() + "失败。"));
     }
@@ -244,7 +254,8 @@ int CSyncListPage::AddRecord()
         ShowWarning("添加记录失败。");
         return 0;
     }
-    const CListItem* item = AddItemInFront(std::move(object));
+    CVObject* added = object.get();
+    const CListItem* item = AddObject(std::move(object), true);
     // The new item goes where the current sort and search put it (not shown when the search
     // does not match it), as a rebuilt list would have it.
     RebuildList();
@@ -252,7 +263,7 @@ int CSyncListPage::AddRecord()
     const auto at = std::find(listed.begin(), listed.end(), item);
     if (at != listed.end())
         TheHost().CallPageScript(PageView::Main, "aR",
-                                 {ScriptArg::Int(ItemId(item)), ScriptArg::Int(static_cast<int32_t>(at - listed.begin()))});
+                                 {ScriptArg::Int(ItemId(added)), ScriptArg::Int(static_cast<int32_t>(at - listed.begin()))});
     TheHost().CallPageScript(PageView::Main, "sS", {});
     return 0;
 }

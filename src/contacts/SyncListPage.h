@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "contacts/ObjectItem.h"
 #include "contacts/SyncPair.h"
 #include "contacts/SyncService.h"
 #include "contacts/VObject.h"
@@ -54,11 +55,13 @@ public:
     std::unique_ptr<CVObject> NewObject() { return StoreKind().make(); }
 
     // The row identifier of an item (unique among the page's items for the page's life).
-    int32_t ItemId(const CListItem* item);
+    int32_t ItemId(const CVObject* object);
     CVObject* FindItem(int32_t id);
     SyncPair* FindPair(int32_t id);
-    CVObject* Item(size_t i) const { return static_cast<CVObject*>(ItemAt(i)); }
-    CVObject* Listed(size_t i) const { return static_cast<CVObject*>(ListedAt(i)); }
+    CVObject* Item(size_t i) const { return ObjectOf(ItemAt(i)); }
+    CVObject* Listed(size_t i) const { return ObjectOf(ListedAt(i)); }
+    // Adds the object as a new item (at the end, or in front); answers the item.
+    CListItem* AddObject(std::unique_ptr<CVObject> object, bool inFront = false);
     const std::vector<std::unique_ptr<SyncPair>>& Pairs() const { return m_pairs; }
 
     int m_syncing = 0;
@@ -78,6 +81,6 @@ private:
     int DeletePairs(const std::vector<int32_t>& ids);
 
     std::vector<std::unique_ptr<SyncPair>> m_pairs;
-    std::unordered_map<const CListItem*, int32_t> m_ids;
+    std::unordered_map<const CVObject*, int32_t> m_ids;
     int32_t m_nextId = 1;
 };

@@ -69,7 +69,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     SaveScreenshot(&app->Frame(), "phonebook-2-list");
 
     // Search for part of the first contact's mobile number.
-    const std::string cell = static_cast<CVCard*>(Page().ListedAt(0))->TelCell;
+    const std::string cell = static_cast<CVCard*>(Page().Listed(0))->TelCell;
     ASSERT_GE(cell.size(), 4u);
     const QString part = FromGbk(cell.substr(cell.size() - 4));
     Search(part);
