@@ -160,10 +160,10 @@ int main(int argc, char** argv)
         ReadPhoneFolder("/", listing);
         fmSetup = Seconds(start);
         start = Clock::now();
-        UploadFiles(std::string("/"), {work + "/up/fm.bin"});
+        UploadFiles(std::string("/"), {work + "/up/fm.bin"}, HostQuestions());
         fmUp = Seconds(start);
         start = Clock::now();
-        const bool got = DownloadEntries("/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}});
+        const bool got = DownloadEntries("/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}}, HostQuestions());
         fmDown = Seconds(start);
         TheLink().Disconnect();
         if (!got || ReadAll(work + "/down/fm.bin") != data) {

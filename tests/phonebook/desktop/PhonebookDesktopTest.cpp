@@ -155,7 +155,7 @@ TEST_F(PhonebookDesktop, ListOfAThousandContacts)
             card->TelCell = "139" + std::to_string(10000000 + i);
             card->Email = "p" + std::to_string(i) + "@example.com";
             ASSERT_TRUE(page.AppendObject(store, *card));
-            page.AddItem(std::move(card));
+            page.AddObject(std::move(card));
         }
     }
     page.RebuildList();
