@@ -152,7 +152,10 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
     }
     if (m_parts.contactsToLocal) {
         CardList local;
-        if (!ReadLocalContacts(local)) return RestoreError::Local;
+        if (LinkResult<void> read = ReadLocalContacts(local); !read) {
+            ShowWarning(ContactStoreText(ContactStoreStep::kReadLocal, read.error()));
+            return RestoreError::Local;
+        }
         for (const auto& card : m_cards) {
             bool equal = false;
             for (const auto& l : local) equal = equal || l->Compare(*card) == 0;
@@ -270,8 +273,10 @@ RestoreError CRestore::ApplyRecords()
         m_toPhone.clear();
     }
     if (!m_toLocal.empty()) {
-        size_t added = 0;
-        if (!AddLocalContacts(m_toLocal, added)) return RestoreError::Local;
+        if (LinkResult<size_t> added = AddLocalContacts(m_toLocal); !added) {
+            ShowWarning(ContactStoreText(ContactStoreStep::kAddLocal, added.error()));
+            return RestoreError::Local;
+        }
         m_toLocal.clear();
     }
     if (!m_toArchive.empty()) {

@@ -68,7 +68,12 @@ int Export(CliContext& context)
     if (format != "vcard" && format != "csv") return UsageError("contacts export: --format takes vcard or csv", kHelp);
 
     CardList cards;
-    if (!(from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards))) return kExitFailure;
+    if (LinkResult<void> read = from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards); !read) {
+        const std::string said =
+            ContactStoreText(from == "phone" ? ContactStoreStep::kReadPhone : ContactStoreStep::kReadLocal, read.error());
+        if (!said.empty()) PrintError(said);
+        return kExitFailure;
+    }
     if (!WriteOutputFile(file, format == "csv" ? WriteContactCsv(cards) : WriteVCard3(cards))) return kExitFailure;
     if (context.json) std::printf("{\"contacts\":%zu}\n", cards.size());
     else std::printf("%zu contacts written to %s\n", cards.size(), file.c_str());
@@ -102,7 +107,12 @@ int Import(CliContext& context)
 
     size_t added = 0;
     if (to == "local") {
-        if (!AddLocalContacts(cards, added)) return kExitFailure;
+        LinkResult<size_t> stored = AddLocalContacts(cards);
+        if (!stored) {
+            PrintError(ContactStoreText(ContactStoreStep::kAddLocal, stored.error()));
+            return kExitFailure;
+        }
+        added = *stored;
     } else {
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();
