@@ -25,6 +25,7 @@
 #include "PeerPairing.h"
 #include "ThrottledLine.h"
 #include "filemanager/PhoneFolderReader.h"
+#include "filemanager/TransferQuestions.h"
 #include "filemanager/Transfers.h"
 #include "link/EnsureConnected.h"
 #include "link/SerialPort.h"
@@ -80,13 +81,13 @@ int main(int argc, char** argv)
 
     Pairs upWhole, upTransfer, downWhole, downTransfer;
     for (int round = 0; round < rounds; ++round) {
-        const double fmUp = fileManager([&] { return UploadFiles(std::string("/"), {work + "/up/fm.bin"}); });
+        const double fmUp = fileManager([&] { return UploadFiles(std::string("/"), {work + "/up/fm.bin"}, HostQuestions()); });
         std::ofstream(folder + "/peer.bin", std::ios::binary) << data;
         const double peerUp = obexftp("-p peer.bin");
         std::filesystem::remove(folder + "/peer.bin");
         std::filesystem::remove(work + "/down/fm.bin");
         const double fmDown = fileManager([&] {
-            return DownloadEntries("/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}});
+            return DownloadEntries("/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}}, HostQuestions());
         });
         const double peerDown = obexftp("-g peer.bin");
         const double peerSetup = obexftp("-c /");

@@ -1,5 +1,6 @@
 // A record store file from outside (a saved message list, a copied pb.dat): opening it either
-// ends in the damaged-file exit or gives a store whose slots read and write within the file.
+// fails with its fault (nothing shown, nothing ended) or gives a store whose slots read and write
+// within the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -95,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool readOnly = size > 0 && (data[size - 1] & 1);
     try {
         CRecordFile store;
-        if (!store.Open(path, readOnly, recordSize, true)) return 0;
+        if (!store.Open(path, readOnly, recordSize, true)) {
+            if (store.Fault() == RecordFileFault::kNone || store.IsOpen()) __builtin_trap();
+            return 0;
+        }
         std::vector<uint8_t> record(recordSize, 0x5A);
         int32_t cursor = 0;
         int reads = 0;

@@ -4,7 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ftw.h>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "backup/ContactFiles.h"
 #include "backup/DeviceInfo.h"
 #include "backup/ICalendar.h"
+#include "backup/LocalTree.h"
 #include "backup/MessageFiles.h"
 #include "backup/OutputFile.h"
 #include "backup/PhoneFolders.h"
@@ -37,29 +39,21 @@ constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
 
 // What the file download wrote takes the umask's modes: make it private.
-int MakePrivate(const char* path, const struct stat* st, int type, struct FTW*)
+void MakePrivate(const std::string& folder)
 {
-    if (type == FTW_F && S_ISREG(st->st_mode)) ::chmod(path, kPrivateFile);
-    else if (type == FTW_D) ::chmod(path, kPrivateFolder);
-    return 0;
-}
-
-std::vector<std::string>* g_found = nullptr;
-size_t g_rootLength = 0;
-int NoteFile(const char* path, const struct stat*, int type, struct FTW*)
-{
-    if (type == FTW_F) g_found->push_back(std::string(path).substr(g_rootLength));
-    return 0;
+    ForEachUnder(folder, [](const std::string& path, const struct stat& st) {
+        if (S_ISREG(st.st_mode)) ::chmod(path.c_str(), kPrivateFile);
+        else if (S_ISDIR(st.st_mode)) ::chmod(path.c_str(), kPrivateFolder);
+    });
 }
 
 // The files under a folder, relative to it, sorted.
 std::vector<std::string> FilesUnder(const std::string& folder)
 {
     std::vector<std::string> files;
-    g_found = &files;
-    g_rootLength = folder.size() + 1;
-    ::nftw(folder.c_str(), NoteFile, 16, FTW_PHYS);
-    g_found = nullptr;
+    ForEachUnder(folder, [&](const std::string& path, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) files.push_back(path.substr(folder.size() + 1));
+    });
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -67,7 +61,7 @@ std::vector<std::string> FilesUnder(const std::string& folder)
 // sha256sum's format: digest, two spaces, the path relative to the backup folder.
 bool WriteManifest(const std::string& folder)
 {
-    ::nftw(folder.c_str(), MakePrivate, 16, FTW_PHYS);
+    MakePrivate(folder);
     std::string manifest;
     for (const std::string& f : FilesUnder(folder)) {
         const std::string sum = Sha256OfFile(folder + "/" + f);
@@ -91,6 +85,7 @@ struct Filler {
     const std::string& folder;
     const BackupStep& step;
     CProgressDlg* dialog;
+    TransferQuestions& questions;
     BackupResult& result;
 
     bool Step(const char* what)
@@ -194,8 +189,8 @@ struct Filler {
         if (!ReadPhoneFolder("/", root)) return Fail(BackupError::Phone, "files");
         const std::string files = folder + "/files";
         if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
-        if (!(dialog ? DownloadEntriesIn(*dialog, "/", CorePath(files), root)
-                     : FetchPhoneEntries("/", root, files, "", false))) {
+        if (!(dialog ? DownloadEntriesIn(*dialog, "/", CorePath(files), root, questions)
+                     : FetchPhoneEntries("/", root, files, "", false, questions))) {
             if (step && !step("files")) result.error = BackupError::Cancelled;
             return result.error == BackupError::Cancelled ? false : Fail(BackupError::Phone, "files");
         }
@@ -220,7 +215,8 @@ bool ReadWholeStore(int store, std::string& text)
 
 std::string UtcStampNow() { return UtcStamp(); }
 
-BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CProgressDlg* dialog)
+BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, TransferQuestions& questions,
+                        CProgressDlg* dialog)
 {
     BackupResult result;
     std::string dir = dirGiven;
@@ -250,7 +246,7 @@ BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CPr
         }
     }
     const std::string final = dir + "/" + name;
-    Filler filler{partial, step, dialog, result};
+    Filler filler{partial, step, dialog, questions, result};
     if (!filler.Run() || ::rename(partial.c_str(), final.c_str()) != 0) {
         if (result.error == BackupError::None) {
             result.error = BackupError::Folder;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "filemanager/TransferQuestions.h"
+
 struct BackupCounts {
     size_t contacts = 0, messages = 0, files = 0, events = 0, tasks = 0;
 };
@@ -31,8 +33,10 @@ using BackupStep = std::function<bool(const std::string& what)>;
 
 class CProgressDlg;
 // Makes the backup under dir (made when missing). Connects to the phone first. Inside a progress
-// dialog's task (dialog given) the files are copied in that dialog, else in one of their own.
-BackupResult MakeBackup(const std::string& dir, const BackupStep& step, CProgressDlg* dialog = nullptr);
+// dialog's task (dialog given) the files are copied in that dialog, else in one of their own; a
+// file that cannot be copied is put to `questions`.
+BackupResult MakeBackup(const std::string& dir, const BackupStep& step, TransferQuestions& questions,
+                        CProgressDlg* dialog = nullptr);
 
 // One IrMC store whole as the phone gives it (kIrmcCalendar: telecom/cal.vcs); connected first.
 bool ReadWholeStore(int store, std::string& text);

@@ -41,7 +41,7 @@ BackupResult RunBackupTask(const std::string& dir)
                 d.SetLine(0, StepText(step));
                 return true;
             },
-            &d);
+            HostQuestions(), &d);
         d.Finish();
     };
     dialog.DoModal();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/LinkError.h"
 #include "contacts/VCard.h"
 
 using CardList = std::vector<std::unique_ptr<CVCard>>;
@@ -25,9 +26,15 @@ void ReadVCards(const std::string& fileText, CardList& cards, bool keepLuids = f
 // The phonebook page's CSV: false when the heading names no field.
 bool ReadContactCsv(const std::string& fileText, CardList& cards);
 
-// The phone's whole phonebook over IrMC (connects; false with the failure said), and the local
-// phonebook of the desktop program, pb.dat (none yet is an empty list). In ContactStores.cpp.
-bool ReadPhoneContacts(CardList& cards);
-bool ReadLocalContacts(CardList& cards);
-// Appends to the local phonebook every card not equal to one there; counts those added.
-bool AddLocalContacts(CardList& cards, size_t& added);
+// The phone's whole phonebook over IrMC (connects first), and the local phonebook of the desktop
+// program, pb.dat (none yet is an empty list). In ContactStores.cpp. Nothing is shown: the caller
+// says the failure (ContactStoreText).
+LinkResult<void> ReadPhoneContacts(CardList& cards);
+LinkResult<void> ReadLocalContacts(CardList& cards);
+// Appends to the local phonebook every card not equal to one there; answers how many were added.
+LinkResult<size_t> AddLocalContacts(CardList& cards);
+// The words for a failure of those three: "读取手机通讯录失败。", "读取本地通讯录失败。" or
+// "导入时碰到错误！" (`what`), with the cause; empty when the phone could not be reached (the connect
+// step has said why).
+enum class ContactStoreStep { kReadPhone, kReadLocal, kAddLocal };
+std::string ContactStoreText(ContactStoreStep what, const LinkError& error);

@@ -8,50 +8,61 @@
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
 #include "host/FileSystemPath.h"
-#include "shell/MessageBoxes.h"
 
-bool ReadPhoneContacts(CardList& cards)
+namespace {
+LinkError StoreFailure(const CRecordFile& store)
 {
-    if (!EnsureConnected()) return false;
+    const bool damaged = store.Fault() == RecordFileFault::kDamaged || store.Fault() == RecordFileFault::kWrongVersion;
+    return LinkError(damaged ? LinkFault::kDamagedData : LinkFault::kLocalFile);
+}
+} // namespace
+
+std::string ContactStoreText(ContactStoreStep what, const LinkError& error)
+{
+    if (error.fault == LinkFault::kNotConnected) return {};
+    switch (what) {
+    case ContactStoreStep::kReadPhone: return error.UserText("读取手机通讯录失败。");
+    case ContactStoreStep::kReadLocal: return error.UserText("读取本地通讯录失败。");
+    case ContactStoreStep::kAddLocal: return error.UserText("导入时碰到错误！");
+    }
+    return {};
+}
+
+LinkResult<void> ReadPhoneContacts(CardList& cards)
+{
+    if (!EnsureConnected()) return Fail(LinkError(LinkFault::kNotConnected)); // the connect step said why
     CPhoneLink& link = TheLink();
     std::string text;
     const bool open = link.OpenObex(kObexIrmcSync);
     const bool ok = open && ReadRecords(link, kIrmcPhonebook, nullptr, text);
+    const LinkError failure = ok ? LinkError() : link.LastError();
     if (open) link.CloseObex();
-    if (!ok) {
-        ShowWarning("读取手机通讯录失败。");
-        return false;
-    }
+    if (!ok) return Fail(failure);
     ReadVCards(text, cards);
-    return true;
+    return {};
 }
 
-bool ReadLocalContacts(CardList& cards)
+LinkResult<void> ReadLocalContacts(CardList& cards)
 {
     struct stat st;
-    if (::stat(FileSystemPath(GetDataFolder() + "pb.dat").c_str(), &st) != 0) return true; // no local phonebook yet
+    if (::stat(FileSystemPath(GetDataFolder() + "pb.dat").c_str(), &st) != 0) return {}; // no local phonebook yet
     CRecordFile store;
-    if (!store.Open("pb.dat", true, kContactRecordSize, false)) {
-        ShowWarning("读取本地通讯录失败。");
-        return false;
-    }
+    if (!store.Open("pb.dat", true, kContactRecordSize, false)) return Fail(StoreFailure(store));
     std::vector<uint8_t> record(kContactRecordSize);
     for (int32_t cursor = 0; store.ReadNext(cursor, record);) {
         auto card = std::make_unique<CVCard>();
         if (card->Load(record.data(), record.size())) cards.push_back(std::move(card));
     }
-    return true;
+    return {};
 }
 
-bool AddLocalContacts(CardList& cards, size_t& added)
+LinkResult<size_t> AddLocalContacts(CardList& cards)
 {
     CardList existing;
-    if (!ReadLocalContacts(existing)) return false;
+    if (LinkResult<void> read = ReadLocalContacts(existing); !read) return Fail(read.error());
     CRecordFile store;
-    if (!store.Open("pb.dat", false, kContactRecordSize, false)) {
-        ShowWarning("导入时碰到错误！");
-        return false;
-    }
+    if (!store.Open("pb.dat", false, kContactRecordSize, false)) return Fail(StoreFailure(store));
+    size_t added = 0;
     std::vector<uint8_t> record(kContactRecordSize);
     for (auto& card : cards) {
         bool duplicate = false;
@@ -59,12 +70,9 @@ bool AddLocalContacts(CardList& cards, size_t& added)
         if (duplicate) continue;
         size_t size = record.size();
         int32_t slot = -1;
-        if (!card->Store(record.data(), size) || !store.Append(record, slot)) {
-            ShowWarning("导入时碰到错误！");
-            return false;
-        }
+        if (!card->Store(record.data(), size) || !store.Append(record, slot)) return Fail(LinkError(LinkFault::kLocalFile));
         existing.push_back(std::move(card));
         ++added;
     }
-    return true;
+    return added;
 }

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
+#include "backup/LocalTree.h"
 #include "backup/TerminalText.h"
 #include "link/EnsureConnected.h"
 #include "host/FileSystemPath.h"
@@ -25,16 +25,6 @@ std::vector<std::string> LocalNames(const std::string& folder)
         ::closedir(dir);
     }
     return names;
-}
-
-LocalTally* g_tally = nullptr;
-int CountOne(const char*, const struct stat* st, int type, struct FTW*)
-{
-    if (type == FTW_F && S_ISREG(st->st_mode)) {
-        ++g_tally->files;
-        g_tally->bytes += static_cast<uint64_t>(st->st_size);
-    }
-    return 0;
 }
 } // namespace
 
@@ -82,10 +72,11 @@ bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry)
 }
 
 bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& entries,
-                       const std::string& into, const std::string& newName, bool wholeFolder)
+                       const std::string& into, const std::string& newName, bool wholeFolder,
+                       TransferQuestions& questions)
 {
     const std::string folder = phoneFolder.empty() ? std::string("/") : phoneFolder;
-    if (newName.empty()) return DownloadEntries(folder, CorePath(into), entries);
+    if (newName.empty()) return DownloadEntries(folder, CorePath(into), entries, questions);
 
     std::string work = into + "/.calyxa-get-XXXXXX";
     if (!::mkdtemp(work.data())) {
@@ -93,7 +84,7 @@ bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneF
         return false;
     }
     const std::string target = into + "/" + newName;
-    bool ok = DownloadEntries(folder, CorePath(work), entries);
+    bool ok = DownloadEntries(folder, CorePath(work), entries, questions);
     if (ok) {
         std::string from = work;
         if (wholeFolder) {
@@ -117,9 +108,11 @@ bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneF
 LocalTally CountLocal(const std::string& path)
 {
     LocalTally tally;
-    g_tally = &tally;
-    ::nftw(path.c_str(), CountOne, 16, FTW_PHYS);
-    g_tally = nullptr;
+    ForEachUnder(path, [&](const std::string&, const struct stat& st) {
+        if (!S_ISREG(st.st_mode)) return;
+        ++tally.files;
+        tally.bytes += static_cast<uint64_t>(st.st_size);
+    });
     return tally;
 }
 

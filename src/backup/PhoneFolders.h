@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "filemanager/TransferQuestions.h"
 #include "link/PhoneFileEntry.h"
 
 struct PhonePath {
@@ -23,9 +24,10 @@ bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry);
 // Fetches entries of one phone folder with the file manager's download into the local folder
 // `into`. With a new name, the one entry (or, for a whole folder's entries, a folder holding them)
 // takes that name in `into`; it is built in a hidden folder beside it and appears only when whole.
-// False when the download was aborted, cancelled or lost its line.
+// False when the download was aborted, cancelled or lost its line; `questions` answers failures.
 bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& entries,
-                       const std::string& into, const std::string& newName, bool wholeFolder);
+                       const std::string& into, const std::string& newName, bool wholeFolder,
+                       TransferQuestions& questions);
 
 // Files and bytes under a local path (the path itself when it is a file).
 struct LocalTally {

@@ -8,8 +8,8 @@
 
 #include "backup/Backup.h"
 #include "backup/DeviceInfo.h"
-#include "contacts/CardPage.h"
-#include "contacts/Phonebook.h"
+#include "contacts/PhonebookKind.h"
+#include "contacts/SyncTexts.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncPair.h"
 #include "filemanager/PhoneFolderReader.h"
@@ -142,7 +142,10 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
     }
     if (m_parts.contactsToLocal) {
         CardList local;
-        if (!ReadLocalContacts(local)) return RestoreError::Local;
+        if (LinkResult<void> read = ReadLocalContacts(local); !read) {
+            ShowWarning(ContactStoreText(ContactStoreStep::kReadLocal, read.error()));
+            return RestoreError::Local;
+        }
         for (const auto& card : m_cards) {
             bool equal = false;
             for (const auto& l : local) equal = equal || l->Compare(*card) == 0;
@@ -236,29 +239,34 @@ bool CRestore::PlanFolder(const std::string& local, const std::string& phoneFold
     return true;
 }
 
-RestoreError CRestore::Apply()
+RestoreError CRestore::Apply(TransferQuestions& questions)
 {
     const RestoreError e = ApplyRecords();
-    return e == RestoreError::None ? ApplyFiles() : e;
+    return e == RestoreError::None ? ApplyFiles(questions) : e;
 }
 
 RestoreError CRestore::ApplyRecords()
 {
     if (!m_toPhone.empty()) {
-        // a card page of its own for the copy; the program's phonebook stays the published one
-        const auto* published = g_phonebook;
-        int copied = 0;
-        {
-            CCardPage page;
-            copied = page.CopyPairsToPhone(std::move(m_toPhone));
+        // the copy a check's differences take: a pair with the phone's card of the same LUID
+        // updates that record (merged over its text), one without adds a record
+        if (!EnsureConnected()) return RestoreError::Phone;
+        std::vector<SyncPair*> pairs;
+        for (const auto& pair : m_toPhone) pairs.push_back(pair.get());
+        SyncObserver quiet;
+        CSyncService service(TheLink(), PhonebookStoreKind());
+        const SyncResult<void> copied = service.CopyToPhone(pairs, quiet, [](SyncPair&) {});
+        if (!copied) {
+            ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));
+            return RestoreError::Phone;
         }
-        g_phonebook = published;
-        if (!copied) return RestoreError::Phone;
         m_toPhone.clear();
     }
     if (!m_toLocal.empty()) {
-        size_t added = 0;
-        if (!AddLocalContacts(m_toLocal, added)) return RestoreError::Local;
+        if (LinkResult<size_t> added = AddLocalContacts(m_toLocal); !added) {
+            ShowWarning(ContactStoreText(ContactStoreStep::kAddLocal, added.error()));
+            return RestoreError::Local;
+        }
         m_toLocal.clear();
     }
     if (!m_toArchive.empty()) {
@@ -279,7 +287,7 @@ RestoreError CRestore::ApplyRecords()
     return RestoreError::None;
 }
 
-RestoreError CRestore::ApplyFiles()
+RestoreError CRestore::ApplyFiles(TransferQuestions& questions)
 {
     for (const UploadFolder& u : m_uploads) {
         // the phone folder is made when it is missing
@@ -288,7 +296,7 @@ RestoreError CRestore::ApplyFiles()
         if (!link.OpenObex(kObexFolderBrowsing)) return RestoreError::Phone;
         const bool there = link.SetFolder(u.phoneFolder, false) || link.SetFolder(u.phoneFolder, true);
         if (link.IsConnected()) link.CloseObex();
-        if (!there || !UploadFiles(u.phoneFolder, u.locals)) return RestoreError::Phone;
+        if (!there || !UploadFiles(u.phoneFolder, u.locals, questions)) return RestoreError::Phone;
     }
     m_uploads.clear();
     return RestoreError::None;

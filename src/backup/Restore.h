@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backup/ContactFiles.h"
+#include "filemanager/TransferQuestions.h"
 #include "messaging/SmsRecord.h"
 
 struct SyncPair;
@@ -43,9 +44,10 @@ public:
     RestoreError Plan(RestorePlan& plan);
     // After Plan: makes the changes it counted. The contacts and messages may go on a page task's
     // thread; the files are sent in progress dialogs of their own, from the user-interface thread.
-    RestoreError Apply();
+    // A file that cannot be stored on the phone is put to `questions`.
+    RestoreError Apply(TransferQuestions& questions);
     RestoreError ApplyRecords();
-    RestoreError ApplyFiles();
+    RestoreError ApplyFiles(TransferQuestions& questions);
     const std::string& BadName() const { return m_badName; }
 
 private:

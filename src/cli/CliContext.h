@@ -14,6 +14,7 @@ constexpr int kExitUsage = 2;
 struct CliContext {
     std::vector<std::string> args; // after the command word(s)
     bool json = false;
+    bool skipFailed = false; // a transfer skips a file that fails (files get/put --skip-failed)
     CliHost* host = nullptr;
 };
 

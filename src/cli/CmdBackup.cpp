@@ -2,6 +2,7 @@
 
 #include "backup/Backup.h"
 #include "backup/Json.h"
+#include "cli/CliTransferQuestions.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "host/Host.h"
@@ -29,14 +30,18 @@ int RunBackup(CliContext& context)
     if (context.args.size() != 1 || (context.args[0].size() > 1 && context.args[0][0] == '-'))
         return UsageError("backup: DIR is needed, and nothing else", kHelp);
 
-    const BackupResult result = MakeBackup(context.args[0], [](const std::string& step) {
-        if (Interrupted()) {
-            std::fprintf(stderr, "calyxa-cli: interrupted\n");
-            return false;
-        }
-        TheHost().SetStatusText(step); // shown with --verbose
-        return true;
-    });
+    CliTransferQuestions questions(false);
+    const BackupResult result = MakeBackup(
+        context.args[0],
+        [](const std::string& step) {
+            if (Interrupted()) {
+                std::fprintf(stderr, "calyxa-cli: interrupted\n");
+                return false;
+            }
+            TheHost().SetStatusText(step); // shown with --verbose
+            return true;
+        },
+        questions);
     switch (result.error) {
     case BackupError::None: break;
     case BackupError::Folder:

@@ -7,10 +7,13 @@
 #include "cli/Commands.h"
 #include "backup/ContactFiles.h"
 #include "backup/OutputFile.h"
-#include "contacts/CardPage.h"
 #include "contacts/ContactRecord.h"
+#include "contacts/PhonebookKind.h"
+#include "contacts/SyncTexts.h"
+#include "contacts/VCard.h"
 #include "host/CodePage.h"
 #include "contacts/RecordFile.h"
+#include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
@@ -65,7 +68,12 @@ int Export(CliContext& context)
     if (format != "vcard" && format != "csv") return UsageError("contacts export: --format takes vcard or csv", kHelp);
 
     CardList cards;
-    if (!(from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards))) return kExitFailure;
+    if (LinkResult<void> read = from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards); !read) {
+        const std::string said =
+            ContactStoreText(from == "phone" ? ContactStoreStep::kReadPhone : ContactStoreStep::kReadLocal, read.error());
+        if (!said.empty()) PrintError(said);
+        return kExitFailure;
+    }
     if (!WriteOutputFile(file, format == "csv" ? WriteContactCsv(cards) : WriteVCard3(cards))) return kExitFailure;
     if (context.json) std::printf("{\"contacts\":%zu}\n", cards.size());
     else std::printf("%zu contacts written to %s\n", cards.size(), file.c_str());
@@ -99,7 +107,12 @@ int Import(CliContext& context)
 
     size_t added = 0;
     if (to == "local") {
-        if (!AddLocalContacts(cards, added)) return kExitFailure;
+        LinkResult<size_t> stored = AddLocalContacts(cards);
+        if (!stored) {
+            PrintError(ContactStoreText(ContactStoreStep::kAddLocal, stored.error()));
+            return kExitFailure;
+        }
+        added = *stored;
     } else {
         if (!ConnectPhone()) return kExitFailure;
         CPhoneLink& link = TheLink();
@@ -136,6 +149,22 @@ std::string PairName(const SyncPair& pair)
     return card ? ShownText(card->Name) : std::string(); // a plain output line
 }
 
+// The check's notices on standard error; the reading steps with --verbose.
+class CliSyncObserver : public SyncObserver {
+public:
+    void FirstRead() override { PrintError("这可能是第一次进行通讯录同步，需要比较长的时间。"); }
+    void Fetching(int number, int total) override
+    {
+        TheHost().SetStatusText("读取通讯录(第" + std::to_string(number) + "/" + std::to_string(total) + "条)...");
+    }
+};
+
+int SyncFailed(const SyncError& error, const std::string& failure)
+{
+    PrintError(SyncFailureText(error, failure));
+    return kExitFailure;
+}
+
 int Sync(CliContext& context)
 {
     std::string mode;
@@ -146,38 +175,39 @@ int Sync(CliContext& context)
     }
     if (mode.empty()) return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
 
-    CCardPage page;
-    page.ResetData();
-    context.host->ClearLastWarning();
-    if (!page.CheckSync()) {
-        // Nothing to synchronise is the check's information box, not a failure.
-        const std::string said = context.host->LastWarning();
-        if (said != "没有需要同步的" + page.GetKindName() + "。") return kExitFailure;
+    if (!ConnectPhone()) return kExitFailure;
+    CSyncService service(TheLink(), PhonebookStoreKind());
+    SyncResult<ObjectList> local = service.ReadLocal();
+    if (!local) return SyncFailed(local.error(), "读取本地通讯录失败。");
+    CliSyncObserver observer;
+    SyncResult<ObjectList> phone = service.ReadPhone(observer);
+    if (!phone) return SyncFailed(phone.error(), "检查同步状态失败。");
+    std::vector<CVObject*> localObjects;
+    for (const auto& object : *local) localObjects.push_back(object.get());
+    const std::vector<std::unique_ptr<SyncPair>> pairs = CSyncService::Compare(localObjects, std::move(*phone));
+    if (pairs.empty()) {
+        PrintError("没有需要同步的通讯录。");
         std::printf("the local phonebook and the phone's are in step\n");
         return kExitOk;
     }
-    std::string form;
-    size_t chosen = 0;
-    for (const auto& pair : page.Pairs()) {
-        if (mode == "--check") {
-            std::printf("%-18s %s\n", PairState(*pair), PairName(*pair).c_str());
-            continue;
-        }
-        if (mode == "--to-phone" ? pair->local == nullptr : pair->phone == nullptr) continue;
-        form += (form.empty() ? "" : "&") + std::to_string(pair->id) + "=on";
-        ++chosen;
+
+    std::vector<SyncPair*> chosen;
+    for (const auto& pair : pairs) {
+        if (mode == "--check") std::printf("%-18s %s\n", PairState(*pair), PairName(*pair).c_str());
+        else if (mode == "--to-phone" ? pair->local != nullptr : pair->phone != nullptr) chosen.push_back(pair.get());
     }
     if (mode == "--check") return kExitOk;
-    if (chosen == 0) {
-        std::printf("nothing to copy %s\n", mode == "--to-phone" ? "to the phone" : "to the local phonebook");
+    const char* where = mode == "--to-phone" ? "to the phone" : "to the local phonebook";
+    if (chosen.empty()) {
+        std::printf("nothing to copy %s\n", where);
         return kExitOk;
     }
-    context.host->SetQuestionAnswer(IDYES); // the command itself is the confirmation
-    context.host->ClearLastWarning();
-    if (mode == "--to-phone") page.SyncToPhone(form);
-    else page.SyncToLocal(form);
-    if (!context.host->LastWarning().empty()) return kExitFailure;
-    std::printf("%zu contacts copied %s\n", chosen, mode == "--to-phone" ? "to the phone" : "to the local phonebook");
+    // the command itself is the confirmation
+    const SyncResult<void> copied =
+        mode == "--to-phone" ? service.CopyToPhone(chosen, observer, [](SyncPair&) {})
+                             : service.CopyToLocal(chosen, observer, [](SyncPair&, std::unique_ptr<CVObject>) {});
+    if (!copied) return SyncFailed(copied.error(), "同步记录失败。");
+    std::printf("%zu contacts copied %s\n", chosen.size(), where);
     return kExitOk;
 }
 } // namespace

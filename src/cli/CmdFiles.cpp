@@ -11,6 +11,7 @@
 #include "filemanager/TransferNames.h"
 #include "filemanager/Transfers.h"
 #include "cli/CliHost.h"
+#include "cli/CliTransferQuestions.h"
 #include "link/EnsureConnected.h"
 #include "link/ObexSession.h"
 #include "host/FileSystemPath.h"
@@ -28,7 +29,9 @@ const char kHelp[] =
     "local files or whole folders in the phone folder (made when missing); rm deletes files and\n"
     "folders with everything in them. Local names are made as the desktop program makes them:\n"
     "\"/\", \"\\\" and control characters become \"_\", and names that could leave the folder\n"
-    "(\"..\") are skipped. Ctrl+C aborts the object being sent.\n";
+    "(\"..\") are skipped. Ctrl+C aborts the object being sent.\n"
+    "A file that cannot be copied ends get and put there; with --skip-failed the others are still\n"
+    "copied (the exit status is 1 all the same).\n";
 
 bool ParsePath(const std::string& utf8, PhonePath& path) { return SplitPhonePath(CorePath(utf8), path); }
 
@@ -133,7 +136,8 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
     }
 
     const std::string phoneFolder = whole ? std::string("/") : path.folder;
-    if (!FetchPhoneEntries(phoneFolder, entries, into, newName, whole)) {
+    CliTransferQuestions questions(context.skipFailed);
+    if (!FetchPhoneEntries(phoneFolder, entries, into, newName, whole, questions) || questions.Failures() > 0) {
         Interruption();
         std::fprintf(stderr, "calyxa-cli: %s was not fetched\n", rest[0].c_str());
         return kExitFailure;
@@ -186,7 +190,8 @@ int Put(CliContext& context, const std::vector<std::string>& rest)
         std::fprintf(stderr, "calyxa-cli: cannot make the phone folder %s\n", rest[0].c_str());
         return kExitFailure;
     }
-    if (!UploadFiles(folder, locals)) {
+    CliTransferQuestions questions(context.skipFailed);
+    if (!UploadFiles(folder, locals, questions) || questions.Failures() > 0) {
         Interruption();
         std::fprintf(stderr, "calyxa-cli: not everything was stored in %s\n", rest[0].c_str());
         return kExitFailure;
@@ -237,9 +242,13 @@ int RunFiles(CliContext& context)
 {
     if (WantsHelp(context.args, kHelp)) return kExitOk;
     if (context.args.empty()) return UsageError("files: expected ls, get, put or rm", kHelp);
-    const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
-    for (const std::string& r : rest)
-        if (r.size() > 1 && r[0] == '-') return UsageError("files: unexpected option " + r, kHelp);
+    std::vector<std::string> rest;
+    for (size_t i = 1; i < context.args.size(); ++i) {
+        const std::string& r = context.args[i];
+        if (r == "--skip-failed" && (context.args[0] == "get" || context.args[0] == "put")) context.skipFailed = true;
+        else if (r.size() > 1 && r[0] == '-') return UsageError("files: unexpected option " + r, kHelp);
+        else rest.push_back(r);
+    }
     const std::string& action = context.args[0];
     if (action == "ls") return List(context, rest);
     if (action == "get") return Get(context, rest);

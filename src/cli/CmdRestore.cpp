@@ -2,6 +2,7 @@
 
 #include "backup/Json.h"
 #include "backup/Restore.h"
+#include "cli/CliTransferQuestions.h"
 #include "cli/Commands.h"
 
 namespace {
@@ -88,7 +89,8 @@ int RunRestore(CliContext& context)
     if (context.json && dryRun) PrintPlanJson(plan);
     else if (!context.json) PrintPlan(parts, plan);
     if (dryRun) return kExitOk;
-    if ((error = restore.Apply()) != RestoreError::None) return Failed(error, restore);
+    CliTransferQuestions questions(false);
+    if ((error = restore.Apply(questions)) != RestoreError::None) return Failed(error, restore);
     if (context.json) PrintPlanJson(plan);
     else std::printf("restored from %s\n", dir.c_str());
     return kExitOk;

@@ -5,10 +5,8 @@
 
 #include "contacts/ContactDlg.h"
 #include "contacts/ContactFields.h"
-#include "contacts/ContactRecord.h"
-#include "link/IrmcAccess.h"
 #include "contacts/Phonebook.h"
-#include "contacts/RecordFile.h"
+#include "contacts/PhonebookKind.h"
 #include "host/Host.h"
 #include "shell/HtmlEscape.h"
 
@@ -138,15 +136,6 @@ std::unique_ptr<CVObject> CCardPage::EditObject(const CVObject* object)
     return dialog.TakeCard();
 }
 
-bool CCardPage::OpenStore(CRecordFile& file, bool mirror, bool readOnly)
-{
-    return file.Open(mirror ? "pb.cache" : "pb.dat", readOnly, kContactRecordSize, false);
-}
-
 std::string CCardPage::GetKindName() { return "通讯录"; }
 
-std::unique_ptr<CVObject> CCardPage::NewObject() { return std::make_unique<CVCard>(); }
-
-int CCardPage::GetStoreIndex() { return kIrmcPhonebook; }
-
-std::string CCardPage::PhoneTextStoreName() { return "pb.cards"; }
+SyncStoreKind CCardPage::StoreKind() { return PhonebookStoreKind(); }

@@ -22,18 +22,15 @@ public:
     int GetFieldCount() override;
     std::string GetFieldLabel(int i) override;
     std::unique_ptr<CVObject> EditObject(const CVObject* object) override;
-    bool OpenStore(CRecordFile& file, bool mirror, bool readOnly) override;
     std::string GetKindName() override;
-    std::unique_ptr<CVObject> NewObject() override;
-    int GetStoreIndex() override;
-    std::string PhoneTextStoreName() override;
+    SyncStoreKind StoreKind() override;
     bool IsCellMarkup(int column) override;
 
     // Page tasks of the import and export commands (CardPageCsv.cpp).
     int ImportCsv();
     int ExportCsv();
 
-    CVCard* Card(size_t i) const { return static_cast<CVCard*>(ItemAt(i)); }
+    CVCard* Card(size_t i) const { return static_cast<CVCard*>(Item(i)); }
 
     int m_collapsed = 1;
     std::string m_search;

@@ -79,7 +79,7 @@ int CCardPage::ImportCsv()
             ShowWarning("导入时碰到错误！");
             break;
         }
-        AddItem(std::move(card));
+        AddObject(std::move(card));
     }
     RebuildList();
     SetStatusText(nullptr);

@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "contacts/NumberMatch.h"
+#include "contacts/ObjectItem.h"
 #include "contacts/VCard.h"
 
 const ItemList* g_phonebook = nullptr;
+
+// The list holds the phonebook page's items only, each with a card.
+const CVCard* PhonebookCard(const CListItem* item)
+{
+    return item ? static_cast<const CVCard*>(static_cast<const CObjectItem*>(item)->Object()) : nullptr;
+}
 
 const CVCard* FindContactByNumber(const std::string& number)
 {
@@ -14,7 +21,7 @@ const CVCard* FindContactByNumber(const std::string& number)
     NumberMatch bestMatch = NumberMatch::None;
     bool tie = false;
     for (const auto& item : *g_phonebook) {
-        const auto* card = dynamic_cast<const CVCard*>(item.get());
+        const CVCard* card = PhonebookCard(item.get());
         if (!card) continue;
         NumberMatch match = NumberMatch::None;
         for (const std::string* field :

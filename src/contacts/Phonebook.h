@@ -8,8 +8,10 @@
 
 class CVCard;
 
-// The phonebook page's item list (CVCard items); null while no phonebook page exists.
+// The phonebook page's item list (items holding CVCard objects); null while no phonebook page exists.
 extern const ItemList* g_phonebook;
+// The card an item of that list holds.
+const CVCard* PhonebookCard(const CListItem* item);
 
 // The contact whose numbers agree best with number (see MatchNumbers): an exact match, then one
 // with the same country code, then the same last digits, so "+8613912345678" and "13912345678"

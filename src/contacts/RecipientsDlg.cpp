@@ -11,7 +11,7 @@ CRecipientsDlg::CRecipientsDlg(std::string recipients) : m_recipients(std::move(
 {
     if (g_phonebook)
         for (const auto& item : *g_phonebook) {
-            const auto* card = dynamic_cast<const CVCard*>(item.get());
+            const CVCard* card = PhonebookCard(item.get());
             if (card && !card->TelCell.empty())
                 m_tree.push_back({card->TelCell + " <" + card->Name + ">", card->Name, card->TelCell});
         }

@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "contacts/SlotCipher.h"
-#include "host/Host.h"
 #include "host/LastError.h"
 #include "shell/DataFolder.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 // Records are a few hundred bytes; a bound keeps a bad size from asking for huge buffers.
@@ -67,17 +65,27 @@ void CRecordFile::Close()
     m_firstMaybeFree = 0;
 }
 
-void CRecordFile::Fail(const char* message)
+const char* RecordFileFaultText(RecordFileFault fault)
+{
+    switch (fault) {
+    case RecordFileFault::kDamaged: return "数据文件损坏！";
+    case RecordFileFault::kWrongVersion: return "无法读取数据文件：版本错误！";
+    default: return "";
+    }
+}
+
+// A store that does not read is left as it is (nothing is written to it) for the caller to report.
+bool CRecordFile::Fail(RecordFileFault fault)
 {
     Close();
-    ShowWarning(message);
-    TheHost().EndProcess(3);
-    std::abort(); // a host's EndProcess never comes back
+    m_fault = fault;
+    return false;
 }
 
 bool CRecordFile::Open(const std::string& name, bool readOnly, uint32_t recordSize, bool fullPath)
 {
     Close();
+    m_fault = RecordFileFault::kCannotOpen;
     if (recordSize == 0 || recordSize > kMaxRecordSize) return false;
     m_path = fullPath ? name : GetDataFolder(std::string(), !readOnly) + name;
 
@@ -110,16 +118,18 @@ bool CRecordFile::Open(const std::string& name, bool readOnly, uint32_t recordSi
         }
     } else {
         uint8_t bytes[kRecordFileHeaderSize];
-        if (!ReadAll(fd, 0, bytes, sizeof bytes)) Fail("数据文件损坏！");
+        if (!ReadAll(fd, 0, bytes, sizeof bytes)) return Fail(RecordFileFault::kDamaged);
         m_header = RecordFileHeader::Decode(bytes);
         const RecordFileHeader& h = m_header;
         const bool sound = std::memcmp(h.Magic.data(), "CXDB", 4) == 0 && h.SlotSize != 0 &&
                            h.DataSize == recordSize && h.SlotSize >= h.DataSize && h.SlotSize % 16 == 0 &&
                            h.SlotSize == SlotSizeFor(h.DataSize);
-        if (!sound) Fail("数据文件损坏！");
-        if (h.Version != kRecordFileVersion) Fail("无法读取数据文件：版本错误！");
+        if (!sound) return Fail(RecordFileFault::kDamaged);
+        if (h.Version != kRecordFileVersion) return Fail(RecordFileFault::kWrongVersion);
     }
-    return UpdateSlotCount();
+    if (!UpdateSlotCount()) return Fail(RecordFileFault::kCannotOpen);
+    m_fault = RecordFileFault::kNone;
+    return true;
 }
 
 uint64_t CRecordFile::SlotOffset(int32_t slot) const

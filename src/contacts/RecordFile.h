@@ -14,6 +14,11 @@
 
 class CSlotCipher;
 
+// Why the last Open failed.
+enum class RecordFileFault { kNone, kCannotOpen, kDamaged, kWrongVersion };
+// The user's words for a store that does not read ("数据文件损坏！"); empty for the other faults.
+const char* RecordFileFaultText(RecordFileFault fault);
+
 class CRecordFile {
 public:
     CRecordFile();                             // the key of the profile (see StoreKey.h)
@@ -24,9 +29,10 @@ public:
 
     // name is a file of the data folder, or a full path when fullPath is set. A missing file is
     // created unless readOnly. False, without a message, when the file cannot be opened (or is
-    // held for writing by another handle). A damaged header, a record size other than the
-    // file's, or another version shows a warning and ends the process with code 3.
+    // held for writing by another handle), or when its header is damaged, gives a record size
+    // other than the file's, or another version: Fault() then tells which, for the caller to show.
     bool Open(const std::string& name, bool readOnly, uint32_t recordSize, bool fullPath);
+    RecordFileFault Fault() const { return m_fault; }
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -56,12 +62,13 @@ private:
     bool WriteSlot(int32_t slot, std::span<const uint8_t> data);
     bool ReadState(int32_t slot, uint8_t& state) const;
     bool UpdateSlotCount();
-    [[noreturn]] void Fail(const char* message);
+    bool Fail(RecordFileFault fault);
 
     std::unique_ptr<CSlotCipher> m_cipher;
     RecordFileHeader m_header;
     std::string m_path;
     int m_fd = -1;
     int32_t m_slotCount = 0;
+    RecordFileFault m_fault = RecordFileFault::kNone;
     int32_t m_firstMaybeFree = 0; // every slot below it is known to be in use (Append's scan starts here)
 };

@@ -1,10 +1,11 @@
-// Copying the ticked differences to the local store or to the phone.
+// Copying the ticked differences to the local store or to the phone, and deleting them: the page
+// asks, the service copies, the page takes the rows that went.
 #include <cstdio>
 
-#include "link/IrmcAccess.h"
-#include "contacts/CardTextStore.h"
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
+#include "contacts/SyncPageObserver.h"
+#include "contacts/SyncTexts.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
@@ -31,41 +32,34 @@ int CSyncListPage::SyncSelected(const FormData& form, bool toPhone)
     return 0;
 }
 
-// ids: the ticked pairs; on return only those that were copied (and whose rows go).
-int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
+std::vector<SyncPair*> CSyncListPage::TickedPairs(std::vector<int32_t>& ids, bool needLocal)
 {
     std::vector<SyncPair*> pairs;
     std::vector<int32_t> kept;
     for (int32_t id : ids) {
         SyncPair* pair = FindPair(id);
-        if (pair && pair->phone) {
+        if (pair && (needLocal ? pair->local != nullptr : pair->phone != nullptr)) {
             pairs.push_back(pair);
             kept.push_back(id);
         }
     }
     ids.swap(kept);
+    return pairs;
+}
 
-    CRecordFile store;
-    bool ok = OpenStore(store, false, false);
-    const int n = static_cast<int>(pairs.size());
-    for (int k = 1; ok && k <= n; ++k) {
-        SetStatusText("正在同步 %i/%i...", k, n);
-        SyncPair* pair = pairs[static_cast<size_t>(k - 1)];
-        std::unique_ptr<CVObject> copy = NewObject();
-        copy->CopyFrom(*pair->phone);
-        if (pair->local) {
-            copy->Slot = pair->local->Slot;
-            if (!(ok = ReplaceObject(store, *copy))) break;
-            pair->local->CopyFrom(*copy);
-        } else {
-            if (!(ok = AppendObject(store, *copy))) break;
-            AddItem(std::move(copy));
-        }
-        DeletePair(pair);
-    }
-    SetStatusText(nullptr);
-    if (!ok) {
-        ShowWarning("同步记录失败。");
+// ids: the ticked pairs; on return only those that were copied (and whose rows go).
+int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
+{
+    const std::vector<SyncPair*> pairs = TickedPairs(ids, false);
+    CSyncPageObserver observer(*this, GetKindName());
+    CSyncService service(TheLink(), StoreKind());
+    const SyncResult<void> copied =
+        service.CopyToLocal(pairs, observer, [this](SyncPair& pair, std::unique_ptr<CVObject> added) {
+            if (added) AddObject(std::move(added));
+            DeletePair(&pair);
+        });
+    if (!copied) {
+        ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));
         return 0;
     }
     return 1;
@@ -74,55 +68,15 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
 int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
 {
     if (!EnsureConnected()) return 0;
-    std::vector<SyncPair*> pairs;
-    std::vector<int32_t> kept;
-    for (int32_t id : ids) {
-        SyncPair* pair = FindPair(id);
-        if (pair && pair->local) {
-            pairs.push_back(pair);
-            kept.push_back(id);
-        }
-    }
-    ids.swap(kept);
-
-    CPhoneLink& link = TheLink();
-    const int store = GetStoreIndex();
-    CCardTextStore texts;
-    if (!PhoneTextStoreName().empty()) texts.Open(PhoneTextStoreName(), true);
-    // One counter through the batch: every write expects it + 1 and leaves what the phone answered.
-    uint32_t counter = 0;
-    const bool obexOpen = link.OpenObex(kObexIrmcSync);
-    bool ok = obexOpen && ReadChangeCounter(link, store, counter);
-    const int n = static_cast<int>(pairs.size());
-    for (int k = 1; ok && k <= n; ++k) {
-        SetStatusText("正在同步 %i/%i...", k, n);
-        SyncPair* pair = pairs[static_cast<size_t>(k - 1)];
-        const std::string text =
-            pair->phone ? PhoneTextFor(*pair->local, pair->phone->Luid, texts) : pair->local->ToText();
-        const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-        const auto length = static_cast<uint32_t>(text.size());
-        if (pair->phone) ok = UpdateRecord(link, store, pair->phone->Luid, data, length, counter);
-        else ok = CreateRecord(link, store, data, length, counter);
-        if (!ok) break;
-        DeletePair(pair);
-    }
-    if (obexOpen) link.CloseObex();
-    SetStatusText(nullptr);
-    if (!ok) {
-        ShowWarning("同步记录失败。");
+    const std::vector<SyncPair*> pairs = TickedPairs(ids, true);
+    CSyncPageObserver observer(*this, GetKindName());
+    CSyncService service(TheLink(), StoreKind());
+    const SyncResult<void> copied = service.CopyToPhone(pairs, observer, [this](SyncPair& pair) { DeletePair(&pair); });
+    if (!copied) {
+        ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));
         return 0;
     }
     return 1;
-}
-
-std::string CSyncListPage::PhoneTextFor(const CVObject& local, const std::string& luid, const CCardTextStore& texts)
-{
-    if (const std::string* previous = texts.Find(luid)) return local.ToTextOver(*previous);
-    // Not kept (a store that could not be written, or a page that keeps none): the phone's record
-    // as it is now; a record that cannot be read is written from the object alone, as before.
-    std::string fresh;
-    if (!ReadRecords(TheLink(), GetStoreIndex(), luid.c_str(), fresh)) fresh.clear();
-    return local.ToTextOver(fresh);
 }
 
 int CSyncListPage::ExitSync()

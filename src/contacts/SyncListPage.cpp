@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
+#include "contacts/SyncPageObserver.h"
+#include "contacts/SyncTexts.h"
 #include "host/Host.h"
 #include "link/EnsureConnected.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 #include "base/AtoL.h"
+#include "shell/StatusText.h"
 
 namespace {
 constexpr const char* kMenuNormal = "添加\n删除\n\n同步";
@@ -49,14 +51,16 @@ void CSyncListPage::DeletePair(const SyncPair* pair)
     std::erase_if(m_pairs, [pair](const std::unique_ptr<SyncPair>& owned) { return owned.get() == pair; });
 }
 
-int32_t CSyncListPage::ItemId(const CListItem* item)
+int32_t CSyncListPage::ItemId(const CVObject* object)
 {
-    return m_ids.Of(item);
+    return m_ids.Of(object);
 }
 
 CVObject* CSyncListPage::FindItem(int32_t id)
 {
-    return static_cast<CVObject*>(m_ids.Find(Items(), id));
+    for (size_t i = 0; i < Items().size(); ++i)
+        if (m_ids.Is(Item(i), id)) return Item(i);
+    return nullptr;
 }
 
 SyncPair* CSyncListPage::FindPair(int32_t id)
@@ -66,58 +70,40 @@ SyncPair* CSyncListPage::FindPair(int32_t id)
     return nullptr;
 }
 
-void CSyncListPage::DeleteObject(CVObject* item)
+CListItem* CSyncListPage::AddObject(std::unique_ptr<CVObject> object, bool inFront)
 {
-    m_ids.Forget(item);
-    DeleteItem(item);
+    auto item = std::make_unique<CObjectItem>(std::move(object));
+    return inFront ? AddItemInFront(std::move(item)) : AddItem(std::move(item));
+}
+
+void CSyncListPage::DeleteObject(CVObject* object)
+{
+    m_ids.Forget(object);
+    for (const auto& item : Items())
+        if (ObjectOf(item.get()) == object) {
+            DeleteItem(item.get());
+            return;
+        }
 }
 
 // ---- items and the local store ----
 
-bool CSyncListPage::ReadStoreObjects(CRecordFile& store, std::vector<std::unique_ptr<CVObject>>& objects)
+bool CSyncListPage::OpenStore(CRecordFile& file, bool mirror, bool readOnly)
 {
-    std::vector<uint8_t> record(store.Header().DataSize);
-    int32_t cursor = 0;
-    while (store.ReadNext(cursor, record)) {
-        std::unique_ptr<CVObject> object = NewObject();
-        if (!object->Load(record.data(), record.size())) continue;
-        object->Slot = cursor - 1;
-        objects.push_back(std::move(object));
-    }
-    return true;
+    return bool(CSyncService(TheLink(), StoreKind()).OpenStore(file, mirror, readOnly));
 }
 
+// A local store that does not read is said once, when the page loads; the page is then empty.
 void CSyncListPage::ResetData()
 {
-    CRecordFile store;
-    if (OpenStore(store, false, true)) {
-        std::vector<std::unique_ptr<CVObject>> objects;
-        ReadStoreObjects(store, objects);
-        for (auto& object : objects)
-            AddItem(std::move(object));
+    SyncResult<ObjectList> objects = CSyncService(TheLink(), StoreKind()).ReadLocal();
+    if (objects) {
+        for (auto& object : *objects)
+            AddObject(std::move(object));
+    } else {
+        ShowWarning(SyncFailureText(objects.error(), "读取本地" + GetKindName() + "失败。"));
     }
     RebuildList();
-}
-
-bool CSyncListPage::AppendObject(CRecordFile& store, CVObject& object)
-{
-    size_t size = 0;
-    if (!object.Store(nullptr, size)) return false;
-    std::vector<uint8_t> record(size);
-    if (!object.Store(record.data(), size)) return false;
-    int32_t slot = -1;
-    if (!store.Append(record, slot)) return false;
-    object.Slot = slot;
-    return true;
-}
-
-bool CSyncListPage::ReplaceObject(CRecordFile& store, CVObject& object)
-{
-    size_t size = 0;
-    if (!object.Store(nullptr, size)) return false;
-    std::vector<uint8_t> record(size);
-    if (!object.Store(record.data(), size)) return false;
-    return store.Replace(object.Slot, record);
 }
 
 // ---- slots of the page ----
@@ -258,7 +244,8 @@ int CSyncListPage::AddRecord()
         ShowWarning("添加记录失败。");
         return 0;
     }
-    const CListItem* item = AddItemInFront(std::move(object));
+    CVObject* added = object.get();
+    const CListItem* item = AddObject(std::move(object), true);
     // The new item goes where the current sort and search put it (not shown when the search
     // does not match it), as a rebuilt list would have it.
     RebuildList();
@@ -266,7 +253,7 @@ int CSyncListPage::AddRecord()
     const auto at = std::find(listed.begin(), listed.end(), item);
     if (at != listed.end())
         TheHost().CallPageScript(PageView::Main, "aR",
-                                 {ScriptArg::Int(ItemId(item)), ScriptArg::Int(static_cast<int32_t>(at - listed.begin()))});
+                                 {ScriptArg::Int(ItemId(added)), ScriptArg::Int(static_cast<int32_t>(at - listed.begin()))});
     TheHost().CallPageScript(PageView::Main, "sS", {});
     return 0;
 }
@@ -290,51 +277,47 @@ int CSyncListPage::ModifyRecord(int32_t id)
 
 int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
 {
+    if (m_syncing) return DeletePairs(ids);
     CRecordFile store;
     bool ok = OpenStore(store, false, false);
-    bool obexOpen = false;
-    bool phoneReached = false;
-    uint32_t counter = 0;
-    CPhoneLink& link = TheLink();
     const int n = static_cast<int>(ids.size());
     for (int k = 1; ok && k <= n; ++k) {
         SetStatusText("正在删除%i/%i...", k, n);
-        const int32_t id = ids[static_cast<size_t>(k - 1)];
-        if (!m_syncing) {
-            CVObject* item = FindItem(id);
-            if (!item) continue;
-            if (!(ok = store.Erase(item->Slot))) break;
-            DeleteObject(item);
-            continue;
-        }
-        SyncPair* pair = FindPair(id);
-        if (!pair) continue;
-        if (pair->local) {
-            if (!(ok = store.Erase(pair->local->Slot))) break;
-            DeleteObject(pair->local);
-            pair->local = nullptr;
-        }
-        if (pair->phone) {
-            if (!phoneReached) {
-                phoneReached = true;
-                if (!EnsureConnected()) {
-                    SetStatusText(nullptr);
-                    return 0;
-                }
-                if (!(ok = obexOpen = link.OpenObex(kObexIrmcSync))) break;
-                if (!(ok = ReadChangeCounter(link, GetStoreIndex(), counter))) break;
-            }
-            if (!(ok = DeleteRecord(link, GetStoreIndex(), pair->phone->Luid, counter))) break;
-            pair->phone.reset();
-        }
-        DeletePair(pair);
+        CVObject* item = FindItem(ids[static_cast<size_t>(k - 1)]);
+        if (!item) continue;
+        if (!(ok = store.Erase(item->Slot))) break;
+        DeleteObject(item);
     }
-    if (obexOpen) link.CloseObex();
     SetStatusText(nullptr);
     if (!ok) {
         ShowWarning("删除记录失败。");
         return 0;
     }
-    if (!m_syncing) store.TrimFreeTail();
+    store.TrimFreeTail();
+    return 1;
+}
+
+// Both sides of the ticked differences; the phone is reached only when one of them is there.
+int CSyncListPage::DeletePairs(const std::vector<int32_t>& ids)
+{
+    std::vector<SyncPair*> pairs;
+    bool phone = false;
+    for (int32_t id : ids)
+        if (SyncPair* pair = FindPair(id)) {
+            pairs.push_back(pair);
+            phone = phone || pair->phone;
+        }
+    if (phone && !EnsureConnected()) return 0;
+    CSyncPageObserver observer(*this, GetKindName());
+    CSyncService service(TheLink(), StoreKind());
+    const SyncResult<void> deleted = service.DeletePairs(pairs, observer, [this](SyncPair& pair, bool phoneGone) {
+        if (pair.local) DeleteObject(pair.local);
+        pair.local = nullptr;
+        if (phoneGone) DeletePair(&pair);
+    });
+    if (!deleted) {
+        ShowWarning(SyncFailureText(deleted.error(), "删除记录失败。"));
+        return 0;
+    }
     return 1;
 }

@@ -1,20 +1,20 @@
 #pragma once
 // The base of a list page whose items live both in the local store and in the phone's IrMC store:
-// it keeps a mirror of the phone's store between checks, brings it up to date from the change
-// log, compares it with the local store by name and copies or deletes the chosen differences.
+// the page over CSyncService, which keeps the mirror, compares and copies; the page shows the
+// differences, asks which to copy or delete and turns the service's errors into its messages.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "contacts/ObjectItem.h"
 #include "contacts/SyncPair.h"
+#include "contacts/SyncService.h"
 #include "contacts/VObject.h"
 #include "shell/ItemIds.h"
 #include "shell/PageModule.h"
 
-class CCardTextStore;
 class CRecordFile;
-class CPhoneLink;
 
 class CSyncListPage : public CPageModule {
 public:
@@ -36,38 +36,33 @@ public:
     virtual std::string GetFieldLabel(int i);
     // Edits a copy of object (or a new object when none); null when the user cancelled.
     virtual std::unique_ptr<CVObject> EditObject(const CVObject* object) = 0;
-    virtual bool OpenStore(CRecordFile& file, bool mirror, bool readOnly) = 0;
     virtual int AddRecord();
     virtual int ModifyRecord(int32_t id);
     virtual int CheckSync();
     virtual int ExitSync();
     virtual int SyncToLocal(const FormData& form);
     virtual int SyncToPhone(const FormData& form);
-    virtual bool RefreshMirror();
     virtual std::string GetKindName() = 0;
-    virtual std::unique_ptr<CVObject> NewObject() = 0;
-    virtual int GetStoreIndex() = 0;
-    // The store of the phone's records as last read, kept beside the mirror (a data-folder file);
-    // empty when the page keeps none.
-    virtual std::string PhoneTextStoreName() { return {}; }
+    // The stores the page's objects live in.
+    virtual SyncStoreKind StoreKind() = 0;
     // True when GetCellText gives this column as markup built by the page itself (outside text
     // escaped with HtmlEscape); other cells are text and the page escapes them.
     virtual bool IsCellMarkup(int column);
 
-    bool AppendObject(CRecordFile& store, CVObject& object);
-    bool ReplaceObject(CRecordFile& store, CVObject& object);
+    bool OpenStore(CRecordFile& file, bool mirror, bool readOnly);
+    static bool AppendObject(CRecordFile& store, CVObject& object) { return CSyncService::AppendObject(store, object); }
+    static bool ReplaceObject(CRecordFile& store, CVObject& object) { return CSyncService::ReplaceObject(store, object); }
+    std::unique_ptr<CVObject> NewObject() { return StoreKind().make(); }
 
     // The row identifier of an item (unique among the page's items for the page's life).
-    int32_t ItemId(const CListItem* item);
+    int32_t ItemId(const CVObject* object);
     CVObject* FindItem(int32_t id);
     SyncPair* FindPair(int32_t id);
-    CVObject* Item(size_t i) const { return static_cast<CVObject*>(ItemAt(i)); }
-    CVObject* Listed(size_t i) const { return static_cast<CVObject*>(ListedAt(i)); }
+    CVObject* Item(size_t i) const { return ObjectOf(ItemAt(i)); }
+    CVObject* Listed(size_t i) const { return ObjectOf(ListedAt(i)); }
+    // Adds the object as a new item (at the end, or in front); answers the item.
+    CListItem* AddObject(std::unique_ptr<CVObject> object, bool inFront = false);
     const std::vector<std::unique_ptr<SyncPair>>& Pairs() const { return m_pairs; }
-    // Puts objects from elsewhere (a backup) on the phone through the copy a check's differences
-    // take: a pair with the phone's object of the same LUID updates that record, one without adds
-    // a record. Replaces the pairs of any check; 1 when every object reached the phone.
-    int CopyPairsToPhone(std::vector<std::unique_ptr<SyncPair>> pairs);
 
     int m_syncing = 0;
 
@@ -78,18 +73,12 @@ protected:
     void DeletePair(const SyncPair* pair);
 
 private:
-    enum class ReadResult { Ok, Failed, Broken };
-    int FullRead(CRecordFile& mirror, CCardTextStore& texts);
-    ReadResult IncrementalRead(CRecordFile& mirror, CCardTextStore& texts, uint32_t since, long total, int& count);
-    bool FetchRecord(CRecordFile& mirror, CCardTextStore& texts, const std::string& luid, int number, long total,
-                     CVObject* object);
-    // The text to write over the phone's record: the object over the record as last read (read
-    // afresh when the store lacks it).
-    std::string PhoneTextFor(const CVObject& local, const std::string& luid, const CCardTextStore& texts);
-    bool ReadStoreObjects(CRecordFile& store, std::vector<std::unique_ptr<CVObject>>& objects);
+    // The ticked pairs of ids that have the side a step needs; ids keeps only those.
+    std::vector<SyncPair*> TickedPairs(std::vector<int32_t>& ids, bool needLocal);
     int CopyToLocal(std::vector<int32_t>& ids);
     int CopyToPhone(std::vector<int32_t>& ids);
     int SyncSelected(const FormData& form, bool toPhone);
+    int DeletePairs(const std::vector<int32_t>& ids);
 
     std::vector<std::unique_ptr<SyncPair>> m_pairs;
     CItemIds m_ids;

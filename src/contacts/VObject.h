@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/PageModule.h"
-
-class CVObject : public CListItem {
+class CVObject {
 public:
     std::string Luid; // the phone's IrMC identifier; empty when never on the phone
     int32_t Slot = -1; // slot in its record store; -1 when not stored
 
     CVObject() = default;
-    ~CVObject() override = default;
+    virtual ~CVObject() = default;
 
     virtual void CopyFrom(const CVObject& other) = 0;
     virtual bool Load(const uint8_t* record, size_t size) = 0;

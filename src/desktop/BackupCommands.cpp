@@ -111,7 +111,7 @@ void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc)
         error = restore.ApplyRecords();
         return 0;
     });
-    if (error == RestoreError::None) error = restore.ApplyFiles();
+    if (error == RestoreError::None) error = restore.ApplyFiles(HostQuestions());
     // the pages read their stores again
     for (int module : {kModuleCard, kModuleSms})
         if (CPageModule* m = doc->Module(module)) m->ResetData();

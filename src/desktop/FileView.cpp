@@ -147,7 +147,7 @@ void CFileView::DownloadSelection()
     std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
     if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
     RememberFolder(Settings::Folder::Copy, folder);
-    DownloadEntries(m_path, folder, SelectedEntries());
+    DownloadEntries(m_path, folder, SelectedEntries(), HostQuestions());
 }
 
 void CFileView::DeleteSelection()
@@ -155,7 +155,7 @@ void CFileView::DeleteSelection()
     std::vector<CPhoneFileEntry> files;
     for (const CPhoneFileEntry& e : SelectedEntries())
         if (!e.folder) files.push_back(e);
-    if (!files.empty() && DeletePhoneFiles(m_path, files)) emit Hint(kHintRefresh, QString());
+    if (!files.empty() && DeletePhoneFiles(m_path, files, HostQuestions())) emit Hint(kHintRefresh, QString());
 }
 
 void CFileView::AddFiles()
@@ -165,7 +165,7 @@ void CFileView::AddFiles()
         Settings::RememberedFolder(Settings::Folder::Upload));
     if (paths.empty()) return;
     RememberFolderOf(Settings::Folder::Upload, paths.front());
-    UploadFiles(m_path, paths);
+    UploadFiles(m_path, paths, HostQuestions());
     emit Hint(kHintRefresh, QString());
 }
 
@@ -259,6 +259,6 @@ void CFileView::dropEvent(QDropEvent* event)
 void CFileView::DropFiles(const QString& folderName, const std::vector<std::string>& paths)
 {
     const std::string target = folderName.isEmpty() ? m_path : m_path + ToGbk(folderName);
-    UploadDroppedFiles(target, paths);
+    UploadDroppedFiles(target, paths, HostQuestions());
     emit Hint(kHintRefresh, folderName);
 }

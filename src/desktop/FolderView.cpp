@@ -173,7 +173,7 @@ void CFolderView::ShowContextMenu(const QPoint& pos)
         std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
         if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
         RememberFolder(Settings::Folder::Copy, folder);
-        DownloadEntries(ItemPath(item->parent()), folder, {{ToGbk(item->text(0)), 1, 0}});
+        DownloadEntries(ItemPath(item->parent()), folder, {{ToGbk(item->text(0)), 1, 0}}, HostQuestions());
     } else if (chosen == refresh) {
         ReadItem(m_root);
         emit Hint(kHintFolderShown, FromGbk(SelectedPath()));
@@ -183,7 +183,7 @@ void CFolderView::ShowContextMenu(const QPoint& pos)
 void CFolderView::DropFiles(QTreeWidgetItem* target, const std::vector<std::string>& paths)
 {
     if (!target) target = Tree()->selectedItems().isEmpty() ? m_root : Tree()->selectedItems().first();
-    UploadDroppedFiles(ItemPath(target), paths);
+    UploadDroppedFiles(ItemPath(target), paths, HostQuestions());
     RefreshItem(target);
 }
 

@@ -379,7 +379,7 @@ void CMainFrame::UploadCommand()
     if (paths.empty()) return;
     RememberFolderOf(Settings::Folder::Upload, paths.front());
     g_busy = 1;
-    UploadFiles(std::nullopt, paths); // into the folder the phone's browsing service starts in
+    UploadFiles(std::nullopt, paths, HostQuestions()); // into the folder the phone's browsing service starts in
     g_busy = 0;
 }
 

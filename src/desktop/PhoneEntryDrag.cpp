@@ -28,7 +28,7 @@ QVariant CPhoneEntryMime::retrieveData(const QString& mime, QMetaType type) cons
     if (m_downloaded == 0) {
         m_downloaded = -1;
         const std::string folder = GetTransferTempFolder();
-        if (CreateTransferTempFolder() && DownloadEntries(m_phoneFolder, folder, m_entries)) {
+        if (CreateTransferTempFolder() && DownloadEntries(m_phoneFolder, folder, m_entries, HostQuestions())) {
             m_downloaded = 1;
             // The names the download gave the entries (a fresh folder: no collisions but its own).
             CUniqueNames names;

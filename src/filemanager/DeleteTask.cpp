@@ -14,6 +14,7 @@ namespace {
 struct DeleteContext {
     std::string phoneFolder;
     const std::vector<CPhoneFileEntry>* files;
+    TransferQuestions& questions;
 };
 
 void DeleteTask(CSimpleProgressDlg& dlg)
@@ -35,17 +36,11 @@ void DeleteTask(CSimpleProgressDlg& dlg)
                 if (dlg.Stopped()) break;
                 bool abort = false;
                 while (!link.DeletePhoneFile(e.name)) {
-                    const std::string text = "无法删除文件:\r\n" + folder + e.name;
                     // After a lost line a retry cannot succeed: tell, and end.
                     const bool lost = LineLost(GetLastError());
-                    const int answer = TheHost().MessageBox(text, BoxIcon::Warning,
-                                                            lost ? BoxButtons::Ok : BoxButtons::AbortRetryIgnore);
-                    if (lost) {
-                        abort = true;
-                        break;
-                    }
-                    if (answer == IDRETRY) continue;
-                    abort = answer == IDABORT;
+                    const FailureAnswer answer = ctx.questions.Failed("无法删除文件:\r\n" + folder + e.name, lost);
+                    if (!lost && answer == FailureAnswer::kRetry) continue;
+                    abort = lost || answer == FailureAnswer::kAbort;
                     break;
                 }
                 if (abort) {
@@ -64,12 +59,13 @@ void DeleteTask(CSimpleProgressDlg& dlg)
 
 } // namespace
 
-bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files)
+bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files,
+                      TransferQuestions& questions)
 {
     char text[128];
     std::snprintf(text, sizeof text, "确实要删除选中的%zu项吗？", files.size());
     if (TheHost().MessageBox(text, BoxIcon::Question, BoxButtons::OkCancel) != IDOK) return false;
-    DeleteContext ctx{phoneFolder, &files};
+    DeleteContext ctx{phoneFolder, &files, questions};
     CSimpleProgressDlg dlg;
     dlg.m_context = &ctx;
     dlg.m_task = DeleteTask;

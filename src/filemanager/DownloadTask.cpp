@@ -28,12 +28,16 @@ struct DownloadContext {
     std::string phoneFolder;
     std::string localFolder;
     const std::vector<CPhoneFileEntry>* entries;
+    TransferQuestions& questions;
     bool result = false;
 };
 
 class CDownload {
 public:
-    CDownload(CProgressDlg& dlg, CPhoneLink& link, uint32_t total) : m_dlg(dlg), m_link(link), m_total(total) {}
+    CDownload(CProgressDlg& dlg, CPhoneLink& link, TransferQuestions& questions, uint32_t total)
+        : m_dlg(dlg), m_link(link), m_questions(questions), m_total(total)
+    {
+    }
 
     bool File(const std::string& phoneFolder, const std::string& localFolder, const CPhoneFileEntry& entry);
     bool Folder(const std::string& phoneParent, const std::string& localParent, const CPhoneFileEntry& entry,
@@ -47,6 +51,7 @@ private:
 
     CProgressDlg& m_dlg;
     CPhoneLink& m_link;
+    TransferQuestions& m_questions;
     CUniqueNames m_names;
     uint32_t m_total;
     uint32_t m_done = 0;
@@ -113,10 +118,7 @@ bool CDownload::File(const std::string& phoneFolder, const std::string& localFol
     const std::string localPath = localFolder + m_names.Claim(localFolder, localName);
     bool result = true;
     for (;;) {
-        if (LocalExists(localPath)) {
-            const std::string text = "文件已经存在，是否覆盖:\r\n" + localPath;
-            if (TheHost().MessageBox(text, BoxIcon::Question, BoxButtons::YesNo) == IDNO) break;
-        }
+        if (LocalExists(localPath) && !m_questions.Overwrite(localPath)) break;
         // The bytes arrive under a hidden name and take the final one only when complete, so a
         // cancel or a failure never leaves a truncated file that looks like the real one.
         const std::string part = PartFile(localFolder);
@@ -129,14 +131,12 @@ bool CDownload::File(const std::string& phoneFolder, const std::string& localFol
             result = false;
             break;
         }
-        if (LineLost(error)) {
-            TellCopyFailed(entry.name);
+        const FailureAnswer answer = m_questions.Failed(CopyFailedText(entry.name), LineLost(error));
+        if (answer == FailureAnswer::kAbort || LineLost(error)) {
             result = false;
             break;
         }
-        const int answer = AskCopyFailed(entry.name);
-        if (answer == IDABORT) result = false;
-        if (answer != IDRETRY) break;
+        if (answer != FailureAnswer::kRetry) break;
     }
     Advance();
     return result;
@@ -152,9 +152,9 @@ bool CDownload::Folder(const std::string& phoneParent, const std::string& localP
     // An existing folder is fine, but never a link (nor a file) under the folder's name: what the
     // phone sends goes where the user chose, not where a link planted there points.
     while (::mkdir(LocalFolderPath(localFolder).c_str(), 0777) != 0 && !IsRealFolder(localFolder)) {
-        const int answer = AskCopyFailed(entry.name);
-        if (answer == IDABORT) return false;
-        if (answer != IDRETRY) return true;
+        const FailureAnswer answer = m_questions.Failed(CopyFailedText(entry.name), false);
+        if (answer == FailureAnswer::kAbort) return false;
+        if (answer != FailureAnswer::kRetry) return true;
     }
     const std::string phoneFolder = phoneParent + entry.name + "/";
     std::vector<CPhoneFileEntry> entries;
@@ -169,16 +169,16 @@ bool CDownload::Folder(const std::string& phoneParent, const std::string& localP
 void DownloadTask(CProgressDlg& dlg)
 {
     auto& ctx = *static_cast<DownloadContext*>(dlg.m_context);
-    ctx.result = DownloadEntriesIn(dlg, ctx.phoneFolder, ctx.localFolder, *ctx.entries);
+    ctx.result = DownloadEntriesIn(dlg, ctx.phoneFolder, ctx.localFolder, *ctx.entries, ctx.questions);
     dlg.Finish();
 }
 
 } // namespace
 
 bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, const std::string& localFolderGiven,
-                       const std::vector<CPhoneFileEntry>& entries)
+                       const std::vector<CPhoneFileEntry>& entries, TransferQuestions& questions)
 {
-    DownloadContext ctx{phoneFolderGiven, localFolderGiven, &entries};
+    DownloadContext ctx{phoneFolderGiven, localFolderGiven, &entries, questions};
     dlg.SetCaption("拷贝文件");
     dlg.SetLine(0, "拷贝文件...");
     dlg.SetLine(2, "准备 拷贝文件...");
@@ -198,7 +198,7 @@ bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, c
         dlg.ShowBar(1, true);
         link.Channel()->SetProgressSink(&dlg);
         if (link.SetFolder(phoneFolder, false)) {
-            CDownload download(dlg, link, total);
+            CDownload download(dlg, link, questions, total);
             bool ok = true;
             for (const CPhoneFileEntry& e : *ctx.entries)
                 if (ok && !e.folder) ok = download.File(phoneFolder, localFolder, e);
@@ -213,9 +213,9 @@ bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, c
 }
 
 bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
-                     const std::vector<CPhoneFileEntry>& entries)
+                     const std::vector<CPhoneFileEntry>& entries, TransferQuestions& questions)
 {
-    DownloadContext ctx{phoneFolder, localFolder, &entries};
+    DownloadContext ctx{phoneFolder, localFolder, &entries, questions};
     CProgressDlg dlg;
     dlg.m_context = &ctx;
     dlg.m_task = DownloadTask;

@@ -34,15 +34,7 @@ std::string TotalLine(uint32_t total)
     return text;
 }
 
-int AskCopyFailed(const std::string& what)
-{
-    return TheHost().MessageBox("拷贝文件失败\r\n" + what, BoxIcon::Warning, BoxButtons::AbortRetryIgnore);
-}
-
-void TellCopyFailed(const std::string& what)
-{
-    TheHost().MessageBox("拷贝文件失败\r\n" + what, BoxIcon::Warning, BoxButtons::Ok);
-}
+std::string CopyFailedText(const std::string& what) { return "拷贝文件失败\r\n" + what; }
 
 bool LineLost(uint32_t error)
 {

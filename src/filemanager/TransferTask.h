@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Host.h"
+#include "filemanager/TransferQuestions.h"
 
 namespace transfer {
 
@@ -14,10 +14,8 @@ std::string BaseName(const std::string& path);
 // "共 %i 个文件，已完成 %i 个文件" / "共 %i 个文件".
 std::string CountLine(uint32_t total, uint32_t done);
 std::string TotalLine(uint32_t total);
-// "拷贝文件失败\r\n<what>" with Abort, Retry, Ignore; answers IDABORT, IDRETRY or IDIGNORE.
-int AskCopyFailed(const std::string& what);
-// "拷贝文件失败\r\n<what>" with OK only: after a lost line a retry cannot succeed.
-void TellCopyFailed(const std::string& what);
+// "拷贝文件失败\r\n<what>": what a transfer's questions are told when a copy fails.
+std::string CopyFailedText(const std::string& what);
 // The last error says the line to the phone is gone (it fell silent or was closed).
 bool LineLost(uint32_t error);
 

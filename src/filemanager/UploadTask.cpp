@@ -22,6 +22,7 @@ constexpr int kMaxDepth = 32;
 struct UploadContext {
     std::optional<std::string> phoneFolder;
     std::vector<std::string> paths;
+    TransferQuestions& questions;
     bool result = false;
 };
 
@@ -64,7 +65,10 @@ uint32_t CountLocalFiles(const std::string& path, int depth)
 
 class CUpload {
 public:
-    CUpload(CProgressDlg& dlg, CPhoneLink& link, uint32_t total) : m_dlg(dlg), m_link(link), m_total(total) {}
+    CUpload(CProgressDlg& dlg, CPhoneLink& link, TransferQuestions& questions, uint32_t total)
+        : m_dlg(dlg), m_link(link), m_questions(questions), m_total(total)
+    {
+    }
 
     // False: the task ends (abort, cancel, lost line).
     bool File(const std::string& path, const std::string& phoneFolder);
@@ -77,6 +81,7 @@ private:
 
     CProgressDlg& m_dlg;
     CPhoneLink& m_link;
+    TransferQuestions& m_questions;
     uint32_t m_total;
     uint32_t m_done = 0;
 };
@@ -96,13 +101,9 @@ bool CUpload::File(const std::string& path, const std::string& phoneFolder)
         if (m_link.PutFile(path)) break;
         const uint32_t error = GetLastError();
         if (error == kErrorCancelled) return false;
-        if (LineLost(error)) {
-            TellCopyFailed(phoneFolder + BaseName(path));
-            return false;
-        }
-        const int answer = AskCopyFailed(phoneFolder + BaseName(path));
-        if (answer == IDABORT) return false;
-        if (answer != IDRETRY) break;
+        const FailureAnswer answer = m_questions.Failed(CopyFailedText(phoneFolder + BaseName(path)), LineLost(error));
+        if (answer == FailureAnswer::kAbort || LineLost(error)) return false;
+        if (answer != FailureAnswer::kRetry) break;
     }
     Advance();
     return true;
@@ -115,14 +116,10 @@ bool CUpload::Folder(const std::string& path, const std::string& phoneFolder, in
     m_dlg.SetLine(1, path, true);
     for (;;) {
         if (m_link.SetFolder(name, true)) break;
-        const uint32_t error = GetLastError();
-        if (LineLost(error)) {
-            TellCopyFailed(phoneFolder + name);
-            return false;
-        }
-        const int answer = AskCopyFailed(phoneFolder + name);
-        if (answer == IDABORT) return false;
-        if (answer != IDRETRY) return true;
+        const bool lost = LineLost(GetLastError());
+        const FailureAnswer answer = m_questions.Failed(CopyFailedText(phoneFolder + name), lost);
+        if (answer == FailureAnswer::kAbort || lost) return false;
+        if (answer != FailureAnswer::kRetry) return true;
     }
     const std::string inner = phoneFolder + name + "/";
     std::vector<std::string> files, folders;
@@ -152,7 +149,7 @@ void UploadTask(CProgressDlg& dlg)
             dlg.SetLine(2, "");
             dlg.SetLine(4, TotalLine(total));
             dlg.ShowBar(1, true);
-            CUpload upload(dlg, link, total);
+            CUpload upload(dlg, link, ctx.questions, total);
             bool ok = true;
             for (const std::string& p : ctx.paths) {
                 const Kind kind = KindOf(p);
@@ -170,9 +167,10 @@ void UploadTask(CProgressDlg& dlg)
 
 } // namespace
 
-bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths)
+bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths,
+                 TransferQuestions& questions)
 {
-    UploadContext ctx{phoneFolder, localPaths};
+    UploadContext ctx{phoneFolder, localPaths, questions};
     CProgressDlg dlg;
     dlg.m_context = &ctx;
     dlg.m_task = UploadTask;
@@ -180,7 +178,8 @@ bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vecto
     return ctx.result;
 }
 
-bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths)
+bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths,
+                        TransferQuestions& questions)
 {
-    return UploadFiles(phoneFolder, droppedPaths);
+    return UploadFiles(phoneFolder, droppedPaths, questions);
 }

@@ -402,6 +402,22 @@ class Commands(CliCase):
         self.assertFalse(os.path.exists(f"{state}/fs/Other/up"))
         self.cli("files", "get", "/NoSuch", expect=1)
 
+    def test_files_put_on_a_full_phone(self):
+        state = seed_state(self.work)
+        used = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(f"{state}/fs") for f in fs)
+        self.start("--storage-bytes", str(used + 3000), state=state)
+        for name, size in (("1.bin", 2000), ("2.bin", 2000), ("3.bin", 500), ("4.bin", 2000), ("5.bin", 500)):
+            open(self.path(name), "wb").write(b"x" * size)
+        # a failed file ends the transfer there
+        _, err = self.cli("files", "put", "/Other", self.path("1.bin"), self.path("2.bin"), self.path("3.bin"), expect=1)
+        self.assertIn("answered abort", err)
+        self.assertEqual(sorted(os.listdir(f"{state}/fs/Other")), ["1.bin"])
+        # --skip-failed copies the rest, and the status still says that something failed
+        _, err = self.cli("files", "put", "/Other", "--skip-failed", self.path("4.bin"), self.path("5.bin"), expect=1)
+        self.assertIn("answered ignore", err)
+        self.assertEqual(sorted(os.listdir(f"{state}/fs/Other")), ["1.bin", "5.bin"])
+        self.cli("files", "ls", "--skip-failed", expect=2)
+
     def test_ebook(self):
         self.start()
         book = self.path("书.txt")

@@ -404,7 +404,9 @@ const DamageCase kDamageCases[] = {
 
 class RecordFileDamage : public RecordFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(RecordFileDamage, EndsProcessWithMessage)
+// A store that does not read is the caller's to report: Open fails, says why, shows nothing,
+// ends nothing and leaves the file as it was.
+TEST_P(RecordFileDamage, FailsWithItsFault)
 {
     const DamageCase& c = GetParam();
     {
@@ -416,17 +418,15 @@ TEST_P(RecordFileDamage, EndsProcessWithMessage)
     else std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + c.offset);
     WriteFileBytes(path, file);
 
-    CRecordFile store;
-    try {
-        store.Open(path, true, c.openSize, true);
-        FAIL() << "opened";
-    } catch (const TestHostExit& e) {
-        EXPECT_EQ(e.code, 3);
+    for (const bool readOnly : {true, false}) {
+        CRecordFile store;
+        EXPECT_FALSE(store.Open(path, readOnly, c.openSize, true));
+        EXPECT_NE(store.Fault(), RecordFileFault::kCannotOpen);
+        EXPECT_EQ(RecordFileFaultText(store.Fault()), std::string(c.message));
+        EXPECT_FALSE(store.IsOpen());
     }
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, c.message);
-    EXPECT_EQ(host.boxes[0].icon, BoxIcon::Warning);
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(FileBytes(path), file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordFileDamage, ::testing::ValuesIn(kDamageCases),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
+#include "contacts/ObjectItem.h"
 #include "contacts/Phonebook.h"
 #include "contacts/VCard.h"
 #include "messaging/ComposerDlg.h"
@@ -92,7 +93,7 @@ TEST(Composer, PresetNumbersShowTheirPhonebookNames)
     auto card = std::make_unique<CVCard>();
     card->Name = "张三";
     card->TelCell = "13912345678";
-    contacts.push_back(std::move(card));
+    contacts.push_back(std::make_unique<CObjectItem>(std::move(card)));
     g_phonebook = &contacts;
     t.host.profile["Recipients"]["num1"] = "+8613912345678";
     t.host.profile["Recipients"]["num2"] = "10086";

@@ -91,7 +91,7 @@ TEST_F(PhonebookTest, CellsAreTextExceptTheNameLink)
 {
     SeedStore("pb.dat", {{"", "+86<139>", "", ""}, {"A&B", "1", "x<y>@z", ""}});
     OpenPage();
-    const int32_t noName = page->ItemId(page->ListedAt(0));
+    const int32_t noName = page->ItemId(page->Listed(0));
     std::string cell;
     page->GetCellText(0, 1, cell);
     EXPECT_EQ(cell, "<a href='app://card/edit=" + std::to_string(noName) + "'>[无]</a>");
@@ -104,7 +104,7 @@ TEST_F(PhonebookTest, CellsAreTextExceptTheNameLink)
     page->GetCellText(1, 0, cell);
     EXPECT_EQ(cell, "checkbox");
     page->GetCellText(1, -2, cell);
-    EXPECT_EQ(cell, std::to_string(page->ItemId(page->ListedAt(1))));
+    EXPECT_EQ(cell, std::to_string(page->ItemId(page->Listed(1))));
     page->GetCellText(1, -3, cell);
     EXPECT_EQ(cell, "姓名: A&B\r电子邮件: x<y>@z\r移动电话: 1");
     // What reaches the page: the name link is markup, every other cell text the page escapes.
@@ -135,7 +135,7 @@ TEST_F(PhonebookTest, AddThroughTheDialog)
     EXPECT_EQ(stored[0].Email, "a@b.c");
     ASSERT_EQ(t.host.scriptCalls.size(), 2u);
     EXPECT_EQ(t.host.scriptCalls[0].function, "aR");
-    EXPECT_EQ(t.host.scriptCalls[0].args[0].number, page->ItemId(page->ItemAt(0)));
+    EXPECT_EQ(t.host.scriptCalls[0].args[0].number, page->ItemId(page->Item(0)));
     EXPECT_EQ(t.host.scriptCalls[1].function, "sS");
 }
 
@@ -177,7 +177,7 @@ TEST_F(PhonebookTest, AddedContactGoesWhereTheSortAndSearchPutIt)
         EXPECT_EQ(add.function, "aR");
         ASSERT_EQ(add.args.size(), 2u);
         EXPECT_EQ(add.args[1].number, c.position);
-        EXPECT_EQ(add.args[0].number, page->ItemId(page->ListedAt(static_cast<size_t>(c.position))));
+        EXPECT_EQ(add.args[0].number, page->ItemId(page->Listed(static_cast<size_t>(c.position))));
     }
 }
 

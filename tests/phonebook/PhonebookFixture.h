@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> ListedNames() const
     {
         std::vector<std::string> names;
-        for (size_t i = 0; i < page->ListedItems().size(); ++i) names.push_back(static_cast<CVCard*>(page->ListedAt(i))->Name);
+        for (size_t i = 0; i < page->ListedItems().size(); ++i) names.push_back(static_cast<CVCard*>(page->Listed(i))->Name);
         return names;
     }
 
@@ -95,7 +95,7 @@ protected:
     int32_t IdOf(const std::string& name)
     {
         for (size_t i = 0; i < page->ListedItems().size(); ++i)
-            if (static_cast<CVCard*>(page->ListedAt(i))->Name == name) return page->ItemId(page->ListedAt(i));
+            if (static_cast<CVCard*>(page->Listed(i))->Name == name) return page->ItemId(page->Listed(i));
         ADD_FAILURE() << "no contact " << name;
         return -1;
     }

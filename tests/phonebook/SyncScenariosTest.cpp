@@ -377,6 +377,8 @@ TEST_F(SyncTest, CheckShowsItsFailureWhenTheLineFallsSilent)
     PhoneAdd(kA);
     OpenPage();
     EXPECT_EQ(Check(), 0);
-    EXPECT_TRUE(BoxShown("检查同步状态失败。"));
+    // the failure with its cause: the phone fell silent
+    ASSERT_FALSE(t.host.boxes.empty());
+    EXPECT_TRUE(t.host.boxes.back().text.starts_with("检查同步状态失败。\n原因：")) << t.host.boxes.back().text;
     EXPECT_EQ(page->m_syncing, 0);
 }

@@ -117,7 +117,7 @@ TEST_F(BluetoothTest, FileUploadOverTheFileTransferChannel)
     const std::string file = t.host.tempFolder + "/sunrise.jpg";
     std::ofstream(file, std::ios::binary) << std::string(3000, '\xA5');
     phone->ClearReceived();
-    ASSERT_TRUE(UploadFiles(std::string("/Pictures"), {file}));
+    ASSERT_TRUE(UploadFiles(std::string("/Pictures"), {file}, HostQuestions()));
     const fs::path root = phone->WithState([](sim::PhoneState& s) { return fs::path(s.Files().Root()); });
     EXPECT_EQ(fs::file_size(root / "Pictures" / "sunrise.jpg"), 3000u);
     const Heard heard = HeardBy(*phone);
@@ -132,7 +132,7 @@ TEST_F(BluetoothTest, WithoutObexChannelsTheSerialChannelSwitches)
     StartBluetoothPhone(false);
     const std::string file = t.host.tempFolder + "/a.txt";
     std::ofstream(file) << "hello";
-    ASSERT_TRUE(UploadFiles(std::string("/Pictures"), {file}));
+    ASSERT_TRUE(UploadFiles(std::string("/Pictures"), {file}, HostQuestions()));
     EXPECT_GE(HeardBy(*phone).eobex, 1);
     EXPECT_TRUE(TheLink().IsAlive());
 }

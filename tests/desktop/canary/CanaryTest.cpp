@@ -191,7 +191,7 @@ const Exposure kExposures[] = {
              auto card = std::make_unique<CVCard>();
              card->Name = kPayloads[k];
              card->TelCell = number;
-             cards.AddItem(std::move(card));
+             cards.AddObject(std::move(card));
              CSmsPdu pdu;
              pdu.EncodeSubmit(number, kPayloads[(k + 1) % std::size(kPayloads)], false, false, 4, 1, 1);
              const std::string octets(reinterpret_cast<const char*>(pdu.GetPdu()), pdu.GetLength());

@@ -55,7 +55,7 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
         auto card = std::make_unique<CVCard>();
         card->Name = ToGbk(name);
         card->TelCell = number;
-        cards.AddItem(std::move(card));
+        cards.AddObject(std::move(card));
     }
     cards.RebuildList();
 
@@ -214,7 +214,7 @@ TEST_F(MessagesDesktop, ListOfAThousandMessages)
         card->Name = "Contact " + std::to_string((i * 7919) % 1000);
         card->TelCell = "139" + std::to_string(10000000 + i);
         card->Email = "p" + std::to_string(i) + "@example.com";
-        cards.AddItem(std::move(card));
+        cards.AddObject(std::move(card));
     }
     cards.RebuildList();
     InView("(w.__stale = 1)");

@@ -69,7 +69,7 @@ TEST_F(PhonebookDesktop, ListSearchSortEditAndSynchronise)
     SaveScreenshot(&app->Frame(), "phonebook-2-list");
 
     // Search for part of the first contact's mobile number.
-    const std::string cell = static_cast<CVCard*>(Page().ListedAt(0))->TelCell;
+    const std::string cell = static_cast<CVCard*>(Page().Listed(0))->TelCell;
     ASSERT_GE(cell.size(), 4u);
     const QString part = FromGbk(cell.substr(cell.size() - 4));
     Search(part);
@@ -155,7 +155,7 @@ TEST_F(PhonebookDesktop, ListOfAThousandContacts)
             card->TelCell = "139" + std::to_string(10000000 + i);
             card->Email = "p" + std::to_string(i) + "@example.com";
             ASSERT_TRUE(page.AppendObject(store, *card));
-            page.AddItem(std::move(card));
+            page.AddObject(std::move(card));
         }
     }
     page.RebuildList();
