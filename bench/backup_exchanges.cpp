@@ -24,6 +24,7 @@
 #include "PeerPairing.h"
 #include "ThrottledLine.h"
 #include "backup/Backup.h"
+#include "filemanager/TransferQuestions.h"
 #include "link/EnsureConnected.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv)
         counter.trace = trace;
         const auto start = Clock::now();
         if (trace) std::printf("%8.3f s  the backup begins\n", counter.Elapsed());
-        result = MakeBackup(work + "/backups", nullptr);
+        result = MakeBackup(work + "/backups", nullptr, HostQuestions());
         seconds = Seconds(start);
         if (trace) std::printf("%8.3f s  the backup ends\n", counter.Elapsed());
         TheLink().Disconnect();
