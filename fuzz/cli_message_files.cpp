@@ -20,7 +20,7 @@ void Check(bool ok)
 }
 
 // The attribute value XML gives back for text: each UTF-8 character XML allows, else U+FFFD.
-std::string Expected(const std::string& text)
+std::string XmlReadBack(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size();) {
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string xml = "<sms body=\"" + XmlAttribute(text) + "\"/>";
     Check(XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK);
     XML_ParserFree(parser);
-    Check(read.bodies.size() == 1 && read.bodies[0] == Expected(text));
+    Check(read.bodies.size() == 1 && read.bodies[0] == XmlReadBack(text));
 
     // A message CSV cell.
     const std::vector<std::string> cells = Rfc4180Cells(CsvCell(text) + "," + CsvCell("x"));
