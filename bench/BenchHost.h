@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/Host.h"
+#include "host/HeadlessHost.h"
 
 // A window that shows nothing and closes when asked.
 class QuietWindow : public ProgressWindow {
@@ -39,7 +39,7 @@ private:
 };
 
 // The host of the benchmark: no user; every box is reported and answered with its first button.
-class BenchHost : public Host {
+class BenchHost : public HeadlessHost {
 public:
     void ReportLink(LinkReport, unsigned long) override {}
     int MessageBox(const std::string& text, BoxIcon, BoxButtons buttons) override
@@ -47,26 +47,12 @@ public:
         std::printf("message box: %s\n", text.c_str());
         return buttons == BoxButtons::AbortRetryIgnore ? IDABORT : buttons == BoxButtons::YesNo ? IDYES : IDOK;
     }
-    void Beep() override {}
     void SetStatusText(const std::string&) override {}
-    void SetTrafficIcon(int) override {}
-    bool CallPageScript(PageView, const std::string&, const std::vector<ScriptArg>&, Variant*) override { return false; }
-    void NavigateMain(const std::string&) override {}
-    std::string MainViewUrl() override { return {}; }
-    void MainViewClientSize(int& w, int& h) override { w = h = 0; }
-    void RefreshViews() override {}
-    void ShowPageDialog(int, const Variant&, Variant*) override {}
-    int PopupMenu(const std::vector<std::string>&) override { return 0; }
     void PumpUntil(const std::function<bool()>& done) override
     {
         while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::vector<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&, bool, const std::string&) override { return {}; }
-    std::string SaveFileDialog(const std::string&, const std::vector<FileFilter>&, const std::string&,
-                               const std::string&) override { return {}; }
-    bool ChooseFolder(const std::string&, std::string&) override { return false; }
     std::unique_ptr<ProgressWindow> CreateProgressWindow(bool) override { return std::make_unique<QuietWindow>(); }
-    bool RunDialog(DialogModel&) override { return false; }
     int GetProfileInt(const std::string&, const std::string&, int def) override { return def; }
     void WriteProfileInt(const std::string&, const std::string&, int) override {}
     std::string GetProfileString(const std::string&, const std::string&, const std::string& def) override { return def; }
@@ -74,12 +60,7 @@ public:
     std::optional<std::string> DocumentsFolder() override { return std::nullopt; }
     std::string TempFolder() override { return "/tmp"; }
     std::string ExecutablePath() override { return {}; }
-    bool DownloadToFile(const std::string&, const std::string&) override { return false; }
-    std::string DownloadToCache(const std::string&) override { return {}; }
-    void OpenInBrowser(const std::string&) override {}
     bool IsInternetConnected() override { return false; }
-    bool IsLeftCtrlDown() override { return false; }
     bool LoadHtmlText(const std::string&, std::string&) override { return false; }
-    bool SetSystemTime(const SystemTime&) override { return false; }
 };
 
