@@ -17,7 +17,7 @@
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
 
@@ -151,21 +151,22 @@ int main(int argc, char** argv)
     double fmSetup = 0, fmUp = 0, fmDown = 0;
     {
         ThrottledLine line(phone.OpenInProcess(), lineRate);
-        if (!TheLink().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) {
+        CPhoneSession session;
+        if (!session.Link().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) {
             std::printf("the link did not connect\n");
             return 1;
         }
         std::vector<CPhoneFileEntry> listing;
         auto start = Clock::now();
-        ReadPhoneFolder("/", listing);
+        ReadPhoneFolder(session, "/", listing);
         fmSetup = Seconds(start);
         start = Clock::now();
-        UploadFiles(std::string("/"), {work + "/up/fm.bin"});
+        UploadFiles(session, std::string("/"), {work + "/up/fm.bin"});
         fmUp = Seconds(start);
         start = Clock::now();
-        const bool got = DownloadEntries("/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}});
+        const bool got = DownloadEntries(session, "/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}});
         fmDown = Seconds(start);
-        TheLink().Disconnect();
+        session.Disconnect();
         if (!got || ReadAll(work + "/down/fm.bin") != data) {
             std::printf("the file manager's round trip failed\n");
             return 1;

@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "../tests/support/LinkTestAccess.h"
 #include "ThrottledLine.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("link    upload   %7.2f s  %6.0f bytes/s  %.3f of line rate  (chunk %u)\n", up, size / up,
-                    size / up / lineRate, link.Channel()->ChunkSize());
+                    size / up / lineRate, LinkTestAccess::Channel(link)->ChunkSize());
         std::printf("link    download %7.2f s  %6.0f bytes/s  %.3f of line rate\n", down, size / down,
                     size / down / lineRate);
     }

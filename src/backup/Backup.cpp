@@ -24,7 +24,7 @@
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "link/ObexSession.h"
 #include "shell/FileSystemPath.h"
@@ -95,6 +95,7 @@ std::string UtcStamp()
 }
 
 struct Filler {
+    CPhoneSession& session;
     const std::string& folder;
     const BackupStep& step;
     CProgressDlg* dialog;
@@ -136,11 +137,11 @@ struct Filler {
     // The phonebook, the notes and the calendar in one IrMC session: each store's read joins it.
     bool ReadIrmcStores()
     {
-        CObexSession session(TheLink(), kObexIrmcSync);
+        CObexSession irmc(session.Link(), kObexIrmcSync);
         CardList cards;
         std::string phonebook;
         if (!Step("contacts")) return false;
-        if (!ReadWholeStore(kIrmcPhonebook, phonebook)) {
+        if (!ReadWholeStore(session.Link(), kIrmcPhonebook, phonebook)) {
             ShowWarning("读取手机通讯录失败。");
             return Fail(BackupError::Phone, "contacts");
         }
@@ -152,9 +153,9 @@ struct Filler {
 
         std::string notes, calendar;
         if (!Step("notes and calendar")) return false;
-        if (!ReadWholeStore(kIrmcNotes, notes)) return Fail(BackupError::Phone, "notes");
+        if (!ReadWholeStore(session.Link(), kIrmcNotes, notes)) return Fail(BackupError::Phone, "notes");
         if (!Write("notes.vnt", notes)) return false;
-        if (!ReadWholeStore(kIrmcCalendar, calendar)) return Fail(BackupError::Phone, "calendar");
+        if (!ReadWholeStore(session.Link(), kIrmcCalendar, calendar)) return Fail(BackupError::Phone, "calendar");
         const std::vector<CalendarEntry> entries = ParseVCalendar(calendar);
         if (!Write("calendar.vcs", calendar) || !Write("calendar.ics", WriteICalendar(entries, UtcStamp())))
             return false;
@@ -164,16 +165,17 @@ struct Filler {
 
     bool Run()
     {
-        if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
+        if (!session.EnsureConnected()) return Fail(BackupError::Phone, "connection");
 
         InfoPageData info;
         if (!Step("device information")) return false;
-        if (!ReadPhoneInformation(info)) return Fail(BackupError::Phone, "device information");
+        if (!ReadPhoneInformation(session.Link(), info)) return Fail(BackupError::Phone, "device information");
         if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
 
         std::vector<PhoneMessage> messages;
         if (!Step("messages")) return false;
-        if (!ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages))
+        if (!ReadPhoneMessages(session.Link(), kStoragePhone, messages) ||
+            !ReadPhoneMessages(session.Link(), kStorageSim, messages))
             return Fail(BackupError::Phone, "messages");
         if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
             !WriteMessageRecords(messages))
@@ -185,11 +187,11 @@ struct Filler {
         if (!Step("files")) return false;
         // The phone's files with the file manager's download, the whole tree from the root.
         std::vector<CPhoneFileEntry> root;
-        if (!ReadPhoneFolder("/", root)) return Fail(BackupError::Phone, "files");
+        if (!ReadPhoneFolder(session, "/", root)) return Fail(BackupError::Phone, "files");
         const std::string files = folder + "/files";
         if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
-        if (!(dialog ? DownloadEntriesIn(*dialog, "/", CorePath(files), root)
-                     : FetchPhoneEntries("/", root, files, "", false))) {
+        if (!(dialog ? DownloadEntriesIn(session, *dialog, "/", CorePath(files), root)
+                     : FetchPhoneEntries(session, "/", root, files, "", false))) {
             if (step && !step("files")) result.error = BackupError::Cancelled;
             return result.error == BackupError::Cancelled ? false : Fail(BackupError::Phone, "files");
         }
@@ -203,9 +205,8 @@ struct Filler {
 };
 } // namespace
 
-bool ReadWholeStore(int store, std::string& text)
+bool ReadWholeStore(CPhoneLink& link, int store, std::string& text)
 {
-    CPhoneLink& link = TheLink();
     const bool open = link.OpenObex(kObexIrmcSync);
     const bool ok = open && ReadRecords(link, store, nullptr, text);
     if (open && link.IsConnected()) link.CloseObex();
@@ -214,7 +215,7 @@ bool ReadWholeStore(int store, std::string& text)
 
 std::string UtcStampNow() { return UtcStamp(); }
 
-BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CProgressDlg* dialog)
+BackupResult MakeBackup(CPhoneSession& session, const std::string& dirGiven, const BackupStep& step, CProgressDlg* dialog)
 {
     BackupResult result;
     std::string dir = dirGiven;
@@ -244,7 +245,7 @@ BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, CPr
         }
     }
     const std::string final = dir + "/" + name;
-    Filler filler{partial, step, dialog, result};
+    Filler filler{session, partial, step, dialog, result};
     if (!filler.Run() || ::rename(partial.c_str(), final.c_str()) != 0) {
         if (result.error == BackupError::None) {
             result.error = BackupError::Folder;

@@ -8,6 +8,8 @@
 
 #include "contacts/VCard.h"
 
+class CPhoneSession;
+
 using CardList = std::vector<std::unique_ptr<CVCard>>;
 
 // One vCard 3.0 per card, UTF-8, CR LF: N, FN, TEL;TYPE=..., EMAIL;TYPE=INTERNET, TITLE, ORG; for a
@@ -27,7 +29,7 @@ bool ReadContactCsv(const std::string& fileText, CardList& cards);
 
 // The phone's whole phonebook over IrMC (connects; false with the failure said), and the local
 // phonebook of the desktop program, pb.dat (none yet is an empty list). In ContactStores.cpp.
-bool ReadPhoneContacts(CardList& cards);
+bool ReadPhoneContacts(CPhoneSession& session, CardList& cards);
 bool ReadLocalContacts(CardList& cards);
 // Appends to the local phonebook every card not equal to one there; counts those added.
 bool AddLocalContacts(CardList& cards, size_t& added);

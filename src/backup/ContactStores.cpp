@@ -4,16 +4,16 @@
 
 #include "contacts/ContactRecord.h"
 #include "contacts/RecordFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
 #include "shell/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
-bool ReadPhoneContacts(CardList& cards)
+bool ReadPhoneContacts(CPhoneSession& session, CardList& cards)
 {
-    if (!EnsureConnected()) return false;
-    CPhoneLink& link = TheLink();
+    if (!session.EnsureConnected()) return false;
+    CPhoneLink& link = session.Link();
     std::string text;
     const bool open = link.OpenObex(kObexIrmcSync);
     const bool ok = open && ReadRecords(link, kIrmcPhonebook, nullptr, text);

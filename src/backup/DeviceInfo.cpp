@@ -4,7 +4,7 @@
 
 #include "backup/Json.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/InfoReader.h"
 #include "shell/MessageBoxes.h"
 
@@ -20,9 +20,8 @@ std::string ClockText(const SystemTime& t)
     return buf;
 }
 
-bool ReadPhoneInformation(InfoPageData& data)
+bool ReadPhoneInformation(CPhoneLink& link, InfoPageData& data)
 {
-    CPhoneLink& link = TheLink();
     CLineWatch watch;
     ReadBasicInfo(link, data, watch);
     ReadBatteryReport(link, data, watch);

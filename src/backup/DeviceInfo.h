@@ -5,8 +5,10 @@
 #include "host/SystemTime.h"
 #include "phoneinfo/InfoPageData.h"
 
+class CPhoneLink;
+
 // Read from the connected phone; false (the failure shown) when it did not answer.
-bool ReadPhoneInformation(InfoPageData& data);
+bool ReadPhoneInformation(CPhoneLink& link, InfoPageData& data);
 // The JSON object of device.json and of `info --json`.
 std::string DeviceInfoJson(const InfoPageData& data);
 // "2026-12-13 10:20:00".

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "backup/OutputFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 
 namespace {
 bool SameMessage(const PhoneMessage& a, const PhoneMessage& b)
@@ -18,9 +18,8 @@ bool SameMessage(const PhoneMessage& a, const PhoneMessage& b)
 }
 } // namespace
 
-bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& outcome)
+bool DeleteSavedMessages(CPhoneLink& link, const std::vector<PhoneMessage>& saved, MoveOutcome& outcome)
 {
-    CPhoneLink& link = TheLink();
     for (const char* name : {"ME", "SM"}) {
         const int storage = std::string(name) == "SM" ? kStorageSim : kStoragePhone;
         bool any = false;
@@ -29,7 +28,7 @@ bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& ou
         // Read again just before deleting: a slot emptied and filled by a new message since the
         // export no longer matches what was saved.
         std::vector<PhoneMessage> now;
-        if (!ReadPhoneMessages(storage, now)) return false;
+        if (!ReadPhoneMessages(link, storage, now)) return false;
         for (const PhoneMessage& m : saved) {
             if (m.storage != name) continue;
             bool unchanged = false;

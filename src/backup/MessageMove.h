@@ -15,7 +15,7 @@ struct MoveOutcome {
 
 // saved: messages of the phone's storages ("ME", "SM") as read before they were saved. False when
 // the phone could not be read again or a delete failed; what was deleted until then is counted.
-bool DeleteSavedMessages(const std::vector<PhoneMessage>& saved, MoveOutcome& outcome);
+bool DeleteSavedMessages(CPhoneLink& link, const std::vector<PhoneMessage>& saved, MoveOutcome& outcome);
 
 // Writes bytes to path and reads them back; true only when the file holds exactly those bytes.
 bool WriteAndReadBack(const std::string& path, const std::string& bytes);

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "contacts/RecordFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageFile.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsRecord.h"
@@ -80,9 +80,8 @@ void JoinParts(const char* storage, std::vector<Part>& listed, std::vector<Phone
 }
 } // namespace
 
-bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
+bool ReadPhoneMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages)
 {
-    CPhoneLink& link = TheLink();
     if (!link.SelectMessageStorage(storage) || !link.ListMessages(4)) {
         ShowWarning("读取短信失败。");
         return false;

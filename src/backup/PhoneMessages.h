@@ -8,6 +8,8 @@
 #include "host/SystemTime.h"
 #include "messaging/SmsRecord.h"
 
+class CPhoneLink;
+
 struct PhoneMessage {
     std::string storage;          // "ME", "SM" or "archive"
     std::vector<unsigned> indices; // the storage slots (archive: record numbers) of its parts
@@ -23,7 +25,7 @@ struct PhoneMessage {
 
 // Reads one storage (kStoragePhone or kStorageSim) and appends its messages. False with the
 // application's message shown when the phone refuses or the line fails.
-bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages);
+bool ReadPhoneMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages);
 // Reads the message archive of the data folder ("sms.dat"), as the message page shows it; no
 // archive yet is an empty one. False with the application's message when it cannot be read.
 bool ReadArchiveMessages(std::vector<PhoneMessage>& messages);

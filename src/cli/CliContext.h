@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/CliHost.h"
+#include "link/PhoneSession.h"
 
 // Exit statuses: success, a failure the phone or a file caused, a usage error.
 constexpr int kExitOk = 0;
@@ -14,6 +15,8 @@ struct CliContext {
     std::vector<std::string> args; // after the command word(s)
     bool json = false;
     CliHost* host = nullptr;
+    CPhoneSession* session = nullptr; // the command line's own phone session
+    CPhoneSession& Phone() const { return *session; }
 };
 
 // Prints a usage error (UTF-8 text) with the command's help and answers kExitUsage.
@@ -21,4 +24,4 @@ int UsageError(const std::string& message, const std::string& help);
 // A command's --help: true when args hold it (the help is printed).
 bool WantsHelp(const std::vector<std::string>& args, const std::string& help);
 // Connects over the profile's (or --port's) device; on failure the connect step has said why.
-bool ConnectPhone();
+bool ConnectPhone(const CliContext& context);

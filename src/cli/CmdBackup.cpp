@@ -29,7 +29,7 @@ int RunBackup(CliContext& context)
     if (context.args.size() != 1 || (context.args[0].size() > 1 && context.args[0][0] == '-'))
         return UsageError("backup: DIR is needed, and nothing else", kHelp);
 
-    const BackupResult result = MakeBackup(context.args[0], [](const std::string& step) {
+    const BackupResult result = MakeBackup(context.Phone(), context.args[0], [](const std::string& step) {
         if (Interrupted()) {
             std::fprintf(stderr, "calyxa-cli: interrupted\n");
             return false;

@@ -63,7 +63,7 @@ int RunClock(CliContext& context)
 
     InfoClocks clocks;
     context.host->ClearLastWarning();
-    const int done = SyncClock(fromPc ? "mode=3" : "mode=1", server, clocks);
+    const int done = SyncClock(context.Phone(), fromPc ? "mode=3" : "mode=1", server, clocks);
     // SyncClock has told why it stopped; a refused write is reported and still "ran to its end".
     if (done == 0 || !context.host->LastWarning().empty() || clocks.phoneTick == 0) return kExitFailure;
     const SystemTime& t = clocks.phoneTime;

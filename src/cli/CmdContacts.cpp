@@ -9,9 +9,10 @@
 #include "backup/OutputFile.h"
 #include "contacts/CardPage.h"
 #include "contacts/ContactRecord.h"
+#include "contacts/Phonebook.h"
 #include "host/CodePage.h"
 #include "contacts/RecordFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
 #include "shell/FileSystemPath.h"
@@ -65,7 +66,7 @@ int Export(CliContext& context)
     if (format != "vcard" && format != "csv") return UsageError("contacts export: --format takes vcard or csv", kHelp);
 
     CardList cards;
-    if (!(from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards))) return kExitFailure;
+    if (!(from == "phone" ? ReadPhoneContacts(context.Phone(), cards) : ReadLocalContacts(cards))) return kExitFailure;
     if (!WriteOutputFile(file, format == "csv" ? WriteContactCsv(cards) : WriteVCard3(cards))) return kExitFailure;
     if (context.json) std::printf("{\"contacts\":%zu}\n", cards.size());
     else std::printf("%zu contacts written to %s\n", cards.size(), file.c_str());
@@ -101,8 +102,8 @@ int Import(CliContext& context)
     if (to == "local") {
         if (!AddLocalContacts(cards, added)) return kExitFailure;
     } else {
-        if (!ConnectPhone()) return kExitFailure;
-        CPhoneLink& link = TheLink();
+        if (!ConnectPhone(context)) return kExitFailure;
+        CPhoneLink& link = context.Phone().Link();
         uint32_t counter = 0;
         bool ok = link.OpenObex(kObexIrmcSync) && ReadChangeCounter(link, kIrmcPhonebook, counter);
         for (size_t i = 0; ok && i < cards.size(); ++i) {
@@ -146,7 +147,8 @@ int Sync(CliContext& context)
     }
     if (mode.empty()) return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
 
-    CCardPage page;
+    CPhonebook phonebook;
+    CCardPage page(context.Phone(), phonebook);
     page.ResetData();
     context.host->ClearLastWarning();
     if (!page.CheckSync()) {

@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "backup/Json.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/InfoReader.h"
 
 namespace {
@@ -20,10 +20,10 @@ int RunInfo(CliContext& context)
     if (WantsHelp(context.args, kHelp)) return kExitOk;
     for (const std::string& a : context.args)
         if (a != "--json") return UsageError("info: unexpected argument " + a, kHelp);
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
 
     InfoPageData data;
-    if (!ReadPhoneInformation(data)) return kExitFailure;
+    if (!ReadPhoneInformation(context.Phone().Link(), data)) return kExitFailure;
     const bool hasClock = data.clocks.phoneTick != 0;
 
     if (context.json) {

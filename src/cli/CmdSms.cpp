@@ -6,8 +6,9 @@
 #include "backup/MessageMove.h"
 #include "backup/OutputFile.h"
 #include "backup/PhoneMessages.h"
+#include "contacts/Phonebook.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/ConcatReference.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsSender.h"
@@ -35,12 +36,12 @@ const char kHelp[] =
     "--flash sends a message the phone shows at once, --validity is how long the network tries\n"
     "to deliver it: 1h, 12h, 1d, 1w or max (the default).\n";
 
-bool ReadStorages(const std::string& which, std::vector<PhoneMessage>& messages)
+bool ReadStorages(CliContext& context, const std::string& which, std::vector<PhoneMessage>& messages)
 {
     if (which == "archive") return ReadArchiveMessages(messages);
-    if (!ConnectPhone()) return false;
-    if (which != "SM" && !ReadPhoneMessages(kStoragePhone, messages)) return false;
-    if (which != "ME" && !ReadPhoneMessages(kStorageSim, messages)) return false;
+    if (!ConnectPhone(context)) return false;
+    if (which != "SM" && !ReadPhoneMessages(context.Phone().Link(), kStoragePhone, messages)) return false;
+    if (which != "ME" && !ReadPhoneMessages(context.Phone().Link(), kStorageSim, messages)) return false;
     return true;
 }
 
@@ -54,7 +55,7 @@ int List(CliContext& context)
     if (!storage.empty() && storage != "ME" && storage != "SM" && storage != "archive")
         return UsageError("sms list: --storage takes ME, SM or archive", kHelp);
     std::vector<PhoneMessage> messages;
-    if (!ReadStorages(storage, messages)) return kExitFailure;
+    if (!ReadStorages(context, storage, messages)) return kExitFailure;
     if (context.json) {
         JsonWriter j;
         j.BeginArray();
@@ -105,7 +106,7 @@ int Export(CliContext& context)
         return UsageError("sms export: --storage takes ME, SM or archive", kHelp);
     if (move && storage == "archive") return UsageError("sms export: --move is for the phone's messages", kHelp);
     std::vector<PhoneMessage> messages;
-    if (!ReadStorages(storage, messages)) return kExitFailure;
+    if (!ReadStorages(context, storage, messages)) return kExitFailure;
     const std::string bytes = format == "xml" ? WriteMessagesXml(messages) : WriteMessagesCsv(messages);
     if (move) {
         if (!WriteAndReadBack(file, bytes)) {
@@ -113,7 +114,7 @@ int Export(CliContext& context)
             return kExitFailure;
         }
         MoveOutcome outcome;
-        const bool ok = DeleteSavedMessages(messages, outcome);
+        const bool ok = DeleteSavedMessages(context.Phone().Link(), messages, outcome);
         if (context.json)
             std::printf("{\"messages\":%zu,\"deleted\":%zu,\"kept\":%zu}\n", messages.size(), outcome.deleted,
                         outcome.kept);
@@ -169,12 +170,13 @@ int Send(CliContext& context)
     }
     const unsigned parts = CSmsPdu::CountParts(job.text);
     if (parts == 0 || parts > 255) return UsageError("sms send: the text is too long", kHelp);
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     if (parts > 1) job.reference = NextConcatReference();
     // The desktop program's sending loop: the same parts, references, retries and archive.
     bool sent = false;
-    CProgressDlg dialog;
-    dialog.m_task = [&job, &sent](CProgressDlg& d) { sent = RunSendingLoop(d, job); };
+    CPhonebook phonebook; // the command line loads no contacts: recipients are shown by number
+    CProgressDlg dialog(context.Phone().Worker());
+    dialog.m_task = [&](CProgressDlg& d) { sent = RunSendingLoop(context.Phone(), phonebook, d, job); };
     dialog.DoModal();
     if (!sent) {
         std::fprintf(stderr, "calyxa-cli: the message did not reach every number\n");

@@ -5,15 +5,14 @@
 #include "contacts/NumberMatch.h"
 #include "contacts/VCard.h"
 
-const ItemList* g_phonebook = nullptr;
-
-const CVCard* FindContactByNumber(const std::string& number)
+const CVCard* CPhonebook::FindByNumber(const std::string& number) const
 {
-    if (!g_phonebook) return nullptr;
+    const ItemList* items = Items();
+    if (!items) return nullptr;
     const CVCard* best = nullptr;
     NumberMatch bestMatch = NumberMatch::None;
     bool tie = false;
-    for (const auto& item : *g_phonebook) {
+    for (const auto& item : *items) {
         const auto* card = dynamic_cast<const CVCard*>(item.get());
         if (!card) continue;
         NumberMatch match = NumberMatch::None;

@@ -9,7 +9,7 @@
 #include "contacts/SyncListPage.h"
 #include "contacts/SyncMatching.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
@@ -35,26 +35,11 @@ void KeepLastChangePerLuid(std::vector<ChangeEntry>& entries)
     entries.swap(kept);
 }
 
-// Installs a progress sink on the link's channel for the life of the object.
-class ScopedProgressSink {
-public:
-    ScopedProgressSink(CPhoneLink& link, CProgressSink* sink) : m_channel(link.Channel())
-    {
-        if (m_channel) m_channel->SetProgressSink(sink);
-    }
-    ~ScopedProgressSink()
-    {
-        if (m_channel) m_channel->SetProgressSink(nullptr);
-    }
-
-private:
-    CPhoneChannel* m_channel;
-};
 } // namespace
 
 int CSyncListPage::CheckSync()
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     SetStatusText("检查同步状态...");
     if (!RefreshMirror()) {
         SetStatusText(nullptr);
@@ -91,7 +76,7 @@ int CSyncListPage::CheckSync()
 
 bool CSyncListPage::RefreshMirror()
 {
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = m_session.Link();
     const int store = GetStoreIndex();
     CRecordFile mirror;
     uint32_t counter = 0;
@@ -162,10 +147,10 @@ int CSyncListPage::FullRead(CRecordFile& mirror, CCardTextStore& texts)
 {
     TheHost().MessageBox(FormatKind("这可能是第一次进行%s同步，需要比较长的时间。", GetKindName()),
                          BoxIcon::Information, BoxButtons::Ok);
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = m_session.Link();
     std::string text;
     {
-        ScopedProgressSink sink(link, this);
+        CPhoneLink::ProgressScope sink(link, this);
         if (!ReadRecords(link, GetStoreIndex(), nullptr, text)) text.clear();
     }
     if (!mirror.Clear()) return -1;
@@ -194,7 +179,7 @@ int CSyncListPage::FullRead(CRecordFile& mirror, CCardTextStore& texts)
 CSyncListPage::ReadResult CSyncListPage::IncrementalRead(CRecordFile& mirror, CCardTextStore& texts, uint32_t since,
                                                          long total, int& count)
 {
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = m_session.Link();
     ChangeLogInfo info;
     std::vector<ChangeEntry> entries;
     if (!ReadChangeLog(link, GetStoreIndex(), since, info, &entries)) return ReadResult::Failed;
@@ -238,7 +223,7 @@ bool CSyncListPage::FetchRecord(CRecordFile& mirror, CCardTextStore& texts, cons
 {
     SetStatusText("读取%s(第%i/%i条)...", GetKindName().c_str(), number, static_cast<int>(total));
     std::string text;
-    if (!ReadRecords(TheLink(), GetStoreIndex(), luid.c_str(), text)) return false;
+    if (!ReadRecords(m_session.Link(), GetStoreIndex(), luid.c_str(), text)) return false;
     if (!object) {
         std::unique_ptr<CVObject> added = NewObject();
         if (!added->ParseText(text) || !AppendObject(mirror, *added)) return false;

@@ -6,7 +6,7 @@
 #include "contacts/RecordFile.h"
 #include "contacts/SyncListPage.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
@@ -73,7 +73,7 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
 
 int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     std::vector<SyncPair*> pairs;
     std::vector<int32_t> kept;
     for (int32_t id : ids) {
@@ -85,7 +85,7 @@ int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
     }
     ids.swap(kept);
 
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = m_session.Link();
     const int store = GetStoreIndex();
     CCardTextStore texts;
     if (!PhoneTextStoreName().empty()) texts.Open(PhoneTextStoreName(), true);
@@ -121,7 +121,7 @@ std::string CSyncListPage::PhoneTextFor(const CVObject& local, const std::string
     // Not kept (a store that could not be written, or a page that keeps none): the phone's record
     // as it is now; a record that cannot be read is written from the object alone, as before.
     std::string fresh;
-    if (!ReadRecords(TheLink(), GetStoreIndex(), luid.c_str(), fresh)) fresh.clear();
+    if (!ReadRecords(m_session.Link(), GetStoreIndex(), luid.c_str(), fresh)) fresh.clear();
     return local.ToTextOver(fresh);
 }
 

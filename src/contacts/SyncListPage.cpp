@@ -7,7 +7,7 @@
 #include "link/IrmcAccess.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 #include "shell/AtoL.h"
@@ -307,7 +307,7 @@ int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
     bool obexOpen = false;
     bool phoneReached = false;
     uint32_t counter = 0;
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = m_session.Link();
     const int n = static_cast<int>(ids.size());
     for (int k = 1; ok && k <= n; ++k) {
         SetStatusText("正在删除%i/%i...", k, n);
@@ -329,7 +329,7 @@ int CSyncListPage::DeleteItems(const std::vector<int32_t>& ids)
         if (pair->phone) {
             if (!phoneReached) {
                 phoneReached = true;
-                if (!EnsureConnected()) {
+                if (!m_session.EnsureConnected()) {
                     SetStatusText(nullptr);
                     return 0;
                 }

@@ -7,12 +7,18 @@
 #include "ebook/BookVolumes.h"
 #include "ebook/BookText.h"
 #include "host/Host.h"
+#include "link/PhoneSession.h"
 #include "shell/FileSystemPath.h"
 #include "shell/HtmlEscape.h"
 #include "shell/MapFile.h"
 #include "shell/MessageBoxes.h"
 #include "shell/RememberedFolder.h"
 #include "shell/SizeText.h"
+
+CBookPage::CBookPage(CPhoneSession& session) : CPageModule(session), m_session(session)
+{
+    m_index = static_cast<unsigned>(-1);
+}
 
 namespace {
 // Both are markup made here: outside text (the path, the preview) goes in through HtmlEscape.

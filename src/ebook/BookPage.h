@@ -9,12 +9,13 @@
 
 #include "shell/PageModule.h"
 
+class CPhoneSession;
 class CSimpleProgressDlg;
 struct BookVolumes;
 
 class CBookPage : public CPageModule {
 public:
-    CBookPage() { m_index = static_cast<unsigned>(-1); }
+    explicit CBookPage(CPhoneSession& session);
     ~CBookPage() override = default;
 
     int OnProgress(uint32_t done, uint32_t total) override;                  // 1
@@ -44,6 +45,7 @@ public:
     std::atomic<CSimpleProgressDlg*> m_uploadDlg{nullptr};
 
 private:
+    CPhoneSession& m_session;
     uint32_t m_startTime = 0;  // tick count of the upload's first report
     uint32_t m_lastUpdate = 0; // tick count of the last speed and time texts
 };

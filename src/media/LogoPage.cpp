@@ -32,7 +32,7 @@ const MediaTexts& PictureTexts()
     return texts;
 }
 
-CLogoPage::CLogoPage() : CMediaPage(PictureTexts(), "图片", "选择图片所在目录") {}
+CLogoPage::CLogoPage(CPhoneSession& session) : CMediaPage(session, PictureTexts(), "图片", "选择图片所在目录") {}
 
 int CLogoPage::HandleLink(const std::string& params, const FormData&)
 {

@@ -25,7 +25,7 @@ const MediaTexts& RingtoneTexts()
     return texts;
 }
 
-CRingtonePage::CRingtonePage() : CMediaPage(RingtoneTexts(), "铃声", "选择铃声所在目录") {}
+CRingtonePage::CRingtonePage(CPhoneSession& session) : CMediaPage(session, RingtoneTexts(), "铃声", "选择铃声所在目录") {}
 
 int CRingtonePage::HandleLink(const std::string& params, const FormData&)
 {

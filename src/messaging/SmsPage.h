@@ -11,13 +11,16 @@
 
 #include "shell/PageModule.h"
 
+class CPhonebook;
+class CPhoneSession;
 class CSmsPdu;
 
 enum SmsFolder { kFolderPhone = 0, kFolderSim = 1, kFolderArchive = 2, kFolderFile = 3 };
 
 class CSmsPage : public CPageModule {
 public:
-    CSmsPage();
+    // The phonebook names the senders and recipients.
+    CSmsPage(CPhoneSession& session, const CPhonebook& phonebook);
     ~CSmsPage() override; // frees every message
 
     int HandleLink(const std::string& params, const FormData& form) override; // 2
@@ -44,6 +47,9 @@ public:
     std::string m_currentFile; // "sms.dat" or the full path of the message file
 
 private:
+    CPhoneSession& m_session;
+    const CPhonebook& m_phonebook;
+
     int Search(const FormData& form);
     int ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages);
     int ReadRecordFolder(unsigned folder, std::string& file, std::vector<std::unique_ptr<CSmsPdu>>& messages);

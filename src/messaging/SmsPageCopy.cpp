@@ -3,7 +3,7 @@
 
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageFile.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
@@ -26,7 +26,7 @@ bool AppendMessage(CRecordFile& store, const CSmsPdu& pdu)
 // archive and a message file.
 int CSmsPage::CopySelected(const FormData& form)
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     std::vector<int32_t> ids;
     const int count = ParseSelection(form, ids);
     if (count == 0) {
@@ -37,7 +37,7 @@ int CSmsPage::CopySelected(const FormData& form)
     std::snprintf(question, sizeof question, "确认复制选中的%i个短消息？", count);
     if (TheHost().MessageBox(question, BoxIcon::Question, BoxButtons::YesNo) != IDYES) return 0;
 
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = m_session.Link();
     CRecordFile store;
     const bool toPhone = m_index >= kFolderArchive;
     // Received messages go to phone memory; messages to send (sent or not) to the SIM, the only

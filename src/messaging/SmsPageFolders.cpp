@@ -3,7 +3,7 @@
 
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageFile.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
@@ -27,8 +27,8 @@ int CSmsPage::OpenFolder(unsigned folder)
 
 int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<std::unique_ptr<CSmsPdu>>& messages)
 {
-    if (!EnsureConnected()) return 0;
-    CPhoneLink& link = TheLink();
+    if (!m_session.EnsureConnected()) return 0;
+    CPhoneLink& link = m_session.Link();
     int used = 0, total = 0;
     if (!link.SelectMessageStorage(static_cast<int>(folder)) || !link.GetMessageStorageUse(used, total) ||
         (used == 0 && total == 0)) {
@@ -90,8 +90,8 @@ int CSmsPage::DeleteItems(const std::vector<int32_t>& ids)
     CRecordFile store;
     bool ok = true;
     if (onPhone) {
-        if (!EnsureConnected()) return 0;
-        ok = TheLink().SelectMessageStorage(static_cast<int>(m_index));
+        if (!m_session.EnsureConnected()) return 0;
+        ok = m_session.Link().SelectMessageStorage(static_cast<int>(m_index));
     } else {
         ok = OpenCurrentFile(store, false);
     }
@@ -100,7 +100,7 @@ int CSmsPage::DeleteItems(const std::vector<int32_t>& ids)
         SetStatusText("正在删除%i/%i...", k, n);
         CSmsPdu* item = FindItem(ids[static_cast<size_t>(k - 1)]);
         if (!item) continue;
-        ok = onPhone ? item->GetIndex() >= 0 && TheLink().DeleteMessage(static_cast<unsigned>(item->GetIndex()))
+        ok = onPhone ? item->GetIndex() >= 0 && m_session.Link().DeleteMessage(static_cast<unsigned>(item->GetIndex()))
                      : store.Erase(item->GetIndex());
         if (ok) DeleteMessage(item);
     }

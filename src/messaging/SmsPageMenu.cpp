@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsSender.h"
@@ -72,11 +72,11 @@ int CSmsPage::SendStored(int32_t id)
         return 0;
     const unsigned index = static_cast<unsigned>(pdu->GetIndex());
     return RunPageTask([this, index, &address] {
-        if (!EnsureConnected()) return 0;
+        if (!m_session.EnsureConnected()) return 0;
         SetStatusText("发送短消息到 %s...", address.c_str());
         long reference = 0;
-        if (!TheLink().SelectMessageStorage(static_cast<int>(m_index)) ||
-            !TheLink().SendStoredMessage(index, reference)) {
+        if (!m_session.Link().SelectMessageStorage(static_cast<int>(m_index)) ||
+            !m_session.Link().SendStoredMessage(index, reference)) {
             SetStatusText(nullptr);
             ShowWarning("发送失败。");
             return 0;
@@ -88,7 +88,7 @@ int CSmsPage::SendStored(int32_t id)
 
 int CSmsPage::Compose(const std::string& recipients, const std::string& text)
 {
-    if (!ComposeAndSend(recipients, text)) return 0;
+    if (!ComposeAndSend(m_session, m_phonebook, recipients, text)) return 0;
     if (m_index != kFolderArchive) return 0;
     return OpenFolder(kFolderArchive);
 }

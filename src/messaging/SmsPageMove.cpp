@@ -7,7 +7,7 @@
 
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsRecord.h"
@@ -48,8 +48,8 @@ int CSmsPage::MoveSelected(const FormData& form)
 // On the page task thread.
 int CSmsPage::MoveToArchive(const std::vector<int32_t>& ids, std::vector<int32_t>& moved)
 {
-    if (!EnsureConnected()) return 0;
-    bool copied = TheLink().SelectMessageStorage(static_cast<int>(m_index));
+    if (!m_session.EnsureConnected()) return 0;
+    bool copied = m_session.Link().SelectMessageStorage(static_cast<int>(m_index));
     {
         CRecordFile store;
         copied = copied && store.Open("sms.dat", false, kSmsRecordSize, false);
@@ -78,7 +78,7 @@ int CSmsPage::MoveToArchive(const std::vector<int32_t>& ids, std::vector<int32_t
         int& copies = held[PduKey(item->GetPdu(), std::min(item->GetLength(), CSmsPdu::kMaxPdu))];
         if (copies <= 0) continue; // not in the archive: it stays on the phone
         SetStatusText("正在删除%i/%i...", static_cast<int>(k + 1), static_cast<int>(ids.size()));
-        deleted = TheLink().DeleteMessage(static_cast<unsigned>(item->GetIndex()));
+        deleted = m_session.Link().DeleteMessage(static_cast<unsigned>(item->GetIndex()));
         if (!deleted) break;
         --copies;
         DeleteMessage(item);

@@ -9,7 +9,7 @@
 #include "host/LastError.h"
 #include "host/Log.h"
 #include "link/LinkErrors.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/ComposerDlg.h"
 #include "messaging/ConcatReference.h"
 #include "messaging/SmsPdu.h"
@@ -59,7 +59,7 @@ bool SendPart(CPhoneLink& link, Part& part, bool statusReport, CProgressDlg& dlg
 }
 } // namespace
 
-bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
+bool RunSendingLoop(CPhoneSession& session, const CPhonebook& phonebook, CProgressDlg& dlg, const SmsSendJob& job)
 {
     dlg.SetCaption("发送短消息");
     dlg.SetLine(0, "发送短消息...");
@@ -71,12 +71,12 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
         dlg.Finish();
         return false;
     }
-    if (!EnsureConnected()) {
+    if (!session.EnsureConnected()) {
         archive.Close();
         dlg.Finish();
         return false;
     }
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = session.Link();
     SetStatusText(nullptr);
     const unsigned parts = CSmsPdu::CountParts(job.text);
     const unsigned count = static_cast<unsigned>(job.recipients.size());
@@ -87,7 +87,7 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
 
     for (unsigned i = 1; i <= count && !dlg.Stopped(); ++i) {
         const std::string& number = job.recipients[i - 1];
-        const CVCard* card = FindContactByNumber(number);
+        const CVCard* card = phonebook.FindByNumber(number);
         const std::string name = card ? card->Name : std::string();
         size_t position = 0;
         for (unsigned j = 1; j <= parts; ++j) {
@@ -114,7 +114,7 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
                     "发送短消息到失败:\r\n\r\n号码:" + number + "\r\n收件人:" + name + "\r\n内容:" + job.text;
                 const int answer = TheHost().MessageBox(question, BoxIcon::Warning, BoxButtons::AbortRetryIgnore);
                 if (answer == IDRETRY) {
-                    EnsureConnected(); // a dropped line is opened again before the retry
+                    session.EnsureConnected(); // a dropped line is opened again before the retry
                     continue;
                 }
                 if (answer == IDABORT) {
@@ -143,9 +143,10 @@ bool RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job)
     return partsSent == parts * count;
 }
 
-bool ComposeAndSend(const std::string& recipients, const std::string& text)
+bool ComposeAndSend(CPhoneSession& session, const CPhonebook& phonebook, const std::string& recipients,
+                    const std::string& text)
 {
-    CComposerDlg composer(recipients, text);
+    CComposerDlg composer(phonebook, recipients, text);
     if (!TheHost().RunDialog(composer)) return false;
     SmsSendJob job;
     job.recipients = composer.m_recipients;
@@ -155,8 +156,8 @@ bool ComposeAndSend(const std::string& recipients, const std::string& text)
     job.validity = composer.m_validity;
     job.saveToArchive = composer.m_saveToArchive;
     if (CSmsPdu::CountParts(job.text) > 1) job.reference = NextConcatReference();
-    CProgressDlg dialog;
-    dialog.m_task = [&job](CProgressDlg& d) { RunSendingLoop(d, job); };
+    CProgressDlg dialog(session.Worker());
+    dialog.m_task = [&](CProgressDlg& d) { RunSendingLoop(session, phonebook, d, job); };
     dialog.DoModal();
     return true;
 }

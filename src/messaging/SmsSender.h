@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CPhonebook;
+class CPhoneSession;
 class CProgressDlg;
 
 struct SmsSendJob {
@@ -19,8 +21,10 @@ struct SmsSendJob {
 };
 
 // The task of the progress dialog; ends with Finish. True when every part reached every recipient.
-bool RunSendingLoop(CProgressDlg& dialog, const SmsSendJob& job);
+// The phonebook names the recipients in the dialog.
+bool RunSendingLoop(CPhoneSession& session, const CPhonebook& phonebook, CProgressDlg& dialog, const SmsSendJob& job);
 
 // The composer with these presets and, when the user sends, the sending loop in a progress
 // dialog. True when the message went to the sending loop.
-bool ComposeAndSend(const std::string& recipients, const std::string& text);
+bool ComposeAndSend(CPhoneSession& session, const CPhonebook& phonebook, const std::string& recipients,
+                    const std::string& text);

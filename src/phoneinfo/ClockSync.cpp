@@ -1,7 +1,7 @@
 #include "phoneinfo/ClockSync.h"
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/InternetTime.h"
 #include "phoneinfo/ZoneTime.h"
 #include "shell/CalyxaDoc.h"
@@ -19,10 +19,9 @@ SystemTime RunningInternetTime(const InfoClocks& clocks)
 // The phone keeps its own year format (AT+CSDF, or two-digit years where only AT*ESDF is
 // known) and zone (AT+CCLK); both are read first and written back unchanged with the new time. A
 // phone whose clock shows no zone gets the time without one.
-void SyncPhoneClock(int mode, InfoClocks& clocks)
+void SyncPhoneClock(CPhoneLink& link, int mode, InfoClocks& clocks)
 {
     SetStatusText("同步手机时间...");
-    CPhoneLink& link = TheLink();
     int dateMode = -1, yearFormat = -1, zone = 0;
     bool hasZone = false;
     SystemTime current;
@@ -55,15 +54,15 @@ int ParseSyncMode(const FormData& form)
     return mode >= kSyncPhoneFromInternet && mode <= kSyncPhoneFromPc ? static_cast<int>(mode) : 0;
 }
 
-int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
+int SyncClock(CPhoneSession& session, const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
 {
     const int mode = ParseSyncMode(form);
     if (mode == 0) return 0;
     const bool phone = mode != kSyncPcFromInternet;
     const bool internet = mode != kSyncPhoneFromPc;
-    if (phone && !EnsureConnected()) return 0;
+    if (phone && !session.EnsureConnected()) return 0;
     if (internet && !FetchInternetTime(server, clocks)) return 0;
-    if (phone) SyncPhoneClock(mode, clocks);
+    if (phone) SyncPhoneClock(session.Link(), mode, clocks);
     else SyncPcClock(clocks);
     return 1;
 }

@@ -5,6 +5,8 @@
 #include "phoneinfo/InfoPageData.h"
 #include "shell/PageModule.h"
 
+class CPhoneSession;
+
 enum SyncMode { kSyncPhoneFromInternet = 1, kSyncPcFromInternet = 2, kSyncPhoneFromPc = 3 };
 
 // The mode is the value of the form's first field ("mode=3&..." gives 3); 0 when there is none or
@@ -13,4 +15,4 @@ int ParseSyncMode(const FormData& form);
 
 // Runs on the page task thread. Answers 1 when the operation ran to its end (a refused final write
 // is reported and still answers 1), 0 when it stopped earlier: bad mode, no phone, no internet time.
-int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks);
+int SyncClock(CPhoneSession& session, const FormData& form, const DaytimeServer& server, InfoClocks& clocks);

@@ -4,6 +4,7 @@
 
 #include "host/CodePage.h"
 #include "host/Host.h"
+#include "link/PhoneSession.h"
 #include "link/SerialDevicePath.h"
 #include "phoneinfo/ClockSync.h"
 #include "phoneinfo/ConnectionDevices.h"
@@ -22,7 +23,8 @@ bool StartsWith(const std::string& text, const char* prefix)
 }
 } // namespace
 
-CInfoPage::CInfoPage() : m_server(ConfiguredDaytimeServer())
+CInfoPage::CInfoPage(CPhoneSession& session)
+    : CPageModule(session), m_session(session), m_server(ConfiguredDaytimeServer())
 {
     for (unsigned page = kInfoBasic; page <= kInfoTime; ++page) m_data.Reset(page);
     // A first start opens on the connection device.
@@ -62,7 +64,7 @@ int CInfoPage::Refresh()
     return RunPageTask([this, page] {
         InfoPageData data = Data();
         data.Reset(page);
-        const int result = ReadInfoSubPage(page, data);
+        const int result = ReadInfoSubPage(m_session, page, data);
         std::lock_guard lock(m_mutex);
         m_data = data;
         return result;
@@ -73,7 +75,7 @@ int CInfoPage::Synchronise(const FormData& form)
 {
     return RunPageTask([this, &form] {
         InfoClocks clocks = Data().clocks;
-        const int result = SyncClock(form, m_server, clocks);
+        const int result = SyncClock(m_session, form, m_server, clocks);
         std::lock_guard lock(m_mutex);
         m_data.clocks = clocks;
         return result;

@@ -1,7 +1,7 @@
 #include "phoneinfo/InfoReader.h"
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/DeviceInfoReader.h"
 #include "phoneinfo/InfoValueText.h"
 #include "shell/CalyxaDoc.h"
@@ -58,14 +58,14 @@ void ReadPhoneClock(CPhoneLink& link, InfoClocks& clocks, CLineWatch& watch)
     clocks.phoneTick = TheHost().TickCount();
 }
 
-int ReadInfoSubPage(unsigned subPage, InfoPageData& data)
+int ReadInfoSubPage(CPhoneSession& session, unsigned subPage, InfoPageData& data)
 {
-    if (!EnsureConnected()) {
+    if (!session.EnsureConnected()) {
         data.Reset(subPage);
         return 0;
     }
     SetStatusText("读取手机信息...");
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = session.Link();
     CLineWatch watch;
     switch (subPage) {
     case 0: ReadBasicInfo(link, data, watch); break;
@@ -76,7 +76,7 @@ int ReadInfoSubPage(unsigned subPage, InfoPageData& data)
     SetStatusText(nullptr);
     // The phone fell silent or the line closed midway: say so rather than show the gaps as values.
     if (watch.LineFailed()) {
-        link.Disconnect();
+        session.Disconnect();
         ShowWarning(kInfoReadFailed);
     }
     return 1;

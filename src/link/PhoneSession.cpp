@@ -1,0 +1,50 @@
+#include "link/PhoneSession.h"
+
+#include "host/Host.h"
+#include "host/LastError.h"
+#include "link/SerialBaudRate.h"
+
+bool CPhoneSession::EnsureConnected()
+{
+    m_connecting = 1;
+    Notify();
+    bool ok = m_link.IsAlive();
+    if (!ok) {
+        TheHost().ReportLink(LinkReport::Connecting, 0);
+        const int device = TheHost().GetProfileInt("Settings", "Device", 0);
+        m_device = device;
+        if (device >= 3 && device <= 10)
+            ok = m_link.Connect(kTransportSerial, device, ConfiguredBaudRate(), ConfiguredFlowControl());
+        else ok = m_link.Connect(kTransportInfrared, 0, 0);
+        const unsigned long error = ok ? 0 : GetLastError();
+        TheHost().ReportLink(ok ? LinkReport::Connected : LinkReport::ConnectFailed, error);
+        if (!ok) SetLastError(error);
+    }
+    m_connecting = 0;
+    const unsigned long error = GetLastError();
+    Notify();
+    SetLastError(error);
+    return ok;
+}
+
+void CPhoneSession::Disconnect()
+{
+    m_link.Disconnect();
+    Notify();
+}
+
+void CPhoneSession::SetStateListener(std::function<void()> listener)
+{
+    std::lock_guard lock(m_listenerMutex);
+    m_listener = std::move(listener);
+}
+
+void CPhoneSession::Notify()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_listenerMutex);
+        listener = m_listener;
+    }
+    if (listener) listener();
+}
