@@ -39,12 +39,9 @@ void CPhoneSession::SetStateListener(std::function<void()> listener)
     m_listener = std::move(listener);
 }
 
+// Called under the lock, so that a listener taken away (its frame going) is never called after.
 void CPhoneSession::Notify()
 {
-    std::function<void()> listener;
-    {
-        std::lock_guard lock(m_listenerMutex);
-        listener = m_listener;
-    }
-    if (listener) listener();
+    std::lock_guard lock(m_listenerMutex);
+    if (m_listener) m_listener();
 }

@@ -29,7 +29,7 @@ public:
     void Disconnect();
 
     // Called, on the thread that changed it, whenever the connection state changes (the frame's
-    // indicators); it must not call back into the session's link.
+    // indicators). It runs under the session's lock: it must be short and must not set a listener.
     void SetStateListener(std::function<void()> listener);
 
 private:

@@ -11,7 +11,7 @@ using namespace fmtest;
 
 namespace {
 
-std::vector<CPhoneFileEntry> RootEntries(bool withTelecom = false)
+std::vector<CPhoneFileEntry> RootEntries(CPhoneSession& session, bool withTelecom = false)
 {
     std::vector<CPhoneFileEntry> listing;
     EXPECT_TRUE(ReadPhoneFolder(session, "/", listing));
@@ -76,7 +76,7 @@ TEST_F(FileManagerTest, DownloadsTheWholeTreeByteForByte)
         s.Files().WriteFile(GbkToUtf8("Pictures/Holiday/Day 2/第二天.txt"), "second day");
         s.Files().WriteFile("Pictures/Holiday/Day 2/empty.bin", "");
     });
-    const std::vector<CPhoneFileEntry> entries = RootEntries();
+    const std::vector<CPhoneFileEntry> entries = RootEntries(session);
     ASSERT_TRUE(DownloadEntries(session, "/", local, entries));
     auto phoneFiles = Tree(PhoneRoot());
     std::erase_if(phoneFiles, [](const auto& f) { return f.first.starts_with("telecom/"); });

@@ -104,7 +104,7 @@ TEST_F(MediaTest, UploadFailuresShowThePagesTexts)
     t.host.WriteProfileInt("Settings", "Device", 3);
     t.host.WriteProfileString("Ports", "COM3", t.host.tempFolder + "/no-such-port");
     t.host.boxes.clear();
-    CRingtonePage again;
+    CRingtonePage again(session);
     t.host.menuAnswers = {4}; // play, separator, save, upload
     again.m_index = 1;
     again.PlayMidi("file://" + folder + "fine.gif");
