@@ -409,9 +409,9 @@ TEST_F(DesktopTest, ResizeAsksTheCurrentModuleAndLaysThePageOutAgain)
     // The answer 1 loads the whole frameset again (a new top document).
     EXPECT_TRUE(WaitUntil([&] { return RunJs(frame.MainView(), QStringLiteral("window.calyxaOld === undefined")).toBool(); }));
     logo.resizeAnswer = 0;
+    const int during = logo.resizes;
     {
         CBusyState::Scope busy(Session().Busy());
-        const int during = logo.resizes;
         frame.resize(frame.width() - 40, frame.height());
         Pause(200);
     }
