@@ -28,6 +28,7 @@ protected:
     {
         CliContext context;
         context.args = std::move(args);
+        context.session = &session;
         return RunContacts(context);
     }
     void DamageLocalStore()
@@ -52,7 +53,7 @@ TEST_F(CliSyncTest, ExitStatusComesFromTheResultNotTheWords)
         {"differences", {kA}, {}, {}, -1, false, "--check", kExitOk},
         {"copied_to_local", {kA}, {}, {}, -1, false, "--to-local", kExitOk},
         {"phone_says_error", {kA}, {}, {"*EOBEX"}, -1, false, "--check", kExitFailure},
-        {"phone_falls_silent", {kA}, {}, {}, 3, false, "--check", kExitFailure},
+        {"phone_falls_silent", {kA}, {}, {}, 4, false, "--check", kExitFailure},
         {"local_store_damaged", {kA}, {kA}, {}, -1, true, "--check", kExitFailure},
     };
     for (const Case& c : cases) {
