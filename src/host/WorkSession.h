@@ -1,6 +1,7 @@
 #pragma once
 // The part of the phone session that the page framework sees: the busy state of user actions and the
-// one worker that runs phone work. The phone session (link/PhoneSession.h) adds the link to it.
+// one worker that runs phone work. The phone session (link/PhoneSession.h) adds the link to it; both
+// the page framework (shell) and the link see this layer.
 #include "host/BusyState.h"
 #include "host/Worker.h"
 

@@ -22,9 +22,9 @@ public:
     int ConnectedDevice() const { return m_device.load(); }
 
     // Keeps the live link or opens one over the transport that Settings/Device selects: 3 to 10 the
-    // serial port COM<Device> at the profile's rate and flow control (or the Bluetooth phone its Ports entry names as
-    // "bluetooth:<address>"), anything else infrared. Reports the attempt and its outcome to the host,
-    // which tells the user; on failure the thread's last error says why.
+    // serial port COM<Device> at the profile's rate and flow control (or the Bluetooth phone its Ports
+    // entry names as "bluetooth:<address>"), anything else infrared. Reports the attempt and its
+    // outcome to the host, which tells the user; on failure the thread's last error says why.
     bool EnsureConnected();
     void Disconnect();
 
