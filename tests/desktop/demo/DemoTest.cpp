@@ -37,7 +37,8 @@ TEST(Demo, ConnectsToTheVirtualPhoneAndShowsItsIdentity)
     SaveScreenshot(&frame, QStringLiteral("demo-connected"));
     for (const QString& b : boxes) ADD_FAILURE() << "message box: " << b.toStdString();
     EXPECT_TRUE(ContentFrameText(frame.MainView()).contains(QStringLiteral("T610")));
-    EXPECT_EQ(frame.ConnectionKindText(), QStringLiteral("蓝牙"));
+    // the demo phone answers on a pseudo-terminal: a serial port, not Bluetooth
+    EXPECT_EQ(frame.ConnectionKindText(), QStringLiteral("串口"));
     EXPECT_FALSE(frame.CommandAction(CMainFrame::kConnect)->isEnabled());
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kDisconnect)->isEnabled());
 
