@@ -25,7 +25,7 @@
 #include "ThrottledLine.h"
 #include "backup/Backup.h"
 #include "filemanager/TransferQuestions.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
@@ -117,10 +117,11 @@ int main(int argc, char** argv)
     ExchangeCounter counter;
     double seconds = 0;
     BackupResult result;
+    CPhoneSession session;
     {
         ThrottledLine line(phone.OpenInProcess(), lineRate,
                            [&](bool up, const char* b, size_t n) { counter.Tap(up, b, n); });
-        if (!TheLink().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) {
+        if (!session.Link().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) {
             std::printf("the link did not connect\n");
             return 1;
         }
@@ -130,10 +131,10 @@ int main(int argc, char** argv)
         counter.trace = trace;
         const auto start = Clock::now();
         if (trace) std::printf("%8.3f s  the backup begins\n", counter.Elapsed());
-        result = MakeBackup(work + "/backups", nullptr, HostQuestions());
+        result = MakeBackup(session, work + "/backups", nullptr, HostQuestions());
         seconds = Seconds(start);
         if (trace) std::printf("%8.3f s  the backup ends\n", counter.Elapsed());
-        TheLink().Disconnect();
+        session.Disconnect();
         counter.Take();
         std::printf("connecting the link took %zu exchanges (not counted below)\n", connectExchanges);
         counter.total -= connectExchanges;

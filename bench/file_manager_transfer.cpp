@@ -27,7 +27,7 @@
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/TransferQuestions.h"
 #include "filemanager/Transfers.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
 
@@ -65,13 +65,14 @@ int main(int argc, char** argv)
     PrintLimit("download", downLimit);
 
     // One whole operation of the file manager on a fresh line with the phone connected beforehand.
+    CPhoneSession session;
     const auto fileManager = [&](const std::function<bool()>& operation) {
         ThrottledLine line(phone.OpenInProcess(), lineRate);
-        if (!TheLink().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) return -1.0;
+        if (!session.Link().Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud))) return -1.0;
         const auto start = Clock::now();
         const bool ok = operation();
         const double t = Seconds(start);
-        TheLink().Disconnect();
+        session.Disconnect();
         return ok ? t : -1.0;
     };
     const auto obexftp = [&](const char* args) {
@@ -81,13 +82,13 @@ int main(int argc, char** argv)
 
     Pairs upWhole, upTransfer, downWhole, downTransfer;
     for (int round = 0; round < rounds; ++round) {
-        const double fmUp = fileManager([&] { return UploadFiles(std::string("/"), {work + "/up/fm.bin"}, HostQuestions()); });
+        const double fmUp = fileManager([&] { return UploadFiles(session, std::string("/"), {work + "/up/fm.bin"}, HostQuestions()); });
         std::ofstream(folder + "/peer.bin", std::ios::binary) << data;
         const double peerUp = obexftp("-p peer.bin");
         std::filesystem::remove(folder + "/peer.bin");
         std::filesystem::remove(work + "/down/fm.bin");
         const double fmDown = fileManager([&] {
-            return DownloadEntries("/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}}, HostQuestions());
+            return DownloadEntries(session, "/", work + "/down", {{"fm.bin", 0, static_cast<int32_t>(size)}}, HostQuestions());
         });
         const double peerDown = obexftp("-g peer.bin");
         const double peerSetup = obexftp("-c /");

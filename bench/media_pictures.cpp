@@ -11,6 +11,7 @@
 #include "../tests/support/TestHost.cpp"
 #include "media/BitmapToJpeg.h"
 #include "media/CaptureGeometry.h"
+#include "link/PhoneSession.h"
 #include "media/LogoPage.h"
 #include "shell/JpegWriter.h"
 
@@ -49,7 +50,8 @@ void BM_PageOf16From500(benchmark::State& state)
     const std::string folder = *t.host.documentsFolder + "/Calyxa for T610/Pictures/";
     std::filesystem::create_directories(folder);
     for (int i = 0; i < 500; ++i) std::ofstream(folder + "p" + std::to_string(i) + (i % 3 ? ".jpg" : ".gif")) << "x";
-    CLogoPage page;
+    CPhoneSession session;
+    CLogoPage page(session);
     page.m_page = 10;
     for (auto _ : state) {
         t.host.scriptCalls.clear();

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/support/LinkTestAccess.h"
 #include "PeerPairing.h"
 #include "ThrottledLine.h"
 #include "link/PhoneLink.h"
@@ -53,7 +54,7 @@ LinkRun RunLink(sim::VirtualPhone& phone, double lineRate, int baud, Transfer tr
     CPhoneLink link;
     if (!link.Connect(std::make_unique<CSerialPort>(line.SlavePath(), baud)) || !link.OpenObex(kObexFolderBrowsing))
         return run;
-    if (chunk) *chunk = link.Channel()->ChunkSize();
+    if (chunk) *chunk = LinkTestAccess::Channel(link)->ChunkSize();
     const auto begun = Clock::now();
     const bool ok = transfer(link);
     const double t = Seconds(begun);

@@ -6,6 +6,8 @@
 
 #include "../tests/support/TestHost.cpp"
 #include "contacts/CardPage.h"
+#include "contacts/Phonebook.h"
+#include "link/PhoneSession.h"
 #include "contacts/ContactRecord.h"
 #include "contacts/RecordFile.h"
 
@@ -47,9 +49,11 @@ void RenderValues(CCardPage& page)
 void BM_LoadSortAndRender(benchmark::State& state)
 {
     ScopedTestHost t;
+    CPhoneSession session;
+    CPhonebook phonebook;
     SeedStore(g_contacts);
     for (auto _ : state) {
-        CCardPage page;
+        CCardPage page(session, phonebook);
         page.ResetData();
         RenderValues(page);
     }
@@ -59,8 +63,10 @@ BENCHMARK(BM_LoadSortAndRender)->Unit(benchmark::kMillisecond);
 void BM_RenderOnly(benchmark::State& state)
 {
     ScopedTestHost t;
+    CPhoneSession session;
+    CPhonebook phonebook;
     SeedStore(g_contacts);
-    CCardPage page;
+    CCardPage page(session, phonebook);
     page.ResetData();
     for (auto _ : state) RenderValues(page);
 }
@@ -69,8 +75,10 @@ BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond);
 void BM_SortByColumn(benchmark::State& state)
 {
     ScopedTestHost t;
+    CPhoneSession session;
+    CPhonebook phonebook;
     SeedStore(g_contacts);
-    CCardPage page;
+    CCardPage page(session, phonebook);
     page.ResetData();
     for (auto _ : state) page.SortBy(7);
 }

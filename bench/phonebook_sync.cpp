@@ -15,7 +15,8 @@
 
 #include "../tests/support/TestHost.cpp"
 #include "contacts/CardPage.h"
-#include "link/EnsureConnected.h"
+#include "contacts/Phonebook.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
 
@@ -83,12 +84,14 @@ int main(int argc, char** argv)
     });
     auto port = std::make_unique<CountingPort>(phone.OpenInProcess());
     CountingPort& counting = *port;
-    if (!TheLink().Connect(std::move(port))) {
+    CPhoneSession session;
+    if (!session.Link().Connect(std::move(port))) {
         std::printf("no link\n");
         return 1;
     }
 
-    CCardPage page;
+    CPhonebook phonebook;
+    CCardPage page(session, phonebook);
     page.ResetData();
     const Run full = TimedCheck(page, counting);
     // A full-duplex line carries both directions at once: its limit is the busier direction's time.
@@ -105,6 +108,6 @@ int main(int argc, char** argv)
     const size_t incBytes = incremental.received + incremental.sent;
     std::printf("check after 3 changes: %zu bytes (%.2f%% of the first check), %.2f s\n", incBytes,
                 100.0 * static_cast<double>(incBytes) / static_cast<double>(fullBytes), incremental.seconds);
-    TheLink().Disconnect();
+    session.Disconnect();
     return 0;
 }

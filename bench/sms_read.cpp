@@ -13,8 +13,9 @@
 #include <string>
 
 #include "../tests/support/TestHost.cpp"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
+#include "contacts/Phonebook.h"
 #include "messaging/SmsPage.h"
 #include "sim/SmsPduWriter.h"
 #include "sim/VirtualPhone.h"
@@ -85,12 +86,14 @@ int main(int argc, char** argv)
     phone.WithState([&](sim::PhoneState& s) { Seed(s, messages); });
     auto port = std::make_unique<CountingPort>(phone.OpenInProcess());
     CountingPort& counting = *port;
-    if (!TheLink().Connect(std::move(port))) {
+    CPhoneSession session;
+    if (!session.Link().Connect(std::move(port))) {
         std::printf("no link\n");
         return 1;
     }
 
-    CSmsPage page;
+    CPhonebook phonebook;
+    CSmsPage page(session, phonebook);
     for (int run = 1; run <= 3; ++run) {
         counting.received = counting.sent = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -102,6 +105,6 @@ int main(int argc, char** argv)
                     run, page.Items().size(), opened ? "ok" : "failed", baud, counting.received, counting.sent,
                     seconds, limit, seconds / limit);
     }
-    TheLink().Disconnect();
+    session.Disconnect();
     return 0;
 }

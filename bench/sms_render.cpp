@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "contacts/Phonebook.h"
+#include "link/PhoneSession.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
 
@@ -16,7 +18,9 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
-    CSmsPage page;
+    CPhoneSession session;
+    CPhonebook phonebook;
+    CSmsPage page(session, phonebook);
     for (int i = 0; i < count; ++i) {
         CSmsPdu pdu;
         const std::string text = i % 2 ? "明天下午三点开会，别迟到。" + std::to_string(i)

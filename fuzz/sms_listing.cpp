@@ -7,6 +7,8 @@
 #include "link/AtAnswers.h"
 #include "link/PhoneLink.h"
 #include "link_feed_channel.h"
+#include "contacts/Phonebook.h"
+#include "link/PhoneSession.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
 
@@ -33,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         channel->Rewind();
     };
 
-    CSmsPage page;
+    CPhoneSession session;
+    CPhonebook phonebook;
+    CSmsPage page(session, phonebook);
     page.m_sortColumn = data[1] % 6;
     page.m_sortAscending = data[1] >> 7;
     // +CMGL: 1,0,,23 / PDU lines; with the high bit of the first byte the answer repeats past the

@@ -10,9 +10,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "contacts/StoreKey.h"
 #include "host/Settings.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageFile.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
@@ -29,7 +31,9 @@ void Render(CSmsPage& page)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CSmsPage page;
+    CPhoneSession session;
+    CPhonebook phonebook;
+    CSmsPage page(session, phonebook);
     page.m_sortColumn = 3;
     // The bytes as plain records (what a record holds once deciphered).
     for (size_t at = 0; at < size && page.Items().size() < 64; at += kSmsRecordSize) {

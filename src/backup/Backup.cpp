@@ -24,7 +24,7 @@
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "link/LineWatch.h"
 #include "link/ObexSession.h"
@@ -82,6 +82,7 @@ std::string UtcStamp()
 }
 
 struct Filler {
+    CPhoneSession& session;
     const std::string& folder;
     const BackupStep& step;
     CProgressDlg* dialog;
@@ -127,7 +128,7 @@ struct Filler {
         CardList cards;
         std::string phonebook;
         if (!Step("contacts")) return false;
-        if (!ReadWholeStore(kIrmcPhonebook, phonebook)) {
+        if (!ReadWholeStore(session.Link(), kIrmcPhonebook, phonebook)) {
             ShowWarning("读取手机通讯录失败。");
             return Fail(BackupError::Phone, "contacts");
         }
@@ -139,9 +140,9 @@ struct Filler {
 
         std::string notes, calendar;
         if (!Step("notes and calendar")) return false;
-        if (!ReadWholeStore(kIrmcNotes, notes)) return Fail(BackupError::Phone, "notes");
+        if (!ReadWholeStore(session.Link(), kIrmcNotes, notes)) return Fail(BackupError::Phone, "notes");
         if (!Write("notes.vnt", notes)) return false;
-        if (!ReadWholeStore(kIrmcCalendar, calendar)) return Fail(BackupError::Phone, "calendar");
+        if (!ReadWholeStore(session.Link(), kIrmcCalendar, calendar)) return Fail(BackupError::Phone, "calendar");
         const std::vector<CalendarEntry> entries = ParseVCalendar(calendar);
         if (!Write("calendar.vcs", calendar) || !Write("calendar.ics", WriteICalendar(entries, UtcStamp())))
             return false;
@@ -151,7 +152,7 @@ struct Filler {
 
     bool Run()
     {
-        if (!EnsureConnected()) return Fail(BackupError::Phone, "connection");
+        if (!session.EnsureConnected()) return Fail(BackupError::Phone, "connection");
 
         // Everything of the IrMC target in one session first (the device information's identity
         // and store use, then the three stores), the AT commands after it: each switch to OBEX
@@ -159,21 +160,22 @@ struct Filler {
         InfoPageData info;
         if (!Step("device information")) return false;
         {
-            CObexSession irmc(TheLink(), kObexIrmcSync);
+            CObexSession irmc(session.Link(), kObexIrmcSync);
             CLineWatch watch;
-            ReadDeviceInfo(TheLink(), info, watch);
+            ReadDeviceInfo(session.Link(), info, watch);
             if (watch.LineFailed()) {
                 ShowWarning(kInfoReadFailed);
                 return Fail(BackupError::Phone, "device information");
             }
             if (!ReadIrmcStores()) return false;
         }
-        if (!ReadPhoneInformation(info, true)) return Fail(BackupError::Phone, "device information");
+        if (!ReadPhoneInformation(session.Link(), info, true)) return Fail(BackupError::Phone, "device information");
         if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
 
         std::vector<PhoneMessage> messages;
         if (!Step("messages")) return false;
-        if (!ReadPhoneMessages(kStoragePhone, messages) || !ReadPhoneMessages(kStorageSim, messages))
+        if (!ReadPhoneMessages(session.Link(), kStoragePhone, messages) ||
+            !ReadPhoneMessages(session.Link(), kStorageSim, messages))
             return Fail(BackupError::Phone, "messages");
         if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
             !WriteMessageRecords(messages))
@@ -184,13 +186,13 @@ struct Filler {
         // The phone's files with the file manager's download, the whole tree from the root. The
         // reading of the root and the download share one session: each switch to OBEX costs the
         // phone's pause.
-        CObexSession browsing(TheLink(), kObexFolderBrowsing);
+        CObexSession browsing(session.Link(), kObexFolderBrowsing);
         std::vector<CPhoneFileEntry> root;
-        if (!ReadPhoneFolder("/", root)) return Fail(BackupError::Phone, "files");
+        if (!ReadPhoneFolder(session, "/", root)) return Fail(BackupError::Phone, "files");
         const std::string files = folder + "/files";
         if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
-        if (!(dialog ? DownloadEntriesIn(*dialog, "/", CorePath(files), root, questions)
-                     : FetchPhoneEntries("/", root, files, "", false, questions))) {
+        if (!(dialog ? DownloadEntriesIn(session, *dialog, "/", CorePath(files), root, questions)
+                     : FetchPhoneEntries(session, "/", root, files, "", false, questions))) {
             if (step && !step("files")) result.error = BackupError::Cancelled;
             return result.error == BackupError::Cancelled ? false : Fail(BackupError::Phone, "files");
         }
@@ -204,9 +206,8 @@ struct Filler {
 };
 } // namespace
 
-bool ReadWholeStore(int store, std::string& text)
+bool ReadWholeStore(CPhoneLink& link, int store, std::string& text)
 {
-    CPhoneLink& link = TheLink();
     const bool open = link.OpenObex(kObexIrmcSync);
     const bool ok = open && ReadRecords(link, store, nullptr, text);
     if (open && link.IsConnected()) link.CloseObex();
@@ -215,8 +216,8 @@ bool ReadWholeStore(int store, std::string& text)
 
 std::string UtcStampNow() { return UtcStamp(); }
 
-BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, TransferQuestions& questions,
-                        CProgressDlg* dialog)
+BackupResult MakeBackup(CPhoneSession& session, const std::string& dirGiven, const BackupStep& step,
+                        TransferQuestions& questions, CProgressDlg* dialog)
 {
     BackupResult result;
     std::string dir = dirGiven;
@@ -246,7 +247,7 @@ BackupResult MakeBackup(const std::string& dirGiven, const BackupStep& step, Tra
         }
     }
     const std::string final = dir + "/" + name;
-    Filler filler{partial, step, dialog, questions, result};
+    Filler filler{session, partial, step, dialog, questions, result};
     if (!filler.Run() || ::rename(partial.c_str(), final.c_str()) != 0) {
         if (result.error == BackupError::None) {
             result.error = BackupError::Folder;

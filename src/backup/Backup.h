@@ -31,15 +31,17 @@ struct BackupResult {
 // Called before each step with its name (core text); answering false cancels the backup.
 using BackupStep = std::function<bool(const std::string& what)>;
 
+class CPhoneLink;
+class CPhoneSession;
 class CProgressDlg;
 // Makes the backup under dir (made when missing). Connects to the phone first. Inside a progress
 // dialog's task (dialog given) the files are copied in that dialog, else in one of their own; a
 // file that cannot be copied is put to `questions`.
-BackupResult MakeBackup(const std::string& dir, const BackupStep& step, TransferQuestions& questions,
-                        CProgressDlg* dialog = nullptr);
+BackupResult MakeBackup(CPhoneSession& session, const std::string& dir, const BackupStep& step,
+                        TransferQuestions& questions, CProgressDlg* dialog = nullptr);
 
-// One IrMC store whole as the phone gives it (kIrmcCalendar: telecom/cal.vcs); connected first.
-bool ReadWholeStore(int store, std::string& text);
+// One IrMC store whole as the phone gives it (kIrmcCalendar: telecom/cal.vcs); the link connected.
+bool ReadWholeStore(CPhoneLink& link, int store, std::string& text);
 // This moment in UTC as iCalendar writes it: "20261213T102000Z".
 std::string UtcStampNow();
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "link/PhoneSession.h"
 #include "host/FileSystemPath.h"
 #include "shell/ProgressDlg.h"
 
@@ -26,14 +27,15 @@ std::string StepText(const std::string& step)
 }
 } // namespace
 
-BackupResult RunBackupTask(const std::string& dir)
+BackupResult RunBackupTask(CPhoneSession& session, const std::string& dir)
 {
     BackupResult result;
-    CProgressDlg dialog;
+    CProgressDlg dialog(session.Worker());
     dialog.m_task = [&](CProgressDlg& d) {
         d.SetCaption("备份");
         d.SetLine(0, "准备备份...");
         result = MakeBackup(
+            session,
             FileSystemPath(dir),
             [&d](const std::string& step) {
                 if (d.Stopped()) return false;

@@ -8,7 +8,7 @@
 
 // Runs MakeBackup in a progress dialog (its Cancel stops at the next step or file). dir: core text.
 // The result's folder is core text too.
-BackupResult RunBackupTask(const std::string& dir);
+BackupResult RunBackupTask(CPhoneSession& session, const std::string& dir);
 
 // "备份已保存到：<folder>" and the counts; the failure's own text otherwise.
 std::string BackupReportText(const BackupResult& result);

@@ -9,6 +9,8 @@
 #include "link/LinkError.h"
 #include "contacts/VCard.h"
 
+class CPhoneSession;
+
 using CardList = std::vector<std::unique_ptr<CVCard>>;
 
 // One vCard 3.0 per card, UTF-8, CR LF: N, FN, TEL;TYPE=..., EMAIL;TYPE=INTERNET, TITLE, ORG; for a
@@ -29,7 +31,7 @@ bool ReadContactCsv(const std::string& fileText, CardList& cards);
 // The phone's whole phonebook over IrMC (connects first), and the local phonebook of the desktop
 // program, pb.dat (none yet is an empty list). In ContactStores.cpp. Nothing is shown: the caller
 // says the failure (ContactStoreText).
-LinkResult<void> ReadPhoneContacts(CardList& cards);
+LinkResult<void> ReadPhoneContacts(CPhoneSession& session, CardList& cards);
 LinkResult<void> ReadLocalContacts(CardList& cards);
 // Appends to the local phonebook every card not equal to one there; answers how many were added.
 LinkResult<size_t> AddLocalContacts(CardList& cards);

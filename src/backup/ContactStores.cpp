@@ -4,7 +4,7 @@
 
 #include "contacts/ContactRecord.h"
 #include "contacts/RecordFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
 #include "host/FileSystemPath.h"
@@ -28,10 +28,10 @@ std::string ContactStoreText(ContactStoreStep what, const LinkError& error)
     return {};
 }
 
-LinkResult<void> ReadPhoneContacts(CardList& cards)
+LinkResult<void> ReadPhoneContacts(CPhoneSession& session, CardList& cards)
 {
-    if (!EnsureConnected()) return Fail(LinkError(LinkFault::kNotConnected)); // the connect step said why
-    CPhoneLink& link = TheLink();
+    if (!session.EnsureConnected()) return Fail(LinkError(LinkFault::kNotConnected)); // the connect step said why
+    CPhoneLink& link = session.Link();
     std::string text;
     const bool open = link.OpenObex(kObexIrmcSync);
     const bool ok = open && ReadRecords(link, kIrmcPhonebook, nullptr, text);

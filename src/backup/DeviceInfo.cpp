@@ -4,7 +4,7 @@
 
 #include "backup/Json.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneLink.h"
 #include "phoneinfo/InfoReader.h"
 #include "phoneinfo/PhoneInfoService.h"
 #include "shell/MessageBoxes.h"
@@ -21,9 +21,9 @@ std::string ClockText(const SystemTime& t)
     return buf;
 }
 
-bool ReadPhoneInformation(InfoPageData& data, bool deviceInfoRead)
+bool ReadPhoneInformation(CPhoneLink& link, InfoPageData& data, bool deviceInfoRead)
 {
-    auto read = CPhoneInfoService(TheLink()).ReadAll(deviceInfoRead ? &data : nullptr);
+    auto read = CPhoneInfoService(link).ReadAll(deviceInfoRead ? &data : nullptr);
     if (!read) {
         ShowWarning(read.error().UserText(kInfoReadFailed));
         return false;

@@ -11,7 +11,7 @@
 #include "filemanager/Transfers.h"
 #include "backup/LocalTree.h"
 #include "backup/TerminalText.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "host/FileSystemPath.h"
 
 namespace {
@@ -54,7 +54,7 @@ bool SplitPhonePath(const std::string& path, PhonePath& out)
 
 std::string JoinPhonePath(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
-bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry)
+bool FindPhoneEntry(CPhoneSession& session, const PhonePath& path, CPhoneFileEntry& entry)
 {
     if (path.name.empty()) {
         entry = CPhoneFileEntry{};
@@ -62,7 +62,7 @@ bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry)
         return true;
     }
     std::vector<CPhoneFileEntry> entries;
-    if (!ReadPhoneFolder(path.folder.empty() ? "/" : path.folder, entries)) return false;
+    if (!ReadPhoneFolder(session, path.folder.empty() ? "/" : path.folder, entries)) return false;
     for (const CPhoneFileEntry& e : entries)
         if (e.name == path.name) {
             entry = e;
@@ -71,12 +71,12 @@ bool FindPhoneEntry(const PhonePath& path, CPhoneFileEntry& entry)
     return false;
 }
 
-bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& entries,
-                       const std::string& into, const std::string& newName, bool wholeFolder,
-                       TransferQuestions& questions)
+bool FetchPhoneEntries(CPhoneSession& session, const std::string& phoneFolder,
+                       const std::vector<CPhoneFileEntry>& entries, const std::string& into,
+                       const std::string& newName, bool wholeFolder, TransferQuestions& questions)
 {
     const std::string folder = phoneFolder.empty() ? std::string("/") : phoneFolder;
-    if (newName.empty()) return DownloadEntries(folder, CorePath(into), entries, questions);
+    if (newName.empty()) return DownloadEntries(session, folder, CorePath(into), entries, questions);
 
     std::string work = into + "/.calyxa-get-XXXXXX";
     if (!::mkdtemp(work.data())) {
@@ -84,7 +84,7 @@ bool FetchPhoneEntries(const std::string& phoneFolder, const std::vector<CPhoneF
         return false;
     }
     const std::string target = into + "/" + newName;
-    bool ok = DownloadEntries(folder, CorePath(work), entries, questions);
+    bool ok = DownloadEntries(session, folder, CorePath(work), entries, questions);
     if (ok) {
         std::string from = work;
         if (wholeFolder) {
@@ -116,9 +116,9 @@ LocalTally CountLocal(const std::string& path)
     return tally;
 }
 
-bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, uint64_t& files, uint64_t& folders)
+bool DeletePhoneEntry(CPhoneLink& link, const std::string& folder, const CPhoneFileEntry& entry, uint64_t& files,
+                      uint64_t& folders)
 {
-    CPhoneLink& link = TheLink();
     const std::string phonePath = JoinPhonePath(folder, entry.name);
     if (entry.folder) {
         std::vector<CPhoneFileEntry> entries;
@@ -127,7 +127,7 @@ bool DeletePhoneEntry(const std::string& folder, const CPhoneFileEntry& entry, u
             return false;
         }
         for (const CPhoneFileEntry& child : entries)
-            if (!DeletePhoneEntry(phonePath, child, files, folders)) return false;
+            if (!DeletePhoneEntry(link, phonePath, child, files, folders)) return false;
     }
     if (!link.SetFolder(folder.empty() ? "/" : folder, false) || !link.DeletePhoneFile(entry.name)) {
         std::fprintf(stderr, "calyxa-cli: cannot delete %s\n", ShownText(phonePath).c_str());

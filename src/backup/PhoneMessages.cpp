@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "link/EnsureConnected.h"
+#include "link/PhoneLink.h"
 #include "messaging/MessageArchive.h"
 #include "messaging/MessageService.h"
 #include "messaging/SmsPdu.h"
@@ -107,9 +107,9 @@ LinkResult<void> ReadArchivedMessages(std::vector<PhoneMessage>& messages)
     return {};
 }
 
-bool ReadPhoneMessages(int storage, std::vector<PhoneMessage>& messages)
+bool ReadPhoneMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages)
 {
-    const auto read = ReadStorageMessages(TheLink(), storage, messages);
+    const auto read = ReadStorageMessages(link, storage, messages);
     if (!read) ShowWarning(read.error().UserText("读取短信失败。"));
     return read.has_value();
 }

@@ -14,7 +14,7 @@
 #include "contacts/SyncPair.h"
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "messaging/MessageFile.h"
 #include "shell/DataFolder.h"
@@ -69,7 +69,8 @@ std::vector<std::string> LocalNames(const std::string& folder)
 }
 } // namespace
 
-CRestore::CRestore(std::string folder, RestoreParts parts) : m_folder(std::move(folder)), m_parts(parts)
+CRestore::CRestore(CPhoneSession& session, std::string folder, RestoreParts parts)
+    : m_session(session), m_folder(std::move(folder)), m_parts(parts)
 {
     while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
 }
@@ -105,14 +106,14 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
     ReadVCards(text, m_cards, raw);
 
     if (m_parts.contactsToPhone) {
-        if (!EnsureConnected()) return RestoreError::Phone;
+        if (!m_session.EnsureConnected()) return RestoreError::Phone;
         InfoPageData info;
         std::string json, phoneText;
-        if (!ReadPhoneInformation(info)) return RestoreError::Phone;
+        if (!ReadPhoneInformation(m_session.Link(), info)) return RestoreError::Phone;
         ReadWholeFile(CorePath(m_folder + "/device.json"), json);
         const std::string serial = JsonTextField(json, "serialNumber");
         plan.samePhone = !serial.empty() && serial == info.serialNumber;
-        if (!ReadWholeStore(kIrmcPhonebook, phoneText)) {
+        if (!ReadWholeStore(m_session.Link(), kIrmcPhonebook, phoneText)) {
             ShowWarning("读取手机通讯录失败。");
             return RestoreError::Phone;
         }
@@ -204,7 +205,7 @@ RestoreError CRestore::PlanMessages(RestorePlan& plan)
 RestoreError CRestore::PlanFiles(RestorePlan& plan)
 {
     std::vector<CPhoneFileEntry> root;
-    if (!ReadPhoneFolder("/", root)) return RestoreError::Phone;
+    if (!ReadPhoneFolder(m_session, "/", root)) return RestoreError::Phone;
     return PlanFolder(m_folder + "/files", "", true, plan) ? RestoreError::None : RestoreError::Phone;
 }
 
@@ -213,7 +214,7 @@ RestoreError CRestore::PlanFiles(RestorePlan& plan)
 bool CRestore::PlanFolder(const std::string& local, const std::string& phoneFolder, bool listed, RestorePlan& plan)
 {
     std::vector<CPhoneFileEntry> entries;
-    if (listed && !ReadPhoneFolder(phoneFolder.empty() ? "/" : phoneFolder, entries)) return false;
+    if (listed && !ReadPhoneFolder(m_session, phoneFolder.empty() ? "/" : phoneFolder, entries)) return false;
     UploadFolder upload{phoneFolder.empty() ? "/" : phoneFolder, {}};
     for (const std::string& name : LocalNames(local)) {
         const std::string path = local + "/" + name;
@@ -250,11 +251,11 @@ RestoreError CRestore::ApplyRecords()
     if (!m_toPhone.empty()) {
         // the copy a check's differences take: a pair with the phone's card of the same LUID
         // updates that record (merged over its text), one without adds a record
-        if (!EnsureConnected()) return RestoreError::Phone;
+        if (!m_session.EnsureConnected()) return RestoreError::Phone;
         std::vector<SyncPair*> pairs;
         for (const auto& pair : m_toPhone) pairs.push_back(pair.get());
         SyncObserver quiet;
-        CSyncService service(TheLink(), PhonebookStoreKind());
+        CSyncService service(m_session.Link(), PhonebookStoreKind());
         const SyncResult<void> copied = service.CopyToPhone(pairs, quiet, [](SyncPair&) {});
         if (!copied) {
             ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));
@@ -291,12 +292,12 @@ RestoreError CRestore::ApplyFiles(TransferQuestions& questions)
 {
     for (const UploadFolder& u : m_uploads) {
         // the phone folder is made when it is missing
-        if (!EnsureConnected()) return RestoreError::Phone;
-        CPhoneLink& link = TheLink();
+        if (!m_session.EnsureConnected()) return RestoreError::Phone;
+        CPhoneLink& link = m_session.Link();
         if (!link.OpenObex(kObexFolderBrowsing)) return RestoreError::Phone;
         const bool there = link.SetFolder(u.phoneFolder, false) || link.SetFolder(u.phoneFolder, true);
         if (link.IsConnected()) link.CloseObex();
-        if (!there || !UploadFiles(u.phoneFolder, u.locals, questions)) return RestoreError::Phone;
+        if (!there || !UploadFiles(m_session, u.phoneFolder, u.locals, questions)) return RestoreError::Phone;
     }
     m_uploads.clear();
     return RestoreError::None;

@@ -35,10 +35,12 @@ enum class RestoreError {
     Local,      // the local phonebook or the archive could not be read or written
 };
 
+class CPhoneSession;
+
 class CRestore {
 public:
     // folder: the backup as the file system names it (UTF-8 bytes).
-    CRestore(std::string folder, RestoreParts parts);
+    CRestore(CPhoneSession& session, std::string folder, RestoreParts parts);
     ~CRestore();
 
     RestoreError Plan(RestorePlan& plan);
@@ -60,6 +62,7 @@ private:
     RestoreError PlanFiles(RestorePlan& plan);
     bool PlanFolder(const std::string& local, const std::string& phoneFolder, bool listed, RestorePlan& plan);
 
+    CPhoneSession& m_session;
     std::string m_folder;
     RestoreParts m_parts;
     std::string m_badName;

@@ -5,6 +5,7 @@
 
 #include "cli/CliHost.h"
 #include "link/LinkError.h"
+#include "link/PhoneSession.h"
 
 // Exit statuses: success, a failure the phone or a file caused, a usage error.
 constexpr int kExitOk = 0;
@@ -16,6 +17,8 @@ struct CliContext {
     bool json = false;
     bool skipFailed = false; // a transfer skips a file that fails (files get/put --skip-failed)
     CliHost* host = nullptr;
+    CPhoneSession* session = nullptr; // the command line's own phone session
+    CPhoneSession& Phone() const { return *session; }
 };
 
 // Prints a usage error (UTF-8 text) with the command's help and answers kExitUsage.
@@ -23,7 +26,7 @@ int UsageError(const std::string& message, const std::string& help);
 // A command's --help: true when args hold it (the help is printed).
 bool WantsHelp(const std::vector<std::string>& args, const std::string& help);
 // Connects over the profile's (or --port's) device; on failure the connect step has said why.
-bool ConnectPhone();
+bool ConnectPhone(const CliContext& context);
 // A failed phone or file operation: says the operation's text (core text) with the error's cause
 // on standard error and answers kExitFailure. Exit statuses follow the result, never its words.
 int ExitWithError(const LinkError& error, const std::string& failure);

@@ -32,7 +32,7 @@ int RunBackup(CliContext& context)
 
     CliTransferQuestions questions(false);
     const BackupResult result = MakeBackup(
-        context.args[0],
+        context.Phone(), context.args[0],
         [](const std::string& step) {
             if (Interrupted()) {
                 std::fprintf(stderr, "calyxa-cli: interrupted\n");

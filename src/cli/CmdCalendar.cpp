@@ -34,9 +34,9 @@ int RunCalendar(CliContext& context)
         context.args[1][0] == '-')
         return UsageError("calendar: export FILE", kHelp);
     const std::string file = context.args[1];
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     std::string vcs;
-    if (!ReadWholeStore(kIrmcCalendar, vcs)) {
+    if (!ReadWholeStore(context.Phone().Link(), kIrmcCalendar, vcs)) {
         std::fprintf(stderr, "calyxa-cli: cannot read the phone's calendar\n");
         return kExitFailure;
     }

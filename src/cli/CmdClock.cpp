@@ -63,7 +63,8 @@ int RunClock(CliContext& context)
 
     InfoClocks clocks;
     // SyncClock has said why it stopped or why the phone refused the time.
-    if (!SyncClock(fromPc ? kSyncPhoneFromPc : kSyncPhoneFromInternet, server, clocks)) return kExitFailure;
+    if (!SyncClock(context.Phone(), fromPc ? kSyncPhoneFromPc : kSyncPhoneFromInternet, server, clocks))
+        return kExitFailure;
     const SystemTime& t = clocks.phoneTime;
     std::printf("phone clock set to %04u-%02u-%02u %02u:%02u:%02u\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);

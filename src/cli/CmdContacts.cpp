@@ -14,7 +14,7 @@
 #include "host/CodePage.h"
 #include "contacts/RecordFile.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "shell/DataFolder.h"
 #include "host/FileSystemPath.h"
@@ -68,7 +68,7 @@ int Export(CliContext& context)
     if (format != "vcard" && format != "csv") return UsageError("contacts export: --format takes vcard or csv", kHelp);
 
     CardList cards;
-    if (LinkResult<void> read = from == "phone" ? ReadPhoneContacts(cards) : ReadLocalContacts(cards); !read) {
+    if (LinkResult<void> read = from == "phone" ? ReadPhoneContacts(context.Phone(), cards) : ReadLocalContacts(cards); !read) {
         const std::string said =
             ContactStoreText(from == "phone" ? ContactStoreStep::kReadPhone : ContactStoreStep::kReadLocal, read.error());
         if (!said.empty()) PrintError(said);
@@ -114,8 +114,8 @@ int Import(CliContext& context)
         }
         added = *stored;
     } else {
-        if (!ConnectPhone()) return kExitFailure;
-        CPhoneLink& link = TheLink();
+        if (!ConnectPhone(context)) return kExitFailure;
+        CPhoneLink& link = context.Phone().Link();
         uint32_t counter = 0;
         bool ok = link.OpenObex(kObexIrmcSync) && ReadChangeCounter(link, kIrmcPhonebook, counter);
         for (size_t i = 0; ok && i < cards.size(); ++i) {
@@ -175,8 +175,8 @@ int Sync(CliContext& context)
     }
     if (mode.empty()) return UsageError("contacts sync: one of --check, --to-phone, --to-local", kHelp);
 
-    if (!ConnectPhone()) return kExitFailure;
-    CSyncService service(TheLink(), PhonebookStoreKind());
+    if (!ConnectPhone(context)) return kExitFailure;
+    CSyncService service(context.Phone().Link(), PhonebookStoreKind());
     SyncResult<ObjectList> local = service.ReadLocal();
     if (!local) return SyncFailed(local.error(), "读取本地通讯录失败。");
     CliSyncObserver observer;

@@ -12,7 +12,7 @@
 #include "ebook/BookText.h"
 #include "host/CodePage.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
 
@@ -92,8 +92,8 @@ int RunEbook(CliContext& context)
     std::vector<std::string> phoneNames;
     if (upload) {
         phoneNames = VolumeUploadNames(BookUploadName(TheHost().LocalTime()), made.volumes.size());
-        if (!ConnectPhone()) return kExitFailure;
-        CPhoneLink& link = TheLink();
+        if (!ConnectPhone(context)) return kExitFailure;
+        CPhoneLink& link = context.Phone().Link();
         bool ok = link.OpenObex(kObexFolderBrowsing);
         for (size_t i = 0; ok && i < phoneNames.size(); ++i) {
             TransferProgress progress(link, phoneNames[i]);

@@ -12,7 +12,7 @@
 #include "filemanager/Transfers.h"
 #include "cli/CliHost.h"
 #include "cli/CliTransferQuestions.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/ObexSession.h"
 #include "host/FileSystemPath.h"
 
@@ -58,10 +58,10 @@ int List(CliContext& context, const std::vector<std::string>& rest)
     if (rest.size() > 1) return UsageError("files ls: one PHONE-PATH at most", kHelp);
     PhonePath path;
     if (!ParsePath(rest.empty() ? "/" : rest[0], path)) return UsageError("files ls: bad phone path", kHelp);
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     const std::string folder = path.name.empty() ? std::string("/") : path.folder + "/" + path.name;
     std::vector<CPhoneFileEntry> entries;
-    if (!ReadPhoneFolder(folder, entries)) {
+    if (!ReadPhoneFolder(context.Phone(), folder, entries)) {
         std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", ShownText(folder).c_str());
         return kExitFailure;
     }
@@ -84,18 +84,18 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
     if (rest.empty() || rest.size() > 2) return UsageError("files get: PHONE-PATH [LOCAL]", kHelp);
     PhonePath path;
     if (!ParsePath(rest[0], path)) return UsageError("files get: bad phone path", kHelp);
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     // One OBEX session for the lookup and the transfer.
-    CObexSession session(TheLink(), kObexFolderBrowsing);
+    CObexSession session(context.Phone().Link(), kObexFolderBrowsing);
     const bool whole = path.name.empty();
     std::vector<CPhoneFileEntry> entries;
     std::string ownName;
     if (whole) {
-        if (!ReadPhoneFolder("/", entries)) return kExitFailure;
+        if (!ReadPhoneFolder(context.Phone(), "/", entries)) return kExitFailure;
         ownName = "phone";
     } else {
         CPhoneFileEntry entry;
-        if (!FindPhoneEntry(path, entry)) {
+        if (!FindPhoneEntry(context.Phone(), path, entry)) {
             std::fprintf(stderr, "calyxa-cli: the phone has no %s\n", rest[0].c_str());
             return kExitFailure;
         }
@@ -137,7 +137,8 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
 
     const std::string phoneFolder = whole ? std::string("/") : path.folder;
     CliTransferQuestions questions(context.skipFailed);
-    if (!FetchPhoneEntries(phoneFolder, entries, into, newName, whole, questions) || questions.Failures() > 0) {
+    if (!FetchPhoneEntries(context.Phone(), phoneFolder, entries, into, newName, whole, questions) ||
+        questions.Failures() > 0) {
         Interruption();
         std::fprintf(stderr, "calyxa-cli: %s was not fetched\n", rest[0].c_str());
         return kExitFailure;
@@ -176,10 +177,10 @@ int Put(CliContext& context, const std::vector<std::string>& rest)
         bytes += t.bytes;
         locals.push_back(CorePath(local));
     }
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     // The phone folder is made when it is missing.
     // One OBEX session for making the folder and the transfer.
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = context.Phone().Link();
     CObexSession session(link, kObexFolderBrowsing);
     if (!session.IsOpen()) {
         std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
@@ -191,7 +192,7 @@ int Put(CliContext& context, const std::vector<std::string>& rest)
         return kExitFailure;
     }
     CliTransferQuestions questions(context.skipFailed);
-    if (!UploadFiles(folder, locals, questions) || questions.Failures() > 0) {
+    if (!UploadFiles(context.Phone(), folder, locals, questions) || questions.Failures() > 0) {
         Interruption();
         std::fprintf(stderr, "calyxa-cli: not everything was stored in %s\n", rest[0].c_str());
         return kExitFailure;
@@ -212,21 +213,21 @@ int Remove(CliContext& context, const std::vector<std::string>& rest)
         if (!ParsePath(r, path) || path.name.empty()) return UsageError("files rm: bad phone path " + r, kHelp);
         paths.push_back(path);
     }
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     uint64_t files = 0, folders = 0;
     for (size_t i = 0; i < paths.size(); ++i) {
         CPhoneFileEntry entry;
-        if (!FindPhoneEntry(paths[i], entry)) {
+        if (!FindPhoneEntry(context.Phone(), paths[i], entry)) {
             std::fprintf(stderr, "calyxa-cli: the phone has no %s\n", rest[i].c_str());
             return kExitFailure;
         }
         // The file list deletes files only; here a folder goes with everything in it.
-        CPhoneLink& link = TheLink();
+        CPhoneLink& link = context.Phone().Link();
         if (!link.OpenObex(kObexFolderBrowsing)) {
             std::fprintf(stderr, "calyxa-cli: the phone refused file access\n");
             return kExitFailure;
         }
-        const bool ok = DeletePhoneEntry(paths[i].folder, entry, files, folders);
+        const bool ok = DeletePhoneEntry(link, paths[i].folder, entry, files, folders);
         if (link.IsConnected()) link.CloseObex();
         if (!ok) return kExitFailure;
     }

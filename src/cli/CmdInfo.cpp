@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "backup/Json.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/InfoReader.h"
 #include "phoneinfo/PhoneInfoService.h"
 
@@ -21,9 +21,9 @@ int RunInfo(CliContext& context)
     if (WantsHelp(context.args, kHelp)) return kExitOk;
     for (const std::string& a : context.args)
         if (a != "--json") return UsageError("info: unexpected argument " + a, kHelp);
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
 
-    auto read = CPhoneInfoService(TheLink()).ReadAll();
+    auto read = CPhoneInfoService(context.Phone().Link()).ReadAll();
     if (!read) return ExitWithError(read.error(), kInfoReadFailed);
     const InfoPageData& data = *read;
     const bool hasClock = data.clocks.phoneTick != 0;

@@ -82,7 +82,7 @@ int RunRestore(CliContext& context)
     parts.contactsToPhone = to.empty() || to == "phone" || to == "both";
     parts.contactsToLocal = to == "local" || to == "both";
 
-    CRestore restore(dir, parts);
+    CRestore restore(context.Phone(), dir, parts);
     RestorePlan plan;
     RestoreError error = restore.Plan(plan);
     if (error != RestoreError::None) return Failed(error, restore);

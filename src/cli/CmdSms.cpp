@@ -6,8 +6,9 @@
 #include "backup/MessageMove.h"
 #include "backup/OutputFile.h"
 #include "backup/PhoneMessages.h"
+#include "contacts/Phonebook.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/ConcatReference.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsSender.h"
@@ -37,15 +38,16 @@ const char kHelp[] =
 const char kReadFailed[] = "读取短信失败。";
 
 // The messages of the storages asked for.
-LinkResult<void> ReadStorages(const std::string& which, std::vector<PhoneMessage>& messages)
+LinkResult<void> ReadStorages(CliContext& context, const std::string& which, std::vector<PhoneMessage>& messages)
 {
     if (which == "archive") return ReadArchivedMessages(messages);
     // the connect step has said why
-    if (!ConnectPhone()) return Fail(LinkError(LinkFault::kNotConnected));
+    if (!ConnectPhone(context)) return Fail(LinkError(LinkFault::kNotConnected));
+    CPhoneLink& link = context.Phone().Link();
     if (which != "SM")
-        if (auto read = ReadStorageMessages(TheLink(), kStoragePhone, messages); !read) return read;
+        if (auto read = ReadStorageMessages(link, kStoragePhone, messages); !read) return read;
     if (which != "ME")
-        if (auto read = ReadStorageMessages(TheLink(), kStorageSim, messages); !read) return read;
+        if (auto read = ReadStorageMessages(link, kStorageSim, messages); !read) return read;
     return {};
 }
 
@@ -65,7 +67,7 @@ int List(CliContext& context)
     if (!storage.empty() && storage != "ME" && storage != "SM" && storage != "archive")
         return UsageError("sms list: --storage takes ME, SM or archive", kHelp);
     std::vector<PhoneMessage> messages;
-    if (auto read = ReadStorages(storage, messages); !read) return ReadFailure(read.error());
+    if (auto read = ReadStorages(context, storage, messages); !read) return ReadFailure(read.error());
     if (context.json) {
         JsonWriter j;
         j.BeginArray();
@@ -116,7 +118,7 @@ int Export(CliContext& context)
         return UsageError("sms export: --storage takes ME, SM or archive", kHelp);
     if (move && storage == "archive") return UsageError("sms export: --move is for the phone's messages", kHelp);
     std::vector<PhoneMessage> messages;
-    if (auto read = ReadStorages(storage, messages); !read) return ReadFailure(read.error());
+    if (auto read = ReadStorages(context, storage, messages); !read) return ReadFailure(read.error());
     const std::string bytes = format == "xml" ? WriteMessagesXml(messages) : WriteMessagesCsv(messages);
     if (move) {
         if (!WriteAndReadBack(file, bytes)) {
@@ -124,7 +126,7 @@ int Export(CliContext& context)
             return kExitFailure;
         }
         MoveOutcome outcome;
-        const LinkResult<void> deleted = DeleteSavedMessages(TheLink(), messages, outcome);
+        const LinkResult<void> deleted = DeleteSavedMessages(context.Phone().Link(), messages, outcome);
         if (context.json)
             std::printf("{\"messages\":%zu,\"deleted\":%zu,\"kept\":%zu}\n", messages.size(), outcome.deleted,
                         outcome.kept);
@@ -182,7 +184,7 @@ int Send(CliContext& context)
     }
     const unsigned parts = CSmsPdu::CountParts(job.text);
     if (parts == 0 || parts > 255) return UsageError("sms send: the text is too long", kHelp);
-    if (!ConnectPhone()) return kExitFailure;
+    if (!ConnectPhone(context)) return kExitFailure;
     if (parts > 1) job.reference = NextConcatReference();
     // The desktop program's sending loop: the same parts, references and archive. Nobody is there
     // to answer after a failed part: it is said, with the phone's cause, and the loop stops there.
@@ -193,8 +195,9 @@ int Send(CliContext& context)
         std::fprintf(stderr, "calyxa-cli: answered abort\n");
         return SendChoice::kAbort;
     };
-    CProgressDlg dialog;
-    dialog.m_task = [&job, &report, &abort](CProgressDlg& d) { report = RunSendingLoop(d, job, abort); };
+    CPhonebook phonebook; // the command line loads no contacts: recipients are shown by number
+    CProgressDlg dialog(context.Phone().Worker());
+    dialog.m_task = [&](CProgressDlg& d) { report = RunSendingLoop(context.Phone(), phonebook, d, job, abort); };
     dialog.DoModal();
     if (!report.Complete()) {
         std::fprintf(stderr, "calyxa-cli: the message did not reach every number\n");

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 
 namespace {
 const CliCommand kCommands[] = {
@@ -41,7 +41,7 @@ bool WantsHelp(const std::vector<std::string>& args, const std::string& help)
     return false;
 }
 
-bool ConnectPhone() { return EnsureConnected(); }
+bool ConnectPhone(const CliContext& context) { return context.Phone().EnsureConnected(); }
 
 int ExitWithError(const LinkError& error, const std::string& failure)
 {

@@ -6,15 +6,13 @@
 #include "cli/Interrupt.h"
 #include "link/PhoneLink.h"
 
-TransferProgress::TransferProgress(CPhoneLink& link, const std::string& name) : m_link(link)
+TransferProgress::TransferProgress(CPhoneLink& link, const std::string& name) : m_scope(link, this)
 {
     m_view.SetLine(0, name, true);
-    if (CPhoneChannel* channel = m_link.Channel()) channel->SetProgressSink(this);
 }
 
 TransferProgress::~TransferProgress()
 {
-    if (CPhoneChannel* channel = m_link.Channel()) channel->SetProgressSink(nullptr);
     if (m_drawn && ::isatty(STDERR_FILENO)) std::fputc('\n', stderr);
 }
 

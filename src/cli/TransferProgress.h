@@ -4,19 +4,18 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
+#include "link/PhoneLink.h"
 #include "base/ProgressSink.h"
-
-class CPhoneLink;
 
 class TransferProgress : public CProgressSink {
 public:
-    // Installs itself on the link's channel for its life; name is core text.
+    // Attaches itself to the link's transfers for its life; name is core text.
     TransferProgress(CPhoneLink& link, const std::string& name);
     ~TransferProgress() override;
     int OnProgress(uint32_t done, uint32_t total) override;
 
 private:
-    CPhoneLink& m_link;
     TerminalProgress m_view;
     bool m_drawn = false;
+    CPhoneLink::ProgressScope m_scope; // last: attached once the view is set up
 };

@@ -8,7 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 
 #ifndef CALYXA_VERSION
 #define CALYXA_VERSION "0"
@@ -77,12 +77,14 @@ int main(int argc, char** argv)
     SetHost(&host);
     InstallInterruptHandler();
 
+    CPhoneSession session;
     CliContext context;
+    context.session = &session;
     context.args.assign(options.words.begin() + 1, options.words.end());
     context.json = options.json;
     context.host = &host;
     const int status = command->run(context);
-    if (TheLink().IsConnected()) TheLink().Disconnect();
+    if (session.IsConnected()) session.Disconnect();
     std::fflush(stdout);
     return status;
 }

@@ -8,6 +8,8 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookKind.h"
 #include "host/Host.h"
+#include "link/PhoneSession.h"
+#include "base/FormText.h"
 #include "shell/HtmlEscape.h"
 
 namespace {
@@ -18,16 +20,13 @@ constexpr int kColumnCount = 11;
 const CVCard& AsCard(const CVObject& object) { return static_cast<const CVCard&>(object); }
 } // namespace
 
-CCardPage::CCardPage()
+CCardPage::CCardPage(CPhoneSession& session, CPhonebook& phonebook) : CSyncListPage(session), m_phonebook(phonebook)
 {
     m_sortColumn = 1;
-    g_phonebook = &Items();
+    m_phonebook.Publish(&Items());
 }
 
-CCardPage::~CCardPage()
-{
-    if (g_phonebook == &Items()) g_phonebook = nullptr;
-}
+CCardPage::~CCardPage() { m_phonebook.Withdraw(&Items()); }
 
 int CCardPage::HandleLink(const std::string& params, const FormData& form)
 {

@@ -7,9 +7,12 @@
 #include "contacts/SyncListPage.h"
 #include "contacts/VCard.h"
 
+class CPhonebook;
+
 class CCardPage : public CSyncListPage {
 public:
-    CCardPage();  // sorted by name; publishes its items as g_phonebook
+    // Sorted by name; publishes its items in the phonebook for the other pages.
+    CCardPage(CPhoneSession& session, CPhonebook& phonebook);
     ~CCardPage() override;
 
     int HandleLink(const std::string& params, const FormData& form) override;
@@ -34,4 +37,7 @@ public:
 
     int m_collapsed = 1;
     std::string m_search;
+
+private:
+    CPhonebook& m_phonebook;
 };

@@ -2,7 +2,7 @@
 
 #include "link/IrmcAccess.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
@@ -25,12 +25,12 @@ bool CNoteDlg::OnOk()
     return false;
 }
 
-void AddNoteCommand()
+void AddNoteCommand(CPhoneSession& session)
 {
     CNoteDlg dialog;
     if (!TheHost().RunDialog(dialog)) return;
-    if (EnsureConnected()) {
-        CPhoneLink& link = TheLink();
+    if (session.EnsureConnected()) {
+        CPhoneLink& link = session.Link();
         // The notes store's new-record object is an IrMC object with a LUID: it belongs to the
         // IRMC-SYNC target, and the write carries the store's change counter.
         if (link.OpenObex(kObexIrmcSync)) {

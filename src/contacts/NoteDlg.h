@@ -7,6 +7,8 @@
 #include "contacts/VNote.h"
 #include "host/Host.h"
 
+class CPhoneSession;
+
 class CNoteDlg : public DialogModel {
 public:
     static constexpr size_t kMaxCharacters = 152;
@@ -28,4 +30,4 @@ private:
 };
 
 // Command 515: asks for a note and stores it as a new record of the phone's notes store.
-void AddNoteCommand();
+void AddNoteCommand(CPhoneSession& session);

@@ -6,21 +6,20 @@
 #include "contacts/ObjectItem.h"
 #include "contacts/VCard.h"
 
-const ItemList* g_phonebook = nullptr;
-
 // The list holds the phonebook page's items only, each with a card.
 const CVCard* PhonebookCard(const CListItem* item)
 {
     return item ? static_cast<const CVCard*>(static_cast<const CObjectItem*>(item)->Object()) : nullptr;
 }
 
-const CVCard* FindContactByNumber(const std::string& number)
+const CVCard* CPhonebook::FindByNumber(const std::string& number) const
 {
-    if (!g_phonebook) return nullptr;
+    const ItemList* items = Items();
+    if (!items) return nullptr;
     const CVCard* best = nullptr;
     NumberMatch bestMatch = NumberMatch::None;
     bool tie = false;
-    for (const auto& item : *g_phonebook) {
+    for (const auto& item : *items) {
         const CVCard* card = PhonebookCard(item.get());
         if (!card) continue;
         NumberMatch match = NumberMatch::None;

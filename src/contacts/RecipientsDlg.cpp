@@ -7,10 +7,11 @@
 #include "contacts/Phonebook.h"
 #include "contacts/VCard.h"
 
-CRecipientsDlg::CRecipientsDlg(std::string recipients) : m_recipients(std::move(recipients))
+CRecipientsDlg::CRecipientsDlg(const CPhonebook& phonebook, std::string recipients)
+    : m_recipients(std::move(recipients))
 {
-    if (g_phonebook)
-        for (const auto& item : *g_phonebook) {
+    if (const ItemList* contacts = phonebook.Items())
+        for (const auto& item : *contacts) {
             const CVCard* card = PhonebookCard(item.get());
             if (card && !card->TelCell.empty())
                 m_tree.push_back({card->TelCell + " <" + card->Name + ">", card->Name, card->TelCell});
@@ -27,7 +28,7 @@ CRecipientsDlg::CRecipientsDlg(std::string recipients) : m_recipients(std::move(
         start = end + 1;
         entry = TrimSpaces(entry.substr(0, entry.find('<')));
         if (entry.empty()) continue;
-        if (const CVCard* card = FindContactByNumber(entry)) AddRecipient(card->Name, card->TelCell);
+        if (const CVCard* card = phonebook.FindByNumber(entry)) AddRecipient(card->Name, card->TelCell);
         else AddRecipient("?", entry);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "host/Host.h"
 
+class CPhonebook;
 class CVCard;
 
 class CRecipientsDlg : public DialogModel {
@@ -22,8 +23,8 @@ public:
         std::string number;
     };
 
-    // Fills the tree from g_phonebook and the list from the recipients text.
-    explicit CRecipientsDlg(std::string recipients);
+    // Fills the tree from the phonebook and the list from the recipients text.
+    CRecipientsDlg(const CPhonebook& phonebook, std::string recipients);
     const char* Kind() const override { return "recipients"; }
 
     const std::vector<TreeItem>& Tree() const { return m_tree; }

@@ -6,16 +6,16 @@
 #include "contacts/SyncPageObserver.h"
 #include "contacts/SyncTexts.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/MessageBoxes.h"
 #include "shell/StatusText.h"
 
 int CSyncListPage::CheckSync()
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     SetStatusText("检查同步状态...");
     CSyncPageObserver observer(*this, GetKindName());
-    CSyncService service(TheLink(), StoreKind());
+    CSyncService service(m_session.Link(), StoreKind());
     SyncResult<ObjectList> phone = service.ReadPhone(observer);
     if (!phone) {
         SetStatusText(nullptr);

@@ -7,7 +7,7 @@
 #include "contacts/SyncPageObserver.h"
 #include "contacts/SyncTexts.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 
@@ -52,7 +52,7 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
 {
     const std::vector<SyncPair*> pairs = TickedPairs(ids, false);
     CSyncPageObserver observer(*this, GetKindName());
-    CSyncService service(TheLink(), StoreKind());
+    CSyncService service(m_session.Link(), StoreKind());
     const SyncResult<void> copied =
         service.CopyToLocal(pairs, observer, [this](SyncPair& pair, std::unique_ptr<CVObject> added) {
             if (added) AddObject(std::move(added));
@@ -67,10 +67,10 @@ int CSyncListPage::CopyToLocal(std::vector<int32_t>& ids)
 
 int CSyncListPage::CopyToPhone(std::vector<int32_t>& ids)
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     const std::vector<SyncPair*> pairs = TickedPairs(ids, true);
     CSyncPageObserver observer(*this, GetKindName());
-    CSyncService service(TheLink(), StoreKind());
+    CSyncService service(m_session.Link(), StoreKind());
     const SyncResult<void> copied = service.CopyToPhone(pairs, observer, [this](SyncPair& pair) { DeletePair(&pair); });
     if (!copied) {
         ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));

@@ -7,7 +7,7 @@
 #include "contacts/SyncPageObserver.h"
 #include "contacts/SyncTexts.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 #include "base/AtoL.h"
@@ -90,13 +90,13 @@ void CSyncListPage::DeleteObject(CVObject* object)
 
 bool CSyncListPage::OpenStore(CRecordFile& file, bool mirror, bool readOnly)
 {
-    return bool(CSyncService(TheLink(), StoreKind()).OpenStore(file, mirror, readOnly));
+    return bool(CSyncService(m_session.Link(), StoreKind()).OpenStore(file, mirror, readOnly));
 }
 
 // A local store that does not read is said once, when the page loads; the page is then empty.
 void CSyncListPage::ResetData()
 {
-    SyncResult<ObjectList> objects = CSyncService(TheLink(), StoreKind()).ReadLocal();
+    SyncResult<ObjectList> objects = CSyncService(m_session.Link(), StoreKind()).ReadLocal();
     if (objects) {
         for (auto& object : *objects)
             AddObject(std::move(object));
@@ -307,9 +307,9 @@ int CSyncListPage::DeletePairs(const std::vector<int32_t>& ids)
             pairs.push_back(pair);
             phone = phone || pair->phone;
         }
-    if (phone && !EnsureConnected()) return 0;
+    if (phone && !m_session.EnsureConnected()) return 0;
     CSyncPageObserver observer(*this, GetKindName());
-    CSyncService service(TheLink(), StoreKind());
+    CSyncService service(m_session.Link(), StoreKind());
     const SyncResult<void> deleted = service.DeletePairs(pairs, observer, [this](SyncPair& pair, bool phoneGone) {
         if (pair.local) DeleteObject(pair.local);
         pair.local = nullptr;

@@ -12,13 +12,16 @@
 #include "contacts/SyncService.h"
 #include "contacts/VObject.h"
 #include "shell/ItemIds.h"
+#include "link/PhoneSession.h"
 #include "shell/PageModule.h"
 
 class CRecordFile;
+class CPhoneLink;
+class CPhoneSession;
 
 class CSyncListPage : public CPageModule {
 public:
-    CSyncListPage() = default;
+    explicit CSyncListPage(CPhoneSession& session) : CPageModule(session), m_session(session) {}
     ~CSyncListPage() override;
 
     int OnProgress(uint32_t done, uint32_t total) override;
@@ -67,6 +70,8 @@ public:
     int m_syncing = 0;
 
 protected:
+    CPhoneSession& m_session;
+
     // Removes an item from both lists, forgets its identifier and deletes it.
     void DeleteObject(CVObject* item);
     void ClearPairs();

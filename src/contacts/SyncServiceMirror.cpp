@@ -24,21 +24,6 @@ void KeepLastChangePerLuid(std::vector<ChangeEntry>& entries)
     entries.swap(kept);
 }
 
-// Installs a progress sink on the link's channel for the life of the object.
-class ScopedProgressSink {
-public:
-    ScopedProgressSink(CPhoneLink& link, CProgressSink* sink) : m_channel(link.Channel())
-    {
-        if (m_channel) m_channel->SetProgressSink(sink);
-    }
-    ~ScopedProgressSink()
-    {
-        if (m_channel) m_channel->SetProgressSink(nullptr);
-    }
-
-private:
-    CPhoneChannel* m_channel;
-};
 } // namespace
 
 SyncResult<void> CSyncService::RefreshMirror(SyncObserver& observer)
@@ -117,7 +102,7 @@ int CSyncService::FullRead(CRecordFile& mirror, CCardTextStore& texts, SyncObser
     observer.FirstRead();
     std::string text;
     {
-        ScopedProgressSink sink(m_link, &observer);
+        CPhoneLink::ProgressScope sink(m_link, &observer);
         if (!ReadRecords(m_link, m_kind.irmcStore, nullptr, text)) text.clear();
     }
     if (!mirror.Clear()) return -1;

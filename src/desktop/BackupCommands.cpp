@@ -11,6 +11,7 @@
 #include "backup/BackupTask.h"
 #include "desktop/GbkText.h"
 #include "host/Host.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "host/FileSystemPath.h"
 #include "shell/MessageBoxes.h"
@@ -69,12 +70,12 @@ CBackupResultDialog::CBackupResultDialog(QWidget* parent, const QString& folder,
 
 QString CBackupResultDialog::Text() const { return m_text->text(); }
 
-void RunBackupCommand(QWidget* frame)
+void RunBackupCommand(QWidget* frame, CPhoneSession& session)
 {
     std::string dir;
     if (!TheHost().ChooseFolder("选择保存备份的文件夹（备份放在其中一个新建的文件夹里）", dir)) return;
-    BusyScope busy;
-    const BackupResult result = RunBackupTask(dir);
+    CBusyState::Scope busy(session.Busy());
+    const BackupResult result = RunBackupTask(session, dir);
     if (result.error != BackupError::None) {
         TheHost().MessageBox(BackupReportText(result),
                              result.error == BackupError::Cancelled ? BoxIcon::Information : BoxIcon::Warning,
@@ -85,18 +86,17 @@ void RunBackupCommand(QWidget* frame)
     dialog->show();
 }
 
-void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc)
+void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc, CPhoneSession& session)
 {
     std::string folder;
     if (!TheHost().ChooseFolder("选择要恢复的备份文件夹", folder)) return;
     RestoreParts parts;
     if (!AskRestoreParts(frame, parts)) return;
-    BusyScope busy;
-    CRestore restore(FileSystemPath(folder), parts);
+    CBusyState::Scope busy(session.Busy());
+    CRestore restore(session, FileSystemPath(folder), parts);
     RestorePlan plan;
     RestoreError error = RestoreError::None;
-    CPageModule* tasks = doc->Module(kModuleInfo);
-    tasks->RunPageTask([&] {
+    session.Worker().Run([&] {
         error = restore.Plan(plan);
         return 0;
     });
@@ -107,7 +107,7 @@ void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc)
     if (error != RestoreError::None) return; // the failure was shown
     const std::string question = "恢复将进行以下更改：\n\n" + RestorePlanText(parts, plan) + "\n确认开始恢复？";
     if (TheHost().MessageBox(question, BoxIcon::Question, BoxButtons::YesNo) != IDYES) return;
-    tasks->RunPageTask([&] {
+    session.Worker().Run([&] {
         error = restore.ApplyRecords();
         return 0;
     });

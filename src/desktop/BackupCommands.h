@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class CCalyxaDoc;
+class CPhoneSession;
 class QLabel;
 class QWidget;
 
@@ -18,5 +19,5 @@ private:
     QLabel* m_text;
 };
 
-void RunBackupCommand(QWidget* frame);
-void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc);
+void RunBackupCommand(QWidget* frame, CPhoneSession& session);
+void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc, CPhoneSession& session);

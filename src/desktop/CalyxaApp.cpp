@@ -27,7 +27,6 @@
 #include "desktop/WindowPlacement.h"
 #include "shell/PageModule.h"
 #include "shell/CalyxaDoc.h"
-#include "shell/PageTask.h"
 #include "base/AtoL.h"
 
 CCalyxaApp::CCalyxaApp() = default;
@@ -60,9 +59,13 @@ bool CCalyxaApp::InitInstance(const Options& options)
         return false;
     }
 
-    m_doc = options.createModule ? std::make_unique<CCalyxaDoc>(options.createModule) : std::make_unique<CCalyxaDoc>(CreatePageModule);
+    m_session = std::make_unique<CPhoneSession>();
+    m_phonebook = std::make_unique<CPhonebook>();
+    const PageContext context{*m_session, *m_phonebook};
+    const auto create = options.createModule ? options.createModule : CreatePageModule;
+    m_doc = std::make_unique<CCalyxaDoc>(*m_session, [&](int index) { return create(index, context); });
     CPageBridge::Instance().SetDocument(m_doc.get());
-    m_frame = std::make_unique<CMainFrame>(m_doc.get());
+    m_frame = std::make_unique<CMainFrame>(m_doc.get(), *m_session);
     m_host->SetFrame(m_frame.get());
     QObject::connect(m_frame.get(), &CMainFrame::forcedQuit, [this] { EndNow(0); });
     // The virtual phone came up while the window was built; the window shows once it is there.
@@ -105,7 +108,7 @@ void CCalyxaApp::WatchStopSignals()
     // The timer also fires inside a dialog's own loop.
     QObject::connect(m_stopWatch.get(), &QTimer::timeout, [this] {
         if (!g_stopSignal.exchange(0) || !m_frame) return;
-        if (g_busy || QApplication::activeModalWidget() || QApplication::activePopupWidget()) EndNow(0);
+        if ((m_session && m_session->IsWorking()) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) EndNow(0);
         m_frame->close();
     });
     m_stopWatch->start(200);
@@ -118,6 +121,8 @@ int CCalyxaApp::ExitInstance()
     m_frame.reset();
     CPageBridge::Instance().SetDocument(nullptr);
     m_doc.reset();
+    m_phonebook.reset();
+    m_session.reset();
     if (m_demo) m_demo->StopPhone();
     m_demo.reset();
     m_host.reset();

@@ -6,6 +6,9 @@
 #include <string>
 
 class CCalyxaDoc;
+class CPhoneSession;
+class CPhonebook;
+struct PageContext;
 class CPageModule;
 class CMainFrame;
 class CDemoSession;
@@ -18,7 +21,7 @@ public:
         QString profileFile;     // empty: the user's profile
         QString documentsFolder; // empty: the system's documents folder
         // Tests and benchmarks put modules of their own into the document.
-        std::function<std::unique_ptr<CPageModule>(int)> createModule;
+        std::function<std::unique_ptr<CPageModule>(int, const PageContext&)> createModule;
     };
 
     CCalyxaApp();
@@ -38,6 +41,7 @@ public:
     void WatchStopSignals();
 
     QtHost& Host() { return *m_host; }
+    CPhoneSession& Session() { return *m_session; }
     CCalyxaDoc& Doc() { return *m_doc; }
     CMainFrame& Frame() { return *m_frame; }
 
@@ -49,6 +53,9 @@ private:
     std::unique_ptr<class QTimer> m_stopWatch;
     std::unique_ptr<CDemoSession> m_demo;
     std::unique_ptr<QtHost> m_host;
+    // The phone session and the phonebook outlive the document and the frame that use them.
+    std::unique_ptr<CPhoneSession> m_session;
+    std::unique_ptr<CPhonebook> m_phonebook;
     std::unique_ptr<CCalyxaDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
 };

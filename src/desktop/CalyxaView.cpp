@@ -56,7 +56,7 @@ void CCalyxaView::resizeEvent(QResizeEvent* event)
 {
     CHtmlView::resizeEvent(event);
     CCalyxaDoc* doc = Doc();
-    if (g_busy || !doc) return;
-    BusyScope busy;
+    if (!doc || doc->Session().IsBusy()) return;
+    CBusyState::Scope busy(doc->Session().Busy());
     if (doc->Current()->OnViewResize()) NavigateToResource(300);
 }

@@ -3,11 +3,11 @@
 #include "desktop/FileView.h"
 #include "desktop/FolderView.h"
 
-CFileBrowser::CFileBrowser(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
+CFileBrowser::CFileBrowser(CPhoneSession& session, QWidget* parent) : QSplitter(Qt::Horizontal, parent)
 {
     setObjectName(QStringLiteral("fileBrowser"));
-    m_folders = new CFolderView(this);
-    m_files = new CFileView(this);
+    m_folders = new CFolderView(session, this);
+    m_files = new CFileView(session, this);
     addWidget(m_folders);
     addWidget(m_files);
     setSizes({150, 100});

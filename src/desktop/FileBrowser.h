@@ -4,12 +4,13 @@
 #include <QSplitter>
 
 class CFolderView;
+class CPhoneSession;
 class CFileView;
 
 class CFileBrowser : public QSplitter {
     Q_OBJECT
 public:
-    explicit CFileBrowser(QWidget* parent = nullptr);
+    explicit CFileBrowser(CPhoneSession& session, QWidget* parent = nullptr);
 
     CFolderView* Folders() const { return m_folders; }
     CFileView* Files() const { return m_files; }

@@ -14,7 +14,7 @@
 #include "filemanager/FolderItems.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/RememberedFolder.h"
 
 namespace {
@@ -36,7 +36,7 @@ public:
 };
 } // namespace
 
-CFileView::CFileView(QWidget* parent) : QTreeWidget(parent)
+CFileView::CFileView(CPhoneSession& session, QWidget* parent) : QTreeWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("fileList"));
     setRootIsDecorated(false);
@@ -147,7 +147,7 @@ void CFileView::DownloadSelection()
     std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
     if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
     RememberFolder(Settings::Folder::Copy, folder);
-    DownloadEntries(m_path, folder, SelectedEntries(), HostQuestions());
+    DownloadEntries(m_session, m_path, folder, SelectedEntries(), HostQuestions());
 }
 
 void CFileView::DeleteSelection()
@@ -155,7 +155,7 @@ void CFileView::DeleteSelection()
     std::vector<CPhoneFileEntry> files;
     for (const CPhoneFileEntry& e : SelectedEntries())
         if (!e.folder) files.push_back(e);
-    if (!files.empty() && DeletePhoneFiles(m_path, files, HostQuestions())) emit Hint(kHintRefresh, QString());
+    if (!files.empty() && DeletePhoneFiles(m_session, m_path, files, HostQuestions())) emit Hint(kHintRefresh, QString());
 }
 
 void CFileView::AddFiles()
@@ -165,7 +165,7 @@ void CFileView::AddFiles()
         Settings::RememberedFolder(Settings::Folder::Upload));
     if (paths.empty()) return;
     RememberFolderOf(Settings::Folder::Upload, paths.front());
-    UploadFiles(m_path, paths, HostQuestions());
+    UploadFiles(m_session, m_path, paths, HostQuestions());
     emit Hint(kHintRefresh, QString());
 }
 
@@ -206,7 +206,7 @@ void CFileView::contextMenuEvent(QContextMenuEvent* event)
 void CFileView::startDrag(Qt::DropActions)
 {
     std::vector<CPhoneFileEntry> entries = SelectedEntries();
-    if (!entries.empty()) StartPhoneEntryDrag(this, m_path, std::move(entries));
+    if (!entries.empty()) StartPhoneEntryDrag(m_session, this, m_path, std::move(entries));
 }
 
 void CFileView::dragEnterEvent(QDragEnterEvent* event)
@@ -244,7 +244,7 @@ void CFileView::dropEvent(QDropEvent* event)
 {
     const CPhoneFileEntry* e = EntryOf(itemAt(event->position().toPoint()));
     const bool onFolder = e && e->folder;
-    if (!AcceptsLocalFiles(event->mimeData()) || (e && !onFolder) || !TheLink().IsConnected()) {
+    if (!AcceptsLocalFiles(event->mimeData()) || (e && !onFolder) || !m_session.IsConnected()) {
         event->ignore();
         return;
     }
@@ -259,6 +259,6 @@ void CFileView::dropEvent(QDropEvent* event)
 void CFileView::DropFiles(const QString& folderName, const std::vector<std::string>& paths)
 {
     const std::string target = folderName.isEmpty() ? m_path : m_path + ToGbk(folderName);
-    UploadDroppedFiles(target, paths, HostQuestions());
+    UploadDroppedFiles(m_session, target, paths, HostQuestions());
     emit Hint(kHintRefresh, folderName);
 }

@@ -7,10 +7,12 @@
 
 #include "link/PhoneFileEntry.h"
 
+class CPhoneSession;
+
 class CFileView : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit CFileView(QWidget* parent = nullptr);
+    explicit CFileView(CPhoneSession& session, QWidget* parent = nullptr);
 
     // Hint 10: rebuild from the listing (borrowed from the tree; none: the list stays empty).
     void Fill(const std::string& path, const std::vector<CPhoneFileEntry>* listing);
@@ -47,6 +49,7 @@ private:
     void ShowStatus();
     const CPhoneFileEntry* EntryOf(const QTreeWidgetItem* item) const;
 
+    CPhoneSession& m_session;
     std::string m_path = "/";
     const std::vector<CPhoneFileEntry>* m_listing = nullptr;
     int m_sortColumn = 0;

@@ -13,14 +13,14 @@
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/RememberedFolder.h"
 
 namespace {
 QIcon FolderIcon() { return QFileIconProvider().icon(QFileIconProvider::Folder); }
 } // namespace
 
-CFolderView::CFolderView(QWidget* parent) : CLeftPane(parent)
+CFolderView::CFolderView(CPhoneSession& session, QWidget* parent) : CLeftPane(parent), m_session(session)
 {
     SetCaption(QStringLiteral("文件夹"));
     QTreeWidget* tree = Tree();
@@ -76,7 +76,7 @@ void CFolderView::ReadItem(QTreeWidgetItem* item)
         m_listings.erase(item);
     }
     std::vector<CPhoneFileEntry> listing;
-    if (ReadPhoneFolder(path, listing)) {
+    if (ReadPhoneFolder(m_session, path, listing)) {
         for (const std::string& name : FolderChildren(listing, item == m_root)) {
             auto* child = new QTreeWidgetItem(item, {FromGbk(name)});
             child->setIcon(0, FolderIcon());
@@ -173,7 +173,7 @@ void CFolderView::ShowContextMenu(const QPoint& pos)
         std::string folder = Settings::RememberedFolder(Settings::Folder::Copy);
         if (!TheHost().ChooseFolder(ToGbk(QStringLiteral("拷贝文件到: ")), folder)) return;
         RememberFolder(Settings::Folder::Copy, folder);
-        DownloadEntries(ItemPath(item->parent()), folder, {{ToGbk(item->text(0)), 1, 0}}, HostQuestions());
+        DownloadEntries(m_session, ItemPath(item->parent()), folder, {{ToGbk(item->text(0)), 1, 0}}, HostQuestions());
     } else if (chosen == refresh) {
         ReadItem(m_root);
         emit Hint(kHintFolderShown, FromGbk(SelectedPath()));
@@ -183,7 +183,7 @@ void CFolderView::ShowContextMenu(const QPoint& pos)
 void CFolderView::DropFiles(QTreeWidgetItem* target, const std::vector<std::string>& paths)
 {
     if (!target) target = Tree()->selectedItems().isEmpty() ? m_root : Tree()->selectedItems().first();
-    UploadDroppedFiles(ItemPath(target), paths, HostQuestions());
+    UploadDroppedFiles(m_session, ItemPath(target), paths, HostQuestions());
     RefreshItem(target);
 }
 
@@ -215,7 +215,7 @@ bool CFolderView::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QDropEvent*>(event);
         QTreeWidgetItem* target = m_dropTarget;
         m_dropTarget = nullptr;
-        if (!target || !AcceptsLocalFiles(e->mimeData()) || !TheLink().IsConnected()) {
+        if (!target || !AcceptsLocalFiles(e->mimeData()) || !m_session.IsConnected()) {
             e->ignore();
             return true;
         }
@@ -236,7 +236,7 @@ bool CFolderView::eventFilter(QObject* watched, QEvent* event)
             break;
         QTreeWidgetItem* item = Tree()->itemAt(m_pressPos);
         if (!item || item == m_root) break;
-        StartPhoneEntryDrag(Tree(), ItemPath(item->parent()), {{ToGbk(item->text(0)), 1, 0}});
+        StartPhoneEntryDrag(m_session, Tree(), ItemPath(item->parent()), {{ToGbk(item->text(0)), 1, 0}});
         return true;
     }
     default:

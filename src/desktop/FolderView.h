@@ -11,10 +11,12 @@
 // View-update hints between the panes.
 enum FileBrowserHint { kHintFolderShown = 10, kHintOpenChild = 12, kHintRefresh = 13 };
 
+class CPhoneSession;
+
 class CFolderView : public CLeftPane {
     Q_OBJECT
 public:
-    explicit CFolderView(QWidget* parent = nullptr);
+    explicit CFolderView(CPhoneSession& session, QWidget* parent = nullptr);
     ~CFolderView() override;
 
     // Hints 12 (select the child of that name) and 13 (refresh it; no name: the selected item).
@@ -44,6 +46,7 @@ private:
     void RemoveChildren(QTreeWidgetItem* item);
 
     // The listing of each item that has been read; items without one are read when selected.
+    CPhoneSession& m_session;
     std::map<const QTreeWidgetItem*, std::vector<CPhoneFileEntry>> m_listings;
     QTreeWidgetItem* m_root = nullptr;
     bool m_busy = false;

@@ -162,10 +162,10 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         break;
     case LinkAction::Dispatch: {
         // A click while an operation runs is dropped; the user clicks again when it has ended.
-        if (g_busy || !doc) return;
+        if (!doc || doc->Session().IsBusy()) return;
         emit linkFollowed();
         {
-            BusyScope busy;
+            CBusyState::Scope busy(doc->Session().Busy());
             // "app://info/connect": the scheme, its colon and two more characters are skipped.
             const QString request = url.mid(SchemeOf(url).size() + 3);
             doc->DispatchLink(ToGbk(request), std::string(form.constData(), static_cast<size_t>(form.size())));
@@ -184,8 +184,8 @@ void CHtmlView::Execute(LinkAction action, const QString& url, const QByteArray&
         if (doc) doc->PlayMidi(ToGbk(QUrl(url).toString()));
         break;
     case LinkAction::Upload: {
-        if (g_busy || !doc) return;
-        BusyScope busy;
+        if (!doc || doc->Session().IsBusy()) return;
+        CBusyState::Scope busy(doc->Session().Busy());
         const std::string text = ToGbk(url.mid(url.indexOf(QLatin1Char(':')) + 1));
         doc->Module(kModuleRingtone)->RunTask(reinterpret_cast<intptr_t>(text.c_str()));
         break;

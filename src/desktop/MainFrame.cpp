@@ -30,11 +30,10 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "shell/CalyxaDoc.h"
-#include "shell/PageTask.h"
 #include "shell/RememberedFolder.h"
 #include "contacts/NoteDlg.h"
 #include "shell/TrafficIndicator.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialDeviceKind.h"
 
 namespace {
@@ -85,7 +84,7 @@ QString ConnectionKindName(int device)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
+CMainFrame::CMainFrame(CCalyxaDoc* doc, CPhoneSession& session) : m_doc(doc), m_session(session)
 {
     setWindowTitle(QStringLiteral("Calyxa for Sony Ericsson"));
     setStyleSheet(QString::fromUtf8(kFrameStyle));
@@ -117,11 +116,16 @@ CMainFrame::CMainFrame(CCalyxaDoc* doc) : m_doc(doc)
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
     timer->start(200);
+    // A connection made or dropped on a job's thread shows at once.
+    m_session.SetStateListener([this] {
+        QMetaObject::invokeMethod(this, &CMainFrame::UpdateCommands, Qt::QueuedConnection);
+    });
     UpdateCommands();
 }
 
 CMainFrame::~CMainFrame()
 {
+    m_session.SetStateListener(nullptr);
     if (m_indicator) m_indicator->Stop();
 }
 
@@ -216,7 +220,7 @@ void CMainFrame::CreateClient()
     m_navbar = new CNavbarView(m_outer);
     m_navbar->setFixedWidth(154); // the bar never changes its width
     m_mainView = new CCalyxaView(m_outer);
-    m_fileBrowser = new CFileBrowser(m_outer);
+    m_fileBrowser = new CFileBrowser(m_session, m_outer);
     m_outer->addWidget(m_navbar);
     m_outer->addWidget(m_mainView);
     m_outer->addWidget(m_fileBrowser);
@@ -230,7 +234,7 @@ void CMainFrame::CreateClient()
 
     connect(m_mainView, &CHtmlView::statusTextChanged, this, [this](const QString& text) {
         // The addresses of our own links never reach the status line, and a running operation owns it.
-        if (g_busy) return;
+        if (m_session.IsBusy()) return;
         const QString lower = text.toLower();
         if (lower.startsWith(QLatin1String("app:")) || lower.startsWith(QLatin1String("ie:")) ||
             lower.startsWith(QLatin1String("javascript:")) || text.contains(QLatin1String("res:")))
@@ -294,13 +298,13 @@ void CMainFrame::SetTrafficIcon(int iconId)
 
 void CMainFrame::UpdateCommands()
 {
-    // Safe from this thread while a page task connects or disconnects: both are atomic.
-    const bool connected = TheLink().IsConnected();
-    const bool connecting = g_connecting.load() != 0;
+    // Safe from this thread while a job connects or disconnects: both are atomic.
+    const bool connected = m_session.IsConnected();
+    const bool connecting = m_session.IsConnecting();
     // The pane stays empty until a connection has been attempted.
     if (connecting || connected) m_connectAttempted = true;
-    m_kind->setText(m_connectAttempted ? ConnectionKindName(g_connectedDevice.load()) : QString());
-    const bool idle = !g_busy;
+    m_kind->setText(m_connectAttempted ? ConnectionKindName(m_session.ConnectedDevice()) : QString());
+    const bool idle = !m_session.IsBusy();
     auto enable = [this](int command, bool on) { m_commands[command]->setEnabled(on); };
     enable(kConnect, idle && !connected && !connecting);
     enable(kDisconnect, idle && connected && !connecting);
@@ -319,7 +323,7 @@ void CMainFrame::RunCommand(int command)
 {
     UpdateCommands();
     if (QAction* a = m_commands.value(command); a && !a->isEnabled()) return;
-    if (g_busy && command != kBrowsePhone) return;
+    if (m_session.IsBusy() && command != kBrowsePhone) return;
     switch (command) {
     case kConnect:
         m_commands[kConnect]->setEnabled(false);
@@ -328,7 +332,7 @@ void CMainFrame::RunCommand(int command)
         m_mainView->DispatchCommand(QStringLiteral("app://info/connect"));
         break;
     case kDisconnect:
-        TheLink().Disconnect();
+        m_session.Disconnect();
         break;
     case kBack:
         m_mainView->back();
@@ -341,7 +345,7 @@ void CMainFrame::RunCommand(int command)
         // sent message. The help page is refreshed after a message as well.
         int refresh = 0;
         {
-            BusyScope busy;
+            CBusyState::Scope busy(m_session.Busy());
             refresh = m_doc->Module(kModuleSms)->HandleLink("menu=0", FormData());
         }
         if (refresh && (m_doc->CurrentIndex() == kModuleHelp || m_doc->CurrentIndex() == kModuleSms))
@@ -349,21 +353,21 @@ void CMainFrame::RunCommand(int command)
         break;
     }
     case kAddNote: {
-        BusyScope busy;
-        AddNoteCommand();
+        CBusyState::Scope busy(m_session.Busy());
+        AddNoteCommand(m_session);
         break;
     }
     case kUpload:
         UploadCommand();
         break;
     case kBrowsePhone:
-        if (!g_busy) ToggleFileBrowser();
+        if (!m_session.IsBusy()) ToggleFileBrowser();
         break;
     case kBackup:
-        RunBackupCommand(this);
+        RunBackupCommand(this, m_session);
         break;
     case kRestore:
-        RunRestoreCommand(this, m_doc);
+        RunRestoreCommand(this, m_doc, m_session);
         break;
     default:
         break;
@@ -378,9 +382,8 @@ void CMainFrame::UploadCommand()
         Settings::RememberedFolder(Settings::Folder::Upload));
     if (paths.empty()) return;
     RememberFolderOf(Settings::Folder::Upload, paths.front());
-    g_busy = 1;
-    UploadFiles(std::nullopt, paths, HostQuestions()); // into the folder the phone's browsing service starts in
-    g_busy = 0;
+    CBusyState::Scope busy(m_session.Busy());
+    UploadFiles(m_session, std::nullopt, paths, HostQuestions()); // into the folder the phone's browsing service starts in
 }
 
 void CMainFrame::SelectAllCommand()
@@ -414,7 +417,7 @@ void CMainFrame::FillAddressBar()
 
 void CMainFrame::OpenAddress()
 {
-    if (g_busy || m_fileBrowserShown) return;
+    if (m_session.IsBusy() || m_fileBrowserShown) return;
     const std::string address = CTypedUrlList::Normalise(ToGbk(m_address->currentText()));
     if (address.empty()) return;
     m_typed.Add(address);
@@ -426,7 +429,8 @@ void CMainFrame::OpenAddress()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (g_busy) {
+    // A user action or a job of either kind (a page's task, a progress dialog's) may be running.
+    if (m_session.IsWorking()) {
         const int answer = TheHost().MessageBox(
             ToGbk(QStringLiteral("程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?")), BoxIcon::Question,
             BoxButtons::YesNo);
@@ -434,8 +438,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        if (IsPageTaskRunning()) {
-            AbandonPageTask();
+        if (m_session.Worker().IsRunning()) {
+            m_session.Worker().Abandon();
             m_forcedClose = true;
         }
         StoreWindowPlacement(*this);
@@ -443,8 +447,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         emit forcedQuit();
     }
     StoreWindowPlacement(*this);
-    // An abandoned task may still hold the link in the middle of an exchange: do not wait on it.
-    if (!IsPageTaskRunning()) TheLink().Disconnect();
+    // An abandoned job may still hold the link in the middle of an exchange: do not wait on it.
+    if (!m_session.Worker().IsRunning()) m_session.Disconnect();
     if (m_indicator) m_indicator->Stop();
     event->accept();
 }

@@ -11,6 +11,7 @@
 class QAction;
 class QToolBar;
 class CCalyxaDoc;
+class CPhoneSession;
 class CCalyxaView;
 class CNavbarView;
 class CFrameSplitter;
@@ -26,7 +27,7 @@ public:
     enum Command { kConnect = 500, kDisconnect = 503, kBack = 506, kForward = 509, kNewMessage = 512,
                    kAddNote = 515, kUpload = 518, kBrowsePhone = 521, kBackup = 524, kRestore = 527 };
 
-    explicit CMainFrame(CCalyxaDoc* doc);
+    CMainFrame(CCalyxaDoc* doc, CPhoneSession& session);
     ~CMainFrame() override;
 
     CCalyxaView* MainView() const { return m_mainView; }
@@ -74,6 +75,7 @@ private:
     void SelectAllCommand();
 
     CCalyxaDoc* m_doc;
+    CPhoneSession& m_session;
     CCalyxaView* m_mainView = nullptr;
     CNavbarView* m_navbar = nullptr;
     CFrameSplitter* m_outer = nullptr;

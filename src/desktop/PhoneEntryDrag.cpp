@@ -9,8 +9,8 @@
 #include "filemanager/TransferNames.h"
 #include "filemanager/Transfers.h"
 
-CPhoneEntryMime::CPhoneEntryMime(std::string phoneFolder, std::vector<CPhoneFileEntry> entries)
-    : m_phoneFolder(std::move(phoneFolder)), m_entries(std::move(entries))
+CPhoneEntryMime::CPhoneEntryMime(CPhoneSession& session, std::string phoneFolder, std::vector<CPhoneFileEntry> entries)
+    : m_session(session), m_phoneFolder(std::move(phoneFolder)), m_entries(std::move(entries))
 {
 }
 
@@ -28,7 +28,7 @@ QVariant CPhoneEntryMime::retrieveData(const QString& mime, QMetaType type) cons
     if (m_downloaded == 0) {
         m_downloaded = -1;
         const std::string folder = GetTransferTempFolder();
-        if (CreateTransferTempFolder() && DownloadEntries(m_phoneFolder, folder, m_entries, HostQuestions())) {
+        if (CreateTransferTempFolder() && DownloadEntries(m_session, m_phoneFolder, folder, m_entries, HostQuestions())) {
             m_downloaded = 1;
             // The names the download gave the entries (a fresh folder: no collisions but its own).
             CUniqueNames names;
@@ -50,12 +50,12 @@ QVariant CPhoneEntryMime::retrieveData(const QString& mime, QMetaType type) cons
     return urls;
 }
 
-Qt::DropAction StartPhoneEntryDrag(QWidget* source, const std::string& phoneFolder,
+Qt::DropAction StartPhoneEntryDrag(CPhoneSession& session, QWidget* source, const std::string& phoneFolder,
                                    std::vector<CPhoneFileEntry> entries)
 {
     EmptyTransferTempFolder();
     auto* drag = new QDrag(source);
-    drag->setMimeData(new CPhoneEntryMime(phoneFolder, std::move(entries)));
+    drag->setMimeData(new CPhoneEntryMime(session, phoneFolder, std::move(entries)));
     return drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

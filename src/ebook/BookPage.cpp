@@ -7,12 +7,18 @@
 #include "ebook/BookVolumes.h"
 #include "ebook/BookText.h"
 #include "host/Host.h"
+#include "link/PhoneSession.h"
 #include "host/FileSystemPath.h"
 #include "shell/HtmlEscape.h"
 #include "host/MapFile.h"
 #include "shell/MessageBoxes.h"
 #include "shell/RememberedFolder.h"
 #include "base/SizeText.h"
+
+CBookPage::CBookPage(CPhoneSession& session) : CPageModule(session), m_session(session)
+{
+    m_index = static_cast<unsigned>(-1);
+}
 
 namespace {
 // Both are markup made here: outside text (the path, the preview) goes in through HtmlEscape.

@@ -10,12 +10,13 @@
 #include "base/TransferPace.h"
 #include "shell/PageModule.h"
 
+class CPhoneSession;
 class CSimpleProgressDlg;
 struct BookVolumes;
 
 class CBookPage : public CPageModule {
 public:
-    CBookPage() { m_index = static_cast<unsigned>(-1); }
+    explicit CBookPage(CPhoneSession& session);
     ~CBookPage() override = default;
 
     int OnProgress(uint32_t done, uint32_t total) override;                  // 1
@@ -45,5 +46,6 @@ public:
     std::atomic<CSimpleProgressDlg*> m_uploadDlg{nullptr};
 
 private:
+    CPhoneSession& m_session;
     TransferPace m_pace;       // when the upload's speed and time texts are due
 };

@@ -5,7 +5,7 @@
 #include "ebook/BookVolumes.h"
 #include "host/Host.h"
 #include "host/LastError.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SimpleProgressDlg.h"
@@ -17,7 +17,7 @@ constexpr int kFolderBrowsing = 1; // OBEX target of the phone's file system
 
 int CBookPage::RunTask(intptr_t)
 {
-    CSimpleProgressDlg dialog;
+    CSimpleProgressDlg dialog(m_session.Worker());
     dialog.m_task = [this](CSimpleProgressDlg& d) { UploadTask(d); };
     dialog.m_context = this;
     m_uploadDlg = &dialog;
@@ -30,13 +30,13 @@ void CBookPage::UploadTask(CSimpleProgressDlg& dialog)
 {
     dialog.SetCaption("上传电子书");
     dialog.SetLine(0, "连接手机...");
-    if (EnsureConnected() && TheLink().OpenObex(kFolderBrowsing)) {
-        CPhoneChannel* channel = TheLink().Channel();
-        if (channel) channel->SetProgressSink(this);
-        dialog.SetLine(0, "上传电子书...");
-        PrepareBook(true);
-        if (channel) channel->SetProgressSink(nullptr);
-        TheLink().CloseObex();
+    if (m_session.EnsureConnected() && m_session.Link().OpenObex(kFolderBrowsing)) {
+        {
+            CPhoneLink::ProgressScope sink(m_session.Link(), this);
+            dialog.SetLine(0, "上传电子书...");
+            PrepareBook(true);
+        }
+        m_session.Link().CloseObex();
     }
     SetStatusText(nullptr); // the connect step's "连接手机..." ends with the task
     dialog.Finish();
@@ -52,7 +52,7 @@ void CBookPage::UploadVolumes(const BookVolumes& book)
             dialog->SetLine(0, line);
         }
         const std::string& bytes = book.volumes[i].bytes;
-        if (!TheLink().PutData(names[i], reinterpret_cast<const uint8_t*>(bytes.data()),
+        if (!m_session.Link().PutData(names[i], reinterpret_cast<const uint8_t*>(bytes.data()),
                                static_cast<uint32_t>(bytes.size()))) {
             if (GetLastError() != kErrorCancelled) ShowWarning("上传电子书失败。");
             return;

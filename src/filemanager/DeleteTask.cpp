@@ -4,7 +4,7 @@
 #include "filemanager/TransferTask.h"
 #include "filemanager/Transfers.h"
 #include "host/LastError.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/SimpleProgressDlg.h"
 
 using namespace transfer;
@@ -12,6 +12,7 @@ using namespace transfer;
 namespace {
 
 struct DeleteContext {
+    CPhoneSession& session;
     std::string phoneFolder;
     const std::vector<CPhoneFileEntry>* files;
     TransferQuestions& questions;
@@ -25,8 +26,8 @@ void DeleteTask(CSimpleProgressDlg& dlg)
     dlg.SetLine(0, "删除文件...");
     dlg.SetLine(2, TotalLine(total));
     dlg.SetLine(2, "准备 删除文件...");
-    CPhoneLink& link = TheLink();
-    if (EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
+    CPhoneLink& link = ctx.session.Link();
+    if (ctx.session.EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
         const std::string folder = WithSlash(ctx.phoneFolder);
         bool open = true;
         if (link.SetFolder(folder, false)) {
@@ -59,14 +60,14 @@ void DeleteTask(CSimpleProgressDlg& dlg)
 
 } // namespace
 
-bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files,
+bool DeletePhoneFiles(CPhoneSession& session, const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files,
                       TransferQuestions& questions)
 {
     char text[128];
     std::snprintf(text, sizeof text, "确实要删除选中的%zu项吗？", files.size());
     if (TheHost().MessageBox(text, BoxIcon::Question, BoxButtons::OkCancel) != IDOK) return false;
-    DeleteContext ctx{phoneFolder, &files, questions};
-    CSimpleProgressDlg dlg;
+    DeleteContext ctx{session, phoneFolder, &files, questions};
+    CSimpleProgressDlg dlg(session.Worker());
     dlg.m_context = &ctx;
     dlg.m_task = DeleteTask;
     dlg.DoModal();

@@ -11,7 +11,7 @@
 #include "filemanager/TransferTask.h"
 #include "filemanager/Transfers.h"
 #include "host/LastError.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/LinkErrors.h"
 #include "host/FileSystemPath.h"
 #include "shell/PrivateFolder.h"
@@ -25,6 +25,7 @@ namespace {
 constexpr int kMaxDepth = 32;
 
 struct DownloadContext {
+    CPhoneSession& session;
     std::string phoneFolder;
     std::string localFolder;
     const std::vector<CPhoneFileEntry>* entries;
@@ -169,23 +170,24 @@ bool CDownload::Folder(const std::string& phoneParent, const std::string& localP
 void DownloadTask(CProgressDlg& dlg)
 {
     auto& ctx = *static_cast<DownloadContext*>(dlg.m_context);
-    ctx.result = DownloadEntriesIn(dlg, ctx.phoneFolder, ctx.localFolder, *ctx.entries, ctx.questions);
+    ctx.result = DownloadEntriesIn(ctx.session, dlg, ctx.phoneFolder, ctx.localFolder, *ctx.entries, ctx.questions);
     dlg.Finish();
 }
 
 } // namespace
 
-bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, const std::string& localFolderGiven,
-                       const std::vector<CPhoneFileEntry>& entries, TransferQuestions& questions)
+bool DownloadEntriesIn(CPhoneSession& session, CProgressDlg& dlg, const std::string& phoneFolderGiven,
+                       const std::string& localFolderGiven, const std::vector<CPhoneFileEntry>& entries,
+                       TransferQuestions& questions)
 {
-    DownloadContext ctx{phoneFolderGiven, localFolderGiven, &entries, questions};
+    DownloadContext ctx{session, phoneFolderGiven, localFolderGiven, &entries, questions};
     dlg.SetCaption("拷贝文件");
     dlg.SetLine(0, "拷贝文件...");
     dlg.SetLine(2, "准备 拷贝文件...");
     dlg.ShowBar(1, false);
     ctx.result = false;
-    CPhoneLink& link = TheLink();
-    if (EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
+    CPhoneLink& link = session.Link();
+    if (session.EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
         const std::string phoneFolder = WithSlash(ctx.phoneFolder);
         const std::string localFolder = WithSlash(ctx.localFolder);
         uint32_t total = 0;
@@ -196,7 +198,7 @@ bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, c
         dlg.SetLine(2, "");
         dlg.SetLine(4, TotalLine(total));
         dlg.ShowBar(1, true);
-        link.Channel()->SetProgressSink(&dlg);
+        CPhoneLink::ProgressScope sink(link, &dlg);
         if (link.SetFolder(phoneFolder, false)) {
             CDownload download(dlg, link, questions, total);
             bool ok = true;
@@ -206,17 +208,16 @@ bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolderGiven, c
                 if (ok && e.folder) ok = download.Folder(phoneFolder, localFolder, e, 1);
             ctx.result = ok && !dlg.Stopped();
         }
-        if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
         link.CloseObex();
     }
     return ctx.result;
 }
 
-bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
+bool DownloadEntries(CPhoneSession& session, const std::string& phoneFolder, const std::string& localFolder,
                      const std::vector<CPhoneFileEntry>& entries, TransferQuestions& questions)
 {
-    DownloadContext ctx{phoneFolder, localFolder, &entries, questions};
-    CProgressDlg dlg;
+    DownloadContext ctx{session, phoneFolder, localFolder, &entries, questions};
+    CProgressDlg dlg(session.Worker());
     dlg.m_context = &ctx;
     dlg.m_task = DownloadTask;
     dlg.DoModal();

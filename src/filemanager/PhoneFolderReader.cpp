@@ -1,13 +1,13 @@
 #include "filemanager/PhoneFolderReader.h"
 
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/MessageBoxes.h"
 
-bool ReadPhoneFolder(const std::string& path, std::vector<CPhoneFileEntry>& listing)
+bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vector<CPhoneFileEntry>& listing)
 {
     listing.clear();
-    CPhoneLink& link = TheLink();
-    if (!EnsureConnected() || !link.OpenObex(kObexFolderBrowsing)) return false;
+    CPhoneLink& link = session.Link();
+    if (!session.EnsureConnected() || !link.OpenObex(kObexFolderBrowsing)) return false;
     const bool ok = link.SetFolder(path, false) && link.ListFolder(listing);
     if (!ok) {
         listing.clear();

@@ -5,7 +5,9 @@
 
 #include "link/PhoneFileEntry.h"
 
+class CPhoneSession;
+
 // Connects if needed, opens the folder-browsing service, enters the folder and lists it. A folder
 // that cannot be entered or listed shows "您的手机不支持该功能。"; a failed connection shows the
 // connection's own messages. False in both cases.
-bool ReadPhoneFolder(const std::string& path, std::vector<CPhoneFileEntry>& listing);
+bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vector<CPhoneFileEntry>& listing);

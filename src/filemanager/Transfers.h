@@ -9,26 +9,29 @@
 #include "filemanager/TransferQuestions.h"
 #include "link/PhoneFileEntry.h"
 
+class CPhoneSession;
+
 // Every transfer asks `questions` when a step fails or a local file is in the way.
 // Uploads local files and whole folders into the phone folder (none: the folder the browsing
 // service starts in). Returns when the dialog has closed: true when it ended without an abort, a
 // cancel or a lost connection.
-bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths,
-                 TransferQuestions& questions);
+bool UploadFiles(CPhoneSession& session, const std::optional<std::string>& phoneFolder,
+                 const std::vector<std::string>& localPaths, TransferQuestions& questions);
 // The paths of files dropped from the desktop, uploaded into the phone folder.
-bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths,
-                        TransferQuestions& questions);
+bool UploadDroppedFiles(CPhoneSession& session, const std::string& phoneFolder,
+                        const std::vector<std::string>& droppedPaths, TransferQuestions& questions);
 // Downloads phone entries (files and whole folders) of one phone folder into a local folder; true
 // when it ended without an abort, a cancel or a lost connection.
-bool DownloadEntries(const std::string& phoneFolder, const std::string& localFolder,
+bool DownloadEntries(CPhoneSession& session, const std::string& phoneFolder, const std::string& localFolder,
                      const std::vector<CPhoneFileEntry>& entries, TransferQuestions& questions);
 // The same download inside a progress dialog that is already up (a longer task's own): its lines
-// and bars show the transfer, its Cancel stops it. Runs on the dialog's task thread.
+// and bars show the transfer, its Cancel stops it. Runs on the dialog's job thread.
 class CProgressDlg;
-bool DownloadEntriesIn(CProgressDlg& dlg, const std::string& phoneFolder, const std::string& localFolder,
-                       const std::vector<CPhoneFileEntry>& entries, TransferQuestions& questions);
+bool DownloadEntriesIn(CPhoneSession& session, CProgressDlg& dlg, const std::string& phoneFolder,
+                       const std::string& localFolder, const std::vector<CPhoneFileEntry>& entries,
+                       TransferQuestions& questions);
 // Asks, then deletes the phone files; false when the user declined.
-bool DeletePhoneFiles(const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files,
+bool DeletePhoneFiles(CPhoneSession& session, const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files,
                       TransferQuestions& questions);
 
 // The folder through which phone entries are dragged out to the desktop: "<temp>/calyxa~/".

@@ -7,7 +7,7 @@
 #include "filemanager/TransferTask.h"
 #include "filemanager/Transfers.h"
 #include "host/LastError.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/ObexPacket.h"
 #include "host/FileSystemPath.h"
 #include "shell/ProgressDlg.h"
@@ -20,6 +20,7 @@ namespace {
 constexpr int kMaxDepth = 32;
 
 struct UploadContext {
+    CPhoneSession& session;
     std::optional<std::string> phoneFolder;
     std::vector<std::string> paths;
     TransferQuestions& questions;
@@ -77,7 +78,7 @@ public:
 private:
     void Advance();
     // The phone's parent folder: SETPATH with the "back up a level" flag and no name (85 00 05 03 00).
-    bool Up() { size_t n = 0; return m_link.Channel()->ObexRequest(CObexPacket::SetPath(0x03), n, kObexTimeout) && n >= 3 && m_link.Channel()->ObexResponse()[0] == kObexSuccess; }
+    bool Up() { return m_link.UpFolder(); }
 
     CProgressDlg& m_dlg;
     CPhoneLink& m_link;
@@ -138,10 +139,10 @@ void UploadTask(CProgressDlg& dlg)
     dlg.SetLine(0, "拷贝文件到: " + ctx.phoneFolder.value_or(std::string()));
     dlg.SetLine(2, "准备 拷贝文件...");
     dlg.ShowBar(1, false);
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = ctx.session.Link();
     ctx.result = false;
-    if (EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
-        link.Channel()->SetProgressSink(&dlg);
+    if (ctx.session.EnsureConnected() && link.OpenObex(kObexFolderBrowsing)) {
+        CPhoneLink::ProgressScope sink(link, &dlg);
         const std::string phoneFolder = WithSlash(ctx.phoneFolder.value_or(std::string()));
         if (!ctx.phoneFolder || link.SetFolder(*ctx.phoneFolder, false)) {
             uint32_t total = 0;
@@ -159,7 +160,6 @@ void UploadTask(CProgressDlg& dlg)
             }
             ctx.result = ok && !dlg.Stopped();
         }
-        if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
         link.CloseObex();
     }
     dlg.Finish();
@@ -167,19 +167,19 @@ void UploadTask(CProgressDlg& dlg)
 
 } // namespace
 
-bool UploadFiles(const std::optional<std::string>& phoneFolder, const std::vector<std::string>& localPaths,
-                 TransferQuestions& questions)
+bool UploadFiles(CPhoneSession& session, const std::optional<std::string>& phoneFolder,
+                 const std::vector<std::string>& localPaths, TransferQuestions& questions)
 {
-    UploadContext ctx{phoneFolder, localPaths, questions};
-    CProgressDlg dlg;
+    UploadContext ctx{session, phoneFolder, localPaths, questions};
+    CProgressDlg dlg(session.Worker());
     dlg.m_context = &ctx;
     dlg.m_task = UploadTask;
     dlg.DoModal();
     return ctx.result;
 }
 
-bool UploadDroppedFiles(const std::string& phoneFolder, const std::vector<std::string>& droppedPaths,
-                        TransferQuestions& questions)
+bool UploadDroppedFiles(CPhoneSession& session, const std::string& phoneFolder,
+                        const std::vector<std::string>& droppedPaths, TransferQuestions& questions)
 {
-    return UploadFiles(phoneFolder, droppedPaths, questions);
+    return UploadFiles(session, phoneFolder, droppedPaths, questions);
 }

@@ -51,8 +51,7 @@ bool GetObjectText(CPhoneLink& link, const std::string& name, std::string& text)
 bool PutWithCounter(CPhoneLink& link, const std::string& name, bool hardDelete, const uint8_t* data,
                     uint32_t length, uint32_t& counter, std::string* newLuid)
 {
-    CPhoneChannel* channel = link.Channel();
-    if (name.empty() || !channel) return false;
+    if (name.empty()) return false;
     const std::vector<uint8_t> parameters = IrmcAppParameters(counter + 1, hardDelete);
     CObexPacket request(kObexPut);
     if (!request.AddName(name.c_str())) return false;
@@ -60,11 +59,9 @@ bool PutWithCounter(CPhoneLink& link, const std::string& name, bool hardDelete, 
     if (!request.AddHeader(kHeaderAppParameters, parameters.data(), static_cast<uint32_t>(parameters.size())))
         return false;
     static const uint8_t kNothing = 0;
-    if (!channel->ObexPut(request, hardDelete ? nullptr : (data ? data : &kNothing), length, nullptr)) return false;
-    // The last response of the PUT is still in the channel's buffer.
-    const uint8_t* response = channel->ObexResponse();
-    const size_t declared = size_t(response[1]) << 8 | response[2];
-    const IrmcPutAnswer answer = ParseIrmcPutAnswer(response, std::min(declared, kResponseBufferSize));
+    std::vector<uint8_t> response;
+    if (!link.PutObject(request, hardDelete ? nullptr : (data ? data : &kNothing), length, response)) return false;
+    const IrmcPutAnswer answer = ParseIrmcPutAnswer(response.data(), response.size());
     counter = answer.hasCounter ? answer.counter : counter + 1;
     if (newLuid) *newLuid = answer.luid;
     return true;

@@ -1,6 +1,7 @@
 // Phone file access over OBEX: storing and fetching objects.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +31,18 @@ bool CPhoneLink::PutData(const std::string& name, const uint8_t* data, uint32_t 
     CObexPacket request(kObexPut);
     if (!Parsed(request.AddName(name.c_str()) && request.AddHeader(kHeaderLength, nullptr, length))) return false;
     return m_channel->ObexPut(request, data ? data : &kNothing, length, nullptr);
+}
+
+bool CPhoneLink::PutObject(CObexPacket& request, const uint8_t* data, uint32_t length, std::vector<uint8_t>& response)
+{
+    response.clear();
+    if (!Line()) return false;
+    if (!m_channel->ObexPut(request, data, length, nullptr)) return false;
+    // The last answer is still in the channel's buffer: its declared length, within the buffer.
+    const uint8_t* answer = m_channel->ObexResponse();
+    const size_t declared = std::min(size_t(answer[1]) << 8 | answer[2], kResponseBufferSize);
+    response.assign(answer, answer + declared);
+    return true;
 }
 
 // The file under its own name, with its size and its local modification time "20040506T123456".

@@ -83,6 +83,8 @@ bool CPhoneLink::SetFolder(const std::string& path, bool create)
     return true;
 }
 
+bool CPhoneLink::UpFolder() { return Line() && m_channel->ObexSetPathUp(); }
+
 bool CPhoneLink::ListFolder(std::vector<CPhoneFileEntry>& entries)
 {
     entries.clear();

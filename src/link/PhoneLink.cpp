@@ -55,6 +55,7 @@ void CPhoneLink::SetChannel(std::unique_ptr<CPhoneChannel> channel)
     {
         std::lock_guard lock(m_swap);
         m_channel.swap(channel);
+        if (m_channel) m_channel->SetProgressSink(m_sink);
         m_obexDepth = 0;
     }
     channel.reset();
@@ -104,3 +105,17 @@ LinkError CPhoneLink::LastError() const
     if (!m_channel) return LinkError::From(error);
     return LinkError::From(error, m_channel->LastPhoneError(), m_channel->LastObexRefusal());
 }
+
+void CPhoneLink::AttachSink(CProgressSink* sink)
+{
+    std::lock_guard lock(m_swap);
+    m_sink = sink;
+    if (m_channel) m_channel->SetProgressSink(sink);
+}
+
+CPhoneLink::ProgressScope::ProgressScope(CPhoneLink& link, CProgressSink* sink) : m_link(link), m_previous(link.m_sink)
+{
+    m_link.AttachSink(sink);
+}
+
+CPhoneLink::ProgressScope::~ProgressScope() { m_link.AttachSink(m_previous); }

@@ -1,10 +1,11 @@
 #pragma once
-// The one application-wide link to the phone: owns the channel while connected and brings a fresh
-// line into a known AT state. Every phone service is an operation of this class.
-// One thread at a time uses the link and its channel (g_busy keeps a second user action out).
-// IsConnected alone may be read from any thread (the main frame's panes): it reads an atomic.
-// SetChannel swaps the channel under m_swap, but nothing that reads the channel takes that lock,
-// so it keeps one swap from another and no more.
+// The link to the phone (owned by the phone session): owns the channel while connected and brings a
+// fresh line into a known AT state. Every phone service is an operation of this class; the channel
+// itself is never handed out.
+// One thread at a time uses the link (the session's worker runs one job at a time); IsConnected is
+// read from any thread (the main frame's panes) and a transfer's progress sink is attached from the
+// job's thread while the frame may disconnect, so the channel is swapped, and the sink attached,
+// under a lock, and the state kept in an atomic.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -18,7 +19,10 @@
 #include "link/PhoneChannel.h"
 #include "link/PhoneFileEntry.h"
 
+class CObexPacket;
 class CPagedBuffer;
+class CProgressSink;
+struct LinkTestAccess;
 
 // Transport types of Connect.
 enum LinkTransport { kTransportSerial = 0, kTransportInfrared = 1 };
@@ -54,7 +58,6 @@ public:
     // An AT probe; true without one while an OBEX session is open (the phone takes no AT then).
     bool IsAlive();
     bool IsConnected() const { return m_connected.load(); }
-    CPhoneChannel* Channel() const { return m_channel.get(); }
     // Why the last operation of this thread failed: its last error with the phone's own report
     // (AT error code or OBEX response) of that operation. Call it right after the failure.
     LinkError LastError() const;
@@ -89,6 +92,11 @@ public:
     bool OpenObex(int target);
     bool CloseObex();
     bool SetFolder(const std::string& path, bool create);
+    // The parent of the folder the session stands in.
+    bool UpFolder();
+    // A PUT of a prepared request (headers of the caller's service, e.g. IrMC's application
+    // parameters) with the body (null: none, a delete); response gets the phone's last answer packet.
+    bool PutObject(CObexPacket& request, const uint8_t* data, uint32_t length, std::vector<uint8_t>& response);
     bool ListFolder(std::vector<CPhoneFileEntry>& entries);
     bool PutData(const std::string& name, const uint8_t* data, uint32_t length);
     bool PutFile(const std::string& localPath);
@@ -99,9 +107,28 @@ public:
     // The value of "key:value" in lines of text (no phone exchange).
     static bool FindKeyValue(const std::string& text, const std::string& key, std::string& value);
 
+    // Attaches a transfer's progress sink (byte counts, and cancel by answering 0) to the link for the
+    // scope's life: every OBEX transfer meanwhile reports to it, also over a line opened again.
+    class ProgressScope {
+    public:
+        ProgressScope(CPhoneLink& link, CProgressSink* sink);
+        ~ProgressScope();
+        ProgressScope(const ProgressScope&) = delete;
+        ProgressScope& operator=(const ProgressScope&) = delete;
+
+    private:
+        CPhoneLink& m_link;
+        CProgressSink* m_previous;
+    };
+
 private:
+    friend struct LinkTestAccess; // tests look at the channel's state
+    CPhoneChannel* Channel() const { return m_channel.get(); }
+    void AttachSink(CProgressSink* sink);
+
     std::unique_ptr<CPhoneChannel> m_channel;
-    std::mutex m_swap; // held while m_channel is replaced
+    std::mutex m_swap; // held while m_channel is replaced or the sink attached
+    CProgressSink* m_sink = nullptr; // of the ProgressScope in force
     std::atomic<bool> m_connected{false};
     int m_obexDepth = 0; // opens of the open OBEX session not yet closed
     int m_obexTarget = 0;

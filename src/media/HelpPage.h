@@ -8,6 +8,7 @@ constexpr const char* kMakerSite = "www.orvelle.com";
 
 class CHelpPage : public CPageModule {
 public:
+    explicit CHelpPage(CWorkSession& session) : CPageModule(session) {}
     ~CHelpPage() override = default;
     int HandleLink(const std::string& params, const FormData& form) override;
     void GetValue(int group, int item, Variant& result) override;

@@ -31,7 +31,10 @@ const MediaTexts& PictureTexts()
     return texts;
 }
 
-CLogoPage::CLogoPage() : CMediaPage(PictureTexts(), "图片", "选择图片所在目录", Settings::Folder::Logo) {}
+CLogoPage::CLogoPage(CPhoneSession& session)
+    : CMediaPage(session, PictureTexts(), "图片", "选择图片所在目录", Settings::Folder::Logo)
+{
+}
 
 int CLogoPage::HandleLink(const std::string& params, const FormData&)
 {

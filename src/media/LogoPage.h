@@ -9,7 +9,7 @@
 
 class CLogoPage : public CMediaPage {
 public:
-    CLogoPage();
+    explicit CLogoPage(CPhoneSession& session);
     int HandleLink(const std::string& params, const FormData& form) override;
     void GetValue(int group, int item, Variant& result) override;
     int OnImageContextMenu(const ImageElement& element) override;

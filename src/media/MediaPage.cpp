@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/Host.h"
+#include "link/PhoneSession.h"
 #include "media/MediaGrid.h"
 #include "base/AtoL.h"
 #include "shell/RememberedFolder.h"
@@ -14,8 +15,10 @@ namespace {
 enum FileCommand { kNone = 0, kSave = 1000, kUpload, kRemove };
 } // namespace
 
-CMediaPage::CMediaPage(const MediaTexts& texts, const char* noun, const char* folderPrompt, Settings::Folder folderPurpose)
-    : m_texts(texts), m_noun(noun), m_folderPrompt(folderPrompt), m_folderPurpose(folderPurpose)
+CMediaPage::CMediaPage(CPhoneSession& session, const MediaTexts& texts, const char* noun, const char* folderPrompt,
+                       Settings::Folder folderPurpose)
+    : CPageModule(session), m_session(session), m_texts(texts), m_noun(noun), m_folderPrompt(folderPrompt),
+      m_folderPurpose(folderPurpose)
 {
 }
 
@@ -28,7 +31,7 @@ int CMediaPage::OnProgress(uint32_t done, uint32_t total)
 int CMediaPage::DoTask(intptr_t argument)
 {
     const char* url = reinterpret_cast<const char*>(argument);
-    return url ? UploadMedia(*this, url, m_texts) : 0;
+    return url ? UploadMedia(m_session, *this, url, m_texts) : 0;
 }
 
 int CMediaPage::HandleViewOrPageLink(const std::string& params, int perPage)

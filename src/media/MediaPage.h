@@ -9,6 +9,8 @@
 #include "media/MediaTransfer.h"
 #include "shell/PageModule.h"
 
+class CPhoneSession;
+
 class CMediaPage : public CPageModule {
 public:
     int OnProgress(uint32_t done, uint32_t total) override;
@@ -20,7 +22,10 @@ public:
 
 protected:
     // noun: what the menu names ("图片"); folderPrompt: the title of the folder dialog.
-    CMediaPage(const MediaTexts& texts, const char* noun, const char* folderPrompt, Settings::Folder folderPurpose);
+    CMediaPage(CPhoneSession& session, const MediaTexts& texts, const char* noun, const char* folderPrompt,
+               Settings::Folder folderPurpose);
+
+    CPhoneSession& m_session;
 
     // "index=0" the favourites, "index=1" a folder the user chooses, "menu=N" a page turned (perPage
     // files a page). The link's answer (1: render anew), or -1 for any other link.

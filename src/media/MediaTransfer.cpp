@@ -6,7 +6,7 @@
 #include "host/CodePage.h"
 #include "host/FileSystemPath.h"
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "media/BitmapToJpeg.h"
 #include "media/MediaFiles.h"
 #include "shell/CalyxaDoc.h"
@@ -34,18 +34,16 @@ struct TempFile {
     }
 };
 
-bool StoreOnPhone(CProgressSink& sink, const std::string& name, const std::string& bytes)
+bool StoreOnPhone(CPhoneLink& link, CProgressSink& sink, const std::string& name, const std::string& bytes)
 {
-    CPhoneLink& link = TheLink();
-    if (!link.Channel()) return false;
-    link.Channel()->SetProgressSink(&sink);
+    if (!link.IsConnected()) return false;
+    CPhoneLink::ProgressScope progress(link, &sink);
     bool stored = false;
     if (link.OpenObex(1)) {
         stored = link.PutData(name, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
         const bool closed = link.CloseObex();
         stored = stored && closed;
     }
-    if (link.Channel()) link.Channel()->SetProgressSink(nullptr);
     return stored;
 }
 } // namespace
@@ -90,9 +88,9 @@ bool RemoveFromFavourites(const std::string& name, const MediaTexts& texts)
     return fs::remove(fs::path(FileSystemPath(GetDataFolder(texts.favourites, false) + name)), error);
 }
 
-int UploadMedia(CProgressSink& sink, const std::string& url, const MediaTexts& texts)
+int UploadMedia(CPhoneSession& session, CProgressSink& sink, const std::string& url, const MediaTexts& texts)
 {
-    if (!EnsureConnected()) return 0;
+    if (!session.EnsureConnected()) return 0;
     std::string name = MediaNameOf(UrlDecode(url));
     SetStatusText(texts.fetchStatus, name.c_str());
     const std::string fetched = name.empty() ? std::string() : FetchToCache(url);
@@ -119,7 +117,7 @@ int UploadMedia(CProgressSink& sink, const std::string& url, const MediaTexts& t
         ShowWarning(texts.openFailed);
         return 0;
     }
-    const bool stored = StoreOnPhone(sink, name, bytes);
+    const bool stored = StoreOnPhone(session.Link(), sink, name, bytes);
     SetStatusText(nullptr);
     if (!stored) ShowWarning(texts.storeFailed);
     return 0;

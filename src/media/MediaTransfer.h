@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class CPhoneSession;
 class CProgressSink;
 
 struct MediaTexts {
@@ -26,7 +27,7 @@ bool RemoveFromFavourites(const std::string& name, const MediaTexts& texts);
 // The upload on the page task thread: connect, fetch, convert a bitmap to JPEG when the texts say
 // so, and store the file by OBEX in the folder the folder-browsing connection starts in; sink
 // sees the progress. Warns on every failure. Always 0 (no refresh).
-int UploadMedia(CProgressSink& sink, const std::string& url, const MediaTexts& texts);
+int UploadMedia(CPhoneSession& session, CProgressSink& sink, const std::string& url, const MediaTexts& texts);
 
 // The status text of the upload's progress.
 void ShowUploadProgress(const MediaTexts& texts, uint32_t done, uint32_t total);

@@ -22,7 +22,10 @@ const MediaTexts& RingtoneTexts()
     return texts;
 }
 
-CRingtonePage::CRingtonePage() : CMediaPage(RingtoneTexts(), "铃声", "选择铃声所在目录", Settings::Folder::Ringtone) {}
+CRingtonePage::CRingtonePage(CPhoneSession& session)
+    : CMediaPage(session, RingtoneTexts(), "铃声", "选择铃声所在目录", Settings::Folder::Ringtone)
+{
+}
 
 int CRingtonePage::HandleLink(const std::string& params, const FormData&)
 {

@@ -9,7 +9,7 @@ constexpr int kRingtonesPerPage = 16;
 
 class CRingtonePage : public CMediaPage {
 public:
-    CRingtonePage();
+    explicit CRingtonePage(CPhoneSession& session);
     int HandleLink(const std::string& params, const FormData& form) override;
     void GetValue(int group, int item, Variant& result) override;
     void PlayMidi(const std::string& url) override;

@@ -12,26 +12,27 @@ const char* const kValidityNames[5] = {"1小时", "12小时", "1天", "1周", "�
 
 namespace {
 // "13900000000 <Zhang San>" when the phonebook knows the number, else the number.
-std::string WithName(const std::string& number)
+std::string WithName(const CPhonebook& phonebook, const std::string& number)
 {
-    const CVCard* card = FindContactByNumber(number);
+    const CVCard* card = phonebook.FindByNumber(number);
     return card ? number + " <" + card->Name + ">" : number;
 }
 } // namespace
 
-CComposerDlg::CComposerDlg(std::string recipients, std::string text)
-    : m_text(std::move(text)), m_recipientsText(std::move(recipients))
+CComposerDlg::CComposerDlg(const CPhonebook& phonebook, std::string recipients, std::string text)
+    : m_phonebook(phonebook), m_text(std::move(text)), m_recipientsText(std::move(recipients))
 {
     m_recent.Load();
     m_focusOnText = !m_recipientsText.empty();
-    if (!m_recipientsText.empty() && FindContactByNumber(m_recipientsText)) m_recipientsText = WithName(m_recipientsText);
+    if (!m_recipientsText.empty() && m_phonebook.FindByNumber(m_recipientsText))
+        m_recipientsText = WithName(m_phonebook, m_recipientsText);
 }
 
 std::vector<std::string> CComposerDlg::RecentTexts() const
 {
     std::vector<std::string> texts;
     for (const std::string& number : m_recent.Entries())
-        if (!number.empty()) texts.push_back(WithName(number));
+        if (!number.empty()) texts.push_back(WithName(m_phonebook, number));
     return texts;
 }
 
@@ -53,7 +54,7 @@ std::string CComposerDlg::CounterText() const
 
 void CComposerDlg::PickRecipients()
 {
-    CRecipientsDlg picker(m_recipientsText);
+    CRecipientsDlg picker(m_phonebook, m_recipientsText);
     if (!TheHost().RunDialog(picker)) return;
     m_recipientsText = picker.Recipients();
 }

@@ -8,10 +8,12 @@
 #include "host/Host.h"
 #include "messaging/RecentRecipients.h"
 
+class CPhonebook;
+
 class CComposerDlg : public DialogModel {
 public:
     // Presets of the callers (reply, forward ...); the recent list is read from the profile.
-    CComposerDlg(std::string recipients, std::string text);
+    CComposerDlg(const CPhonebook& phonebook, std::string recipients, std::string text);
     const char* Kind() const override { return "composer"; }
 
     // The drop-down of the recipients combo: the non-empty recent numbers, "number <name>" when the
@@ -52,6 +54,7 @@ public:
     std::vector<std::string> m_recipients; // built by OnSend
 
 private:
+    const CPhonebook& m_phonebook;
     std::string m_text;
     bool m_textChanged = false;
     std::string m_recipientsText;

@@ -4,6 +4,7 @@
 
 #include "contacts/Phonebook.h"
 #include "contacts/VCard.h"
+#include "link/PhoneSession.h"
 #include "messaging/SmsPdu.h"
 #include "base/AtoL.h"
 #include "shell/HtmlEscape.h"
@@ -70,7 +71,8 @@ int CompareTime(const SystemTime& a, const SystemTime& b)
 }
 } // namespace
 
-CSmsPage::CSmsPage()
+CSmsPage::CSmsPage(CPhoneSession& session, const CPhonebook& phonebook)
+    : CPageModule(session), m_session(session), m_phonebook(phonebook)
 {
     m_sortColumn = 3;
     m_sortAscending = 0;
@@ -182,7 +184,7 @@ std::string CSmsPage::CellText(int row, int column)
                       StatusName(pdu.GetStatus()));
         return text;
     case 2: {
-        const CVCard* card = FindContactByNumber(pdu.GetAddress());
+        const CVCard* card = m_phonebook.FindByNumber(pdu.GetAddress());
         return card && !card->Name.empty() ? card->Name : pdu.GetAddress();
     }
     case 3: {

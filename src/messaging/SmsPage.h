@@ -13,6 +13,9 @@
 #include "shell/ItemIds.h"
 #include "shell/PageModule.h"
 
+class CPhonebook;
+class CPhoneSession;
+
 // A row of the page: one message.
 class CSmsItem final : public CListItem {
 public:
@@ -24,7 +27,8 @@ enum SmsFolder { kFolderPhone = 0, kFolderSim = 1, kFolderArchive = 2, kFolderFi
 
 class CSmsPage : public CPageModule {
 public:
-    CSmsPage();
+    // The phonebook names the senders and recipients.
+    CSmsPage(CPhoneSession& session, const CPhonebook& phonebook);
     ~CSmsPage() override; // frees every message
 
     int HandleLink(const std::string& params, const FormData& form) override; // 2
@@ -51,6 +55,9 @@ public:
     std::string m_currentFile; // "sms.dat" or the full path of the message file
 
 private:
+    CPhoneSession& m_session;
+    const CPhonebook& m_phonebook;
+
     int ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu>& messages);
     int ReadRecordFolder(unsigned folder, std::string& file, std::vector<CSmsPdu>& messages);
     void ReplaceItems(std::vector<CSmsPdu>& messages);

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageFile.h"
 #include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
@@ -17,7 +17,7 @@ void Inform(const char* text) { TheHost().MessageBox(text, BoxIcon::Information,
 // archive and a message file.
 int CSmsPage::CopySelected(const FormData& form)
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     std::vector<int32_t> ids;
     const int count = ParseSelection(form, ids);
     if (count == 0) {
@@ -28,7 +28,7 @@ int CSmsPage::CopySelected(const FormData& form)
     std::snprintf(question, sizeof question, "确认复制选中的%i个短消息？", count);
     if (TheHost().MessageBox(question, BoxIcon::Question, BoxButtons::YesNo) != IDYES) return 0;
 
-    CMessageService service(TheLink());
+    CMessageService service(m_session.Link());
     const std::vector<const CSmsPdu*> messages = Selected(ids);
     const auto progress = [](int k, int n) { SetStatusText("复制短消息%i/%i...", k, n); };
     LinkResult<void> copied;

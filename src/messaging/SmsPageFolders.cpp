@@ -1,7 +1,7 @@
 // The message page's folders: reading the phone's storages and the record files, and deleting,
 // through the message service; its errors become the page's texts with the phone's cause.
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageFile.h"
 #include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
@@ -23,8 +23,8 @@ int CSmsPage::OpenFolder(unsigned folder)
 
 int CSmsPage::ReadPhoneFolder(unsigned folder, std::vector<CSmsPdu>& messages)
 {
-    if (!EnsureConnected()) return 0;
-    CMessageService service(TheLink());
+    if (!m_session.EnsureConnected()) return 0;
+    CMessageService service(m_session.Link());
     const auto use = service.Open(static_cast<int>(folder));
     if (!use) {
         SetStatusText(nullptr);
@@ -75,7 +75,7 @@ MessageStoreFile CSmsPage::CurrentFile() const
 int CSmsPage::DeleteItems(const std::vector<int32_t>& ids)
 {
     const bool onPhone = m_index <= kFolderSim;
-    if (onPhone && !EnsureConnected()) return 0;
+    if (onPhone && !m_session.EnsureConnected()) return 0;
     std::vector<CSmsItem*> items;
     std::vector<unsigned> indices;
     std::vector<int32_t> slots;
@@ -97,7 +97,7 @@ int CSmsPage::DeleteItems(const std::vector<int32_t>& ids)
     const auto progress = [](int k, int n) { SetStatusText("正在删除%i/%i...", k, n); };
     LinkResult<void> deleted;
     if (onPhone) {
-        CMessageService service(TheLink());
+        CMessageService service(m_session.Link());
         deleted = service.Delete(static_cast<int>(m_index), indices, done, progress);
     } else {
         deleted = EraseFromMessageStore(CurrentFile(), slots, done, progress);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
@@ -75,9 +75,9 @@ int CSmsPage::SendStored(int32_t id)
         return 0;
     const unsigned index = static_cast<unsigned>(pdu->GetIndex());
     return RunPageTask([this, index, &address] {
-        if (!EnsureConnected()) return 0;
+        if (!m_session.EnsureConnected()) return 0;
         SetStatusText("发送短消息到 %s...", address.c_str());
-        CMessageService service(TheLink());
+        CMessageService service(m_session.Link());
         const auto sent = service.SendStored(static_cast<int>(m_index), index);
         if (!sent) {
             SetStatusText(nullptr);
@@ -91,7 +91,7 @@ int CSmsPage::SendStored(int32_t id)
 
 int CSmsPage::Compose(const std::string& recipients, const std::string& text)
 {
-    if (!ComposeAndSend(recipients, text)) return 0;
+    if (!ComposeAndSend(m_session, m_phonebook, recipients, text)) return 0;
     if (m_index != kFolderArchive) return 0;
     return OpenFolder(kFolderArchive);
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/MessageService.h"
 #include "messaging/SmsPage.h"
 #include "shell/MessageBoxes.h"
@@ -30,7 +30,7 @@ int CSmsPage::MoveSelected(const FormData& form)
 // On the page task thread.
 int CSmsPage::MoveToArchive(const std::vector<int32_t>& ids, std::vector<int32_t>& moved)
 {
-    if (!EnsureConnected()) return 0;
+    if (!m_session.EnsureConnected()) return 0;
     std::vector<int32_t> present;
     std::vector<const CSmsPdu*> messages;
     for (int32_t id : ids)
@@ -38,7 +38,7 @@ int CSmsPage::MoveToArchive(const std::vector<int32_t>& ids, std::vector<int32_t
             present.push_back(id);
             messages.push_back(&item->pdu);
         }
-    CMessageService service(TheLink());
+    CMessageService service(m_session.Link());
     const MoveToArchiveResult result = service.MoveToArchive(
         static_cast<int>(m_index), messages, kMessageArchive,
         [](int k, int n) { SetStatusText("复制短消息%i/%i...", k, n); },

@@ -9,7 +9,7 @@
 #include "host/LastError.h"
 #include "host/Log.h"
 #include "link/LinkErrors.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "messaging/ComposerDlg.h"
 #include "messaging/ConcatReference.h"
 #include "messaging/MessageService.h"
@@ -62,7 +62,8 @@ LinkResult<long> SendPart(CMessageService& service, Part& part, bool statusRepor
 }
 } // namespace
 
-SendReport RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job, const SendDecision& decide)
+SendReport RunSendingLoop(CPhoneSession& session, const CPhonebook& phonebook, CProgressDlg& dlg,
+                          const SmsSendJob& job, const SendDecision& decide)
 {
     SendReport report;
     dlg.SetCaption("发送短消息");
@@ -76,13 +77,13 @@ SendReport RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job, const SendDe
         dlg.Finish();
         return report;
     }
-    if (!EnsureConnected()) {
-        report.error = TheLink().LastError();
+    if (!session.EnsureConnected()) {
+        report.error = session.Link().LastError();
         archive.Close();
         dlg.Finish();
         return report;
     }
-    CMessageService service(TheLink());
+    CMessageService service(session.Link());
     SetStatusText(nullptr);
     const unsigned parts = CSmsPdu::CountParts(job.text);
     const unsigned count = static_cast<unsigned>(job.recipients.size());
@@ -93,7 +94,7 @@ SendReport RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job, const SendDe
 
     for (unsigned i = 1; i <= count && !dlg.Stopped(); ++i) {
         const std::string& number = job.recipients[i - 1];
-        const CVCard* card = FindContactByNumber(number);
+        const CVCard* card = phonebook.FindByNumber(number);
         const std::string name = card ? card->Name : std::string();
         size_t position = 0;
         for (unsigned j = 1; j <= parts; ++j) {
@@ -122,7 +123,7 @@ SendReport RunSendingLoop(CProgressDlg& dlg, const SmsSendJob& job, const SendDe
                 LogLine("a part to %s was not sent: %s", number.c_str(), result.error().Describe().c_str());
                 const SendChoice choice = decide ? decide({number, name, job.text, result.error()}) : SendChoice::kAbort;
                 if (choice == SendChoice::kRetry) {
-                    EnsureConnected(); // a dropped line is opened again before the retry
+                    session.EnsureConnected(); // a dropped line is opened again before the retry
                     continue;
                 }
                 if (choice == SendChoice::kAbort) {
@@ -162,9 +163,10 @@ SendChoice AskAboutFailedPart(const SendFailure& failure)
     }
 }
 
-bool ComposeAndSend(const std::string& recipients, const std::string& text)
+bool ComposeAndSend(CPhoneSession& session, const CPhonebook& phonebook, const std::string& recipients,
+                    const std::string& text)
 {
-    CComposerDlg composer(recipients, text);
+    CComposerDlg composer(phonebook, recipients, text);
     if (!TheHost().RunDialog(composer)) return false;
     SmsSendJob job;
     job.recipients = composer.m_recipients;
@@ -174,8 +176,8 @@ bool ComposeAndSend(const std::string& recipients, const std::string& text)
     job.validity = composer.m_validity;
     job.saveToArchive = composer.m_saveToArchive;
     if (CSmsPdu::CountParts(job.text) > 1) job.reference = NextConcatReference();
-    CProgressDlg dialog;
-    dialog.m_task = [&job](CProgressDlg& d) { RunSendingLoop(d, job, AskAboutFailedPart); };
+    CProgressDlg dialog(session.Worker());
+    dialog.m_task = [&](CProgressDlg& d) { RunSendingLoop(session, phonebook, d, job, AskAboutFailedPart); };
     dialog.DoModal();
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include "link/LinkError.h"
 
+class CPhonebook;
+class CPhoneSession;
 class CProgressDlg;
 
 struct SmsSendJob {
@@ -42,8 +44,9 @@ struct SendReport {
 };
 
 // The task of the progress dialog; ends with Finish. Every part to every recipient, with decide
-// asked after each failed part.
-SendReport RunSendingLoop(CProgressDlg& dialog, const SmsSendJob& job, const SendDecision& decide);
+// asked after each failed part. The phonebook names the recipients in the dialog.
+SendReport RunSendingLoop(CPhoneSession& session, const CPhonebook& phonebook, CProgressDlg& dialog,
+                          const SmsSendJob& job, const SendDecision& decide);
 
 // The desktop program's decision: the warning "发送短消息到失败:..." with abort, retry and ignore,
 // and the phone's cause after it.
@@ -51,4 +54,5 @@ SendChoice AskAboutFailedPart(const SendFailure& failure);
 
 // The composer with these presets and, when the user sends, the sending loop in a progress
 // dialog. True when the message went to the sending loop.
-bool ComposeAndSend(const std::string& recipients, const std::string& text);
+bool ComposeAndSend(CPhoneSession& session, const CPhonebook& phonebook, const std::string& recipients,
+                    const std::string& text);

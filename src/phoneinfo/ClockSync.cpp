@@ -1,7 +1,7 @@
 #include "phoneinfo/ClockSync.h"
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/InternetTime.h"
 #include "phoneinfo/PhoneInfoService.h"
 #include "phoneinfo/ZoneTime.h"
@@ -18,11 +18,11 @@ SystemTime RunningInternetTime(const InfoClocks& clocks)
 }
 
 // The phone keeps its own year format and zone (CPhoneInfoService::SetClock).
-LinkResult<void> SyncPhoneClock(int mode, InfoClocks& clocks)
+LinkResult<void> SyncPhoneClock(CPhoneLink& link, int mode, InfoClocks& clocks)
 {
     SetStatusText("同步手机时间...");
     const SystemTime time = mode == kSyncPhoneFromPc ? TheHost().LocalTime() : RunningInternetTime(clocks);
-    const auto set = CPhoneInfoService(TheLink()).SetClock(time);
+    const auto set = CPhoneInfoService(link).SetClock(time);
     if (set) {
         clocks.phoneTime = *set;
         clocks.phoneTick = TheHost().TickCount();
@@ -52,21 +52,21 @@ int ParseSyncMode(const FormData& form)
     return mode >= kSyncPhoneFromInternet && mode <= kSyncPhoneFromPc ? static_cast<int>(mode) : 0;
 }
 
-ClockSyncResult SyncClock(int mode, const DaytimeServer& server, InfoClocks& clocks)
+ClockSyncResult SyncClock(CPhoneSession& session, int mode, const DaytimeServer& server, InfoClocks& clocks)
 {
     if (mode < kSyncPhoneFromInternet || mode > kSyncPhoneFromPc) return Fail(ClockSyncStop::kBadMode);
     const bool phone = mode != kSyncPcFromInternet;
     const bool internet = mode != kSyncPhoneFromPc;
-    if (phone && !EnsureConnected()) return Fail(ClockSyncStop::kNoPhone);
+    if (phone && !session.EnsureConnected()) return Fail(ClockSyncStop::kNoPhone);
     if (internet && !FetchInternetTime(server, clocks)) return Fail(ClockSyncStop::kNoInternetTime);
-    const LinkResult<void> written = phone ? SyncPhoneClock(mode, clocks) : SyncPcClock(clocks);
+    const LinkResult<void> written = phone ? SyncPhoneClock(session.Link(), mode, clocks) : SyncPcClock(clocks);
     if (!written) return Fail(std::variant<ClockSyncStop, LinkError>(written.error()));
     return {};
 }
 
-int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
+int SyncClock(CPhoneSession& session, const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
 {
-    const ClockSyncResult result = SyncClock(ParseSyncMode(form), server, clocks);
+    const ClockSyncResult result = SyncClock(session, ParseSyncMode(form), server, clocks);
     // A refused final write is reported and still ran to its end.
     return result || std::holds_alternative<LinkError>(result.error()) ? 1 : 0;
 }

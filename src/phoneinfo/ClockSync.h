@@ -9,6 +9,8 @@
 #include "phoneinfo/InfoPageData.h"
 #include "shell/PageModule.h"
 
+class CPhoneSession;
+
 enum SyncMode { kSyncPhoneFromInternet = 1, kSyncPcFromInternet = 2, kSyncPhoneFromPc = 3 };
 
 // The mode is the value of the form's first field ("mode=3&..." gives 3); 0 when there is none or
@@ -23,8 +25,8 @@ enum class ClockSyncStop { kBadMode, kNoPhone, kNoInternetTime };
 using ClockSyncResult = Expected<void, std::variant<ClockSyncStop, LinkError>>;
 
 // Runs on a task thread: the synchronisation of the mode, as the page and `calyxa-cli clock` run it.
-ClockSyncResult SyncClock(int mode, const DaytimeServer& server, InfoClocks& clocks);
+ClockSyncResult SyncClock(CPhoneSession& session, int mode, const DaytimeServer& server, InfoClocks& clocks);
 
 // The page's link: answers 1 when the operation ran to its end (a refused final write
 // is reported and still answers 1), 0 when it stopped earlier: bad mode, no phone, no internet time.
-int SyncClock(const FormData& form, const DaytimeServer& server, InfoClocks& clocks);
+int SyncClock(CPhoneSession& session, const FormData& form, const DaytimeServer& server, InfoClocks& clocks);

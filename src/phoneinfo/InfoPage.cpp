@@ -4,6 +4,7 @@
 #include "host/CodePage.h"
 #include "host/Host.h"
 #include "host/Settings.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/ClockSync.h"
 #include "phoneinfo/ConnectionDevices.h"
 #include "phoneinfo/DeviceSetting.h"
@@ -17,7 +18,8 @@ constexpr int kPairedPhones = 300;
 
 } // namespace
 
-CInfoPage::CInfoPage() : m_server(ConfiguredDaytimeServer())
+CInfoPage::CInfoPage(CPhoneSession& session)
+    : CPageModule(session), m_session(session), m_server(ConfiguredDaytimeServer())
 {
     for (unsigned page = kInfoBasic; page <= kInfoTime; ++page) m_data.Reset(page);
     // A first start opens on the connection device.
@@ -57,7 +59,7 @@ int CInfoPage::Refresh()
     return RunPageTask([this, page] {
         InfoPageData data = Data();
         data.Reset(page);
-        const int result = ReadInfoSubPage(page, data);
+        const int result = ReadInfoSubPage(m_session, page, data);
         std::lock_guard lock(m_mutex);
         m_data = data;
         return result;
@@ -68,7 +70,7 @@ int CInfoPage::Synchronise(const FormData& form)
 {
     return RunPageTask([this, &form] {
         InfoClocks clocks = Data().clocks;
-        const int result = SyncClock(form, m_server, clocks);
+        const int result = SyncClock(m_session, form, m_server, clocks);
         std::lock_guard lock(m_mutex);
         m_data.clocks = clocks;
         return result;

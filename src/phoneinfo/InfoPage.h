@@ -12,9 +12,11 @@
 
 enum InfoSubPage { kInfoBasic = 0, kInfoBattery = 1, kInfoTime = 2, kInfoDevice = 3 };
 
+class CPhoneSession;
+
 class CInfoPage : public CPageModule {
 public:
-    CInfoPage();
+    explicit CInfoPage(CPhoneSession& session);
     ~CInfoPage() override;
 
     int HandleLink(const std::string& params, const FormData& form) override;
@@ -28,6 +30,8 @@ public:
     InfoPageData Data() const;
 
 private:
+    CPhoneSession& m_session;
+
     bool HasData(unsigned subPage) const;
     int Refresh();
     int Synchronise(const FormData& form);

@@ -1,7 +1,7 @@
 #include "phoneinfo/InfoReader.h"
 
 #include "host/Host.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "phoneinfo/DeviceInfoReader.h"
 #include "phoneinfo/InfoValueText.h"
 #include "phoneinfo/PhoneInfoService.h"
@@ -59,19 +59,18 @@ void ReadPhoneClock(CPhoneLink& link, InfoClocks& clocks, CLineWatch& watch)
     clocks.phoneTick = TheHost().TickCount();
 }
 
-int ReadInfoSubPage(unsigned subPage, InfoPageData& data)
+int ReadInfoSubPage(CPhoneSession& session, unsigned subPage, InfoPageData& data)
 {
-    if (!EnsureConnected()) {
+    if (!session.EnsureConnected()) {
         data.Reset(subPage);
         return 0;
     }
     SetStatusText("读取手机信息...");
-    CPhoneLink& link = TheLink();
-    const auto read = CPhoneInfoService(link).ReadSubPage(subPage, data);
+    const auto read = CPhoneInfoService(session.Link()).ReadSubPage(subPage, data);
     SetStatusText(nullptr);
     // The phone fell silent or the line closed midway: say so rather than show the gaps as values.
     if (!read) {
-        link.Disconnect();
+        session.Disconnect();
         ShowWarning(read.error().UserText(kInfoReadFailed));
     }
     return 1;

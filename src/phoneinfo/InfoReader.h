@@ -5,11 +5,13 @@
 #include "link/PhoneLink.h"
 #include "phoneinfo/InfoPageData.h"
 
+class CPhoneSession;
+
 // Connects first (the connect step tells the user when it fails); on failure the sub-page's data
 // are reset and the result is 0. A command the phone refuses leaves its value as the reset left it.
 // When the line fails midway (silence, a closed line) the rest is skipped, the link is dropped and
 // kInfoReadFailed is shown as a warning with its cause.
-int ReadInfoSubPage(unsigned subPage, InfoPageData& data);
+int ReadInfoSubPage(CPhoneSession& session, unsigned subPage, InfoPageData& data);
 
 constexpr const char* kInfoReadFailed = "读取手机信息失败。";
 

@@ -4,9 +4,8 @@
 
 #include "host/Host.h"
 
-int g_busy = 0;
-
-CCalyxaDoc::CCalyxaDoc(const std::function<std::unique_ptr<CPageModule>(int)>& createModule)
+CCalyxaDoc::CCalyxaDoc(CWorkSession& session, const std::function<std::unique_ptr<CPageModule>(int)>& createModule)
+    : m_session(session)
 {
     for (int i = 0; i < kModuleCount; ++i) m_modules[static_cast<size_t>(i)] = createModule(i);
     for (auto& module : m_modules) module->ResetData();
@@ -44,15 +43,15 @@ void CCalyxaDoc::GetValue(int group, int item, Variant& result)
 
 int CCalyxaDoc::OnImageContextMenu(const ImageElement& element)
 {
-    if (g_busy) return 0;
-    BusyScope busy;
+    if (m_session.IsBusy()) return 0;
+    CBusyState::Scope busy(m_session.Busy());
     return Module(kModuleLogo)->OnImageContextMenu(element);
 }
 
 int CCalyxaDoc::PlayMidi(const std::string& url)
 {
-    if (g_busy) return 1;
-    BusyScope busy;
+    if (m_session.IsBusy()) return 1;
+    CBusyState::Scope busy(m_session.Busy());
     Module(kModuleRingtone)->PlayMidi(url);
     return 1;
 }

@@ -8,7 +8,7 @@
 // module is not built yet, so links still route and the value query answers the defaults.
 class CKeyOnlyPage : public CPageModule {
 public:
-    explicit CKeyOnlyPage(std::string key) : m_key(std::move(key)) {}
+    CKeyOnlyPage(CWorkSession& session, std::string key) : CPageModule(session), m_key(std::move(key)) {}
     const char* GetKey() const override { return m_key.c_str(); }
 
 private:

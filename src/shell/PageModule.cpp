@@ -76,6 +76,13 @@ int CPageModule::DeleteSelected(const FormData& form)
     return 0;
 }
 
+int CPageModule::RunPageTask(const std::function<int()>& task) { return m_work.Worker().Run(task); }
+
+int CPageModule::RunPageTask(int (CPageModule::*task)(intptr_t), intptr_t argument)
+{
+    return RunPageTask([this, task, argument] { return (this->*task)(argument); });
+}
+
 int CPageModule::DeleteItems(const std::vector<int32_t>&) { return 0; }
 
 void CPageModule::RemoveRows(const std::vector<int32_t>& ids)

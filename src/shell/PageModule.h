@@ -1,6 +1,6 @@
 #pragma once
 // The base of the seven page modules: link handling, the value query and the list behaviour the
-// list pages share, and the page task thread.
+// list pages share, and the page tasks they give the session's worker.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "host/Variant.h"
 #include "base/ProgressSink.h"
+#include "host/WorkSession.h"
 
 // The bytes a browser posts for the page's form (name=value joined by "&", values percent-encoded GBK).
 using FormData = std::string;
@@ -43,7 +44,7 @@ enum ValueGroup {
 
 class CPageModule : public CProgressSink {
 public:
-    CPageModule() = default;
+    explicit CPageModule(CWorkSession& session) : m_work(session) {}
     CPageModule(const CPageModule&) = delete;
     CPageModule& operator=(const CPageModule&) = delete;
     ~CPageModule() override = default; // frees the items
@@ -66,8 +67,8 @@ public:
     virtual int IsListed(int i);
     virtual int DoTask(intptr_t argument);
 
-    // Runs the task on the page task thread while the host keeps the user interface alive;
-    // answers the task's result.
+    // Runs the task as a job of the session's worker while the host keeps the user interface alive;
+    // answers the task's result (0 when another job runs, 255 when the wait was abandoned).
     int RunPageTask(const std::function<int()>& task);
     int RunPageTask(int (CPageModule::*task)(intptr_t), intptr_t argument);
     void RebuildList();
@@ -88,11 +89,14 @@ public:
     void DeleteItem(const CListItem* item);
     void ClearItems();
 
+    CWorkSession& WorkSession() const { return m_work; }
+
     unsigned m_index = 0;
     int m_sortColumn = 0;
     int m_sortAscending = 1;
 
 private:
+    CWorkSession& m_work;
     ItemList m_items;
     std::vector<CListItem*> m_listed;
 };

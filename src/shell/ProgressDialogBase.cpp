@@ -1,32 +1,27 @@
 #include "shell/ProgressDialogBase.h"
 
-#include <thread>
-
 CProgressDialogBase::~CProgressDialogBase() = default;
 
 int CProgressDialogBase::DoModal()
 {
     m_window = TheHost().CreateProgressWindow(m_simple);
-    std::atomic<bool> taskDone{true};
-    std::thread worker;
+    CWorker::Ticket job;
     m_window->RunModal(
         [&] {
             if (!HasTask()) return;
-            taskDone = false;
-            worker = std::thread([&] {
-                try {
-                    RunTask();
-                } catch (...) {
-                    // A task reports its own failures; an escaping exception must not end the process.
-                }
-                taskDone = true;
+            job = m_worker.Start([this] {
+                RunTask();
+                return 0;
             });
+            if (!job) {
+                m_stop = 1;
+                m_window->Close();
+            }
         },
         [this] { OnCancel(); }, [this] { return m_stop != 0; });
     // Escape after Cancel may end the window while the task still reports into it: wait for the task,
     // keeping the user interface alive.
-    TheHost().PumpUntil([&] { return taskDone.load(); });
-    if (worker.joinable()) worker.join();
+    m_worker.Wait(job);
     m_window.reset();
     return IDCANCEL;
 }

@@ -1,12 +1,13 @@
 #pragma once
-// What both progress dialogs share: the task on its own worker thread, the stop flag, the lines and
-// bars of the window the desktop draws, Cancel and Finish.
+// What both progress dialogs share: the task as a job of the session's worker, the stop flag, the
+// lines and bars of the window the desktop draws, Cancel and Finish.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "host/Host.h"
+#include "host/Worker.h"
 
 class CProgressDialogBase {
 public:
@@ -14,9 +15,9 @@ public:
     CProgressDialogBase& operator=(const CProgressDialogBase&) = delete;
     virtual ~CProgressDialogBase();
 
-    // Shows the dialog and starts the task on a worker thread once it is up. Returns when the dialog
-    // has closed and the task has returned (so the task never outlives the dialog); IDCANCEL, the
-    // only way the dialog ends.
+    // Shows the dialog and starts the task as a job of the worker once it is up. Returns when the
+    // dialog has closed and the task has returned (so the task never outlives the dialog); IDCANCEL,
+    // the only way the dialog ends. While another job runs the dialog closes without running the task.
     int DoModal();
 
     void SetCaption(const std::string& text);
@@ -31,7 +32,7 @@ public:
     void* m_context = nullptr; // the caller's data for the task, not owned
 
 protected:
-    explicit CProgressDialogBase(bool simple) : m_simple(simple) {}
+    CProgressDialogBase(CWorker& worker, bool simple) : m_worker(worker), m_simple(simple) {}
     virtual bool HasTask() const = 0;
     virtual void RunTask() = 0;
     ProgressWindow* Window() const { return m_window.get(); }
@@ -39,6 +40,7 @@ protected:
 private:
     void OnCancel();
 
+    CWorker& m_worker;
     bool m_simple;
     std::unique_ptr<ProgressWindow> m_window; // while DoModal runs
 };

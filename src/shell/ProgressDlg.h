@@ -9,7 +9,7 @@
 // the transfer's speed (line 3), its remaining time (line 2) and its bytes (bar 0).
 class CProgressDlg : public CProgressDialogBase, public CProgressSink {
 public:
-    CProgressDlg() : CProgressDialogBase(false) {}
+    explicit CProgressDlg(CWorker& worker) : CProgressDialogBase(worker, false) {}
 
     void SetBar(int index, uint32_t total, uint32_t done);
     void ShowBar(int index, bool show);

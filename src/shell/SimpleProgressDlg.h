@@ -6,7 +6,7 @@
 // The smaller progress dialog: three lines and one bar, no transfer figures.
 class CSimpleProgressDlg : public CProgressDialogBase {
 public:
-    CSimpleProgressDlg() : CProgressDialogBase(true) {}
+    explicit CSimpleProgressDlg(CWorker& worker) : CProgressDialogBase(worker, true) {}
 
     void SetBar(uint32_t total, uint32_t done)
     {

@@ -28,6 +28,7 @@ protected:
     {
         CliContext context;
         context.args = std::move(args);
+        context.session = &session;
         return RunContacts(context);
     }
     void DamageLocalStore()

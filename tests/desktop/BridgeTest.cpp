@@ -48,6 +48,7 @@ TEST_F(DesktopTest, ValueQueryAnswersSingleListAndGrid)
 namespace {
 // A module that, like the picture grid, adds rows by calling the page while it answers.
 struct CallingPage : CPageModule {
+    using CPageModule::CPageModule;
     const char* GetKey() const override { return "info"; }
     void GetValue(int group, int item, Variant& result) override
     {
@@ -71,13 +72,13 @@ TEST_F(DesktopTest, ScriptCallsMadeWhileAnsweringComeBackWithTheAnswer)
     EXPECT_FALSE(bridge.CollectScriptCall(PageView::Main, "aP", {}));
 
     CallingPage* calling = nullptr;
-    CCalyxaDoc doc([&](int index) -> std::unique_ptr<CPageModule> {
+    CCalyxaDoc doc(Session(), [&](int index) -> std::unique_ptr<CPageModule> {
         if (index == 0) {
-            auto page = std::make_unique<CallingPage>();
+            auto page = std::make_unique<CallingPage>(Session());
             calling = page.get();
             return page;
         }
-        return std::make_unique<CRecordingPage>("x" + std::to_string(index), "x");
+        return std::make_unique<CRecordingPage>(Session(), "x" + std::to_string(index), "x");
     });
     CCalyxaDoc* live = bridge.Document();
     bridge.SetDocument(&doc);

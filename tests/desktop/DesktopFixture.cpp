@@ -74,14 +74,14 @@ void Start()
     CCalyxaApp::Options options;
     options.profileFile = g_root->filePath(QStringLiteral("profile.ini"));
     options.documentsFolder = g_root->filePath(QStringLiteral("Documents"));
-    options.createModule = [](int index) -> std::unique_ptr<CPageModule> {
-        if (index == kModuleHelp) return CreatePageModule(index);
+    options.createModule = [](int index, const PageContext& context) -> std::unique_ptr<CPageModule> {
+        if (index == kModuleHelp) return CreatePageModule(index, context);
         if (index == kModuleCard) {
-            auto list = std::make_unique<CTableListPage>("card", 25, 4);
+            auto list = std::make_unique<CTableListPage>(context.session, "card", 25, 4);
             g_list = list.get();
             return list;
         }
-        auto page = std::make_unique<CRecordingPage>(kKeys[index], ToGbk(QString::fromUtf8(kTitles[index])));
+        auto page = std::make_unique<CRecordingPage>(context.session, kKeys[index], ToGbk(QString::fromUtf8(kTitles[index])));
         g_pages[index] = page.get();
         return page;
     };
@@ -113,6 +113,8 @@ CCalyxaApp& DesktopTest::App()
     if (!g_app) Start();
     return *g_app;
 }
+
+CPhoneSession& DesktopTest::Session() { return App().Session(); }
 
 CMainFrame& DesktopTest::Frame() { return App().Frame(); }
 Recorded& DesktopTest::Record() { return g_record; }

@@ -13,6 +13,7 @@
 #include "Screenshot.h"
 #include "desktop/CalyxaApp.h"
 #include "host/Host.h"
+#include "link/PhoneSession.h"
 #include "shell/PageModule.h"
 
 class CHtmlView;
@@ -21,7 +22,10 @@ class CMainFrame;
 // A page module that records the links it receives and answers a title and one command.
 class CRecordingPage : public CPageModule {
 public:
-    CRecordingPage(std::string key, std::string title) : m_key(std::move(key)), m_title(std::move(title)) {}
+    CRecordingPage(CWorkSession& session, std::string key, std::string title)
+        : CPageModule(session), m_key(std::move(key)), m_title(std::move(title))
+    {
+    }
     int HandleLink(const std::string& params, const FormData& form) override;
     void GetValue(int group, int item, Variant& result) override;
     const char* GetKey() const override { return m_key.c_str(); }
@@ -49,7 +53,10 @@ private:
 // A list page of rows x columns of text, with check boxes, sortable, for the list rendering.
 class CTableListPage : public CPageModule {
 public:
-    CTableListPage(std::string key, int rows, int columns) : m_rows(rows), m_key(std::move(key)), m_columns(columns) {}
+    CTableListPage(CWorkSession& session, std::string key, int rows, int columns)
+        : CPageModule(session), m_rows(rows), m_key(std::move(key)), m_columns(columns)
+    {
+    }
     void GetValue(int group, int item, Variant& result) override;
     int HandleLink(const std::string& params, const FormData& form) override;
     const char* GetKey() const override { return m_key.c_str(); }
@@ -70,6 +77,7 @@ struct Recorded {
 class DesktopTest : public ::testing::Test {
 public:
     static CCalyxaApp& App();
+    static CPhoneSession& Session();
     static CMainFrame& Frame();
     static Recorded& Record();
     static CRecordingPage& Page(int index); // the recording modules (all but help and card)

@@ -14,6 +14,7 @@
 #include <QWebEnginePage>
 
 #include "DesktopFixture.h"
+#include "shell/SimpleProgressDlg.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/ComboBoxEx.h"
 #include "desktop/FrameSplitter.h"
@@ -72,11 +73,12 @@ TEST_F(DesktopTest, LinkClickedWhileBusyDoesNothing)
     CRecordingPage& info = Page(kModuleInfo);
     const size_t before = info.links.size();
 
-    g_busy = 1;
-    ClickViewLink(QStringLiteral("刷新"));
-    ClickNavEntry(QStringLiteral("sms"));
-    Pause(500);
-    g_busy = 0;
+    {
+        CBusyState::Scope busy(Session().Busy());
+        ClickViewLink(QStringLiteral("刷新"));
+        ClickNavEntry(QStringLiteral("sms"));
+        Pause(500);
+    }
     EXPECT_EQ(info.links.size(), before);
     EXPECT_EQ(App().Doc().CurrentIndex(), kModuleInfo);
 
@@ -96,7 +98,7 @@ TEST_F(DesktopTest, PageTaskKeepsThePageAliveAndTheBusyFlagSet)
     book.onLink = [&](const std::string&) {
         // Looked at from inside the loop that keeps the user interface alive while the task runs.
         QTimer::singleShot(150, [&] {
-            busyDuring = g_busy == 1;
+            busyDuring = Session().IsBusy();
             Frame().MainView()->page()->runJavaScript(QStringLiteral("1+1"), [&](const QVariant& v) {
                 pageAnswered = v.toInt();
                 answeredWhileRunning = !taskEnded;
@@ -118,7 +120,7 @@ TEST_F(DesktopTest, PageTaskKeepsThePageAliveAndTheBusyFlagSet)
     EXPECT_TRUE(busyDuring);
     EXPECT_EQ(pageAnswered, 2);
     EXPECT_TRUE(answeredWhileRunning); // the page was not frozen
-    EXPECT_EQ(g_busy, 0);
+    EXPECT_FALSE(Session().IsBusy());
 }
 
 TEST_F(DesktopTest, StatusLineIgnoresOwnLinksAndShowsWebLinks)
@@ -145,9 +147,10 @@ TEST_F(DesktopTest, StatusLineIgnoresOwnLinksAndShowsWebLinks)
     }
     // While busy the running operation owns the status line.
     frame.SetMessageText(QStringLiteral("正在读取..."));
-    g_busy = 1;
-    emit frame.MainView()->statusTextChanged(QStringLiteral("http://example.com/"));
-    g_busy = 0;
+    {
+        CBusyState::Scope busy(Session().Busy());
+        emit frame.MainView()->statusTextChanged(QStringLiteral("http://example.com/"));
+    }
     EXPECT_EQ(frame.MessageText(), QStringLiteral("正在读取..."));
     frame.SetMessageText(QString());
 }
@@ -268,26 +271,71 @@ TEST_F(DesktopTest, ClosingWhileBusyAsksFirst)
     CMainFrame& frame = Frame();
     Record().boxes.clear();
     Record().boxAnswers = {IDNO};
-    g_busy = 1;
-    frame.close();
-    g_busy = 0;
+    {
+        CBusyState::Scope busy(Session().Busy());
+        frame.close();
+    }
     ASSERT_EQ(Record().boxes.size(), 1u);
     EXPECT_EQ(Record().boxes[0], "程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?");
     EXPECT_TRUE(frame.isVisible());
     EXPECT_FALSE(frame.ForcedClose());
 }
 
+// The close check knows every running job of the session's worker, whichever kind started it: a
+// page's task, and a progress dialog's task (the file browser's transfers set no busy flag).
+TEST_F(DesktopTest, ClosingWhileAJobRunsAsksFirstWhicheverKind)
+{
+    CMainFrame& frame = Frame();
+    const std::string question = "程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?";
+    ASSERT_FALSE(Session().IsBusy());
+
+    std::atomic<bool> release{false};
+    const CWorker::Ticket job = Session().Worker().Start([&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    });
+    ASSERT_NE(job, nullptr);
+    Record().boxes.clear();
+    Record().boxAnswers = {IDNO};
+    frame.close();
+    release = true;
+    Session().Worker().Wait(job);
+    ASSERT_EQ(Record().boxes.size(), 1u);
+    EXPECT_EQ(Record().boxes[0], question);
+    EXPECT_TRUE(frame.isVisible());
+
+    release = false;
+    CSimpleProgressDlg dialog(Session().Worker());
+    dialog.m_task = [&](CSimpleProgressDlg& d) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        d.Finish();
+    };
+    Record().boxes.clear();
+    Record().boxAnswers = {IDNO};
+    QTimer::singleShot(300, [&] {
+        frame.close();
+        release = true;
+    });
+    dialog.DoModal();
+    ASSERT_EQ(Record().boxes.size(), 1u);
+    EXPECT_EQ(Record().boxes[0], question);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.ForcedClose());
+    EXPECT_FALSE(Session().IsWorking());
+}
+
 TEST_F(DesktopTest, CommandsFollowTheBusyFlag)
 {
     CMainFrame& frame = Frame();
-    g_busy = 1;
-    frame.UpdateCommands();
-    for (int command : {CMainFrame::kConnect, CMainFrame::kNewMessage, CMainFrame::kAddNote, CMainFrame::kUpload})
-        EXPECT_FALSE(frame.CommandAction(command)->isEnabled()) << command;
-    EXPECT_TRUE(frame.CommandAction(CMainFrame::kBrowsePhone)->isEnabled());
-    frame.RunCommand(CMainFrame::kBrowsePhone); // does nothing while busy
-    EXPECT_FALSE(frame.FileBrowserShown());
-    g_busy = 0;
+    {
+        CBusyState::Scope busy(Session().Busy());
+        frame.UpdateCommands();
+        for (int command : {CMainFrame::kConnect, CMainFrame::kNewMessage, CMainFrame::kAddNote, CMainFrame::kUpload})
+            EXPECT_FALSE(frame.CommandAction(command)->isEnabled()) << command;
+        EXPECT_TRUE(frame.CommandAction(CMainFrame::kBrowsePhone)->isEnabled());
+        frame.RunCommand(CMainFrame::kBrowsePhone); // does nothing while busy
+        EXPECT_FALSE(frame.FileBrowserShown());
+    }
     frame.UpdateCommands();
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kNewMessage)->isEnabled());
     EXPECT_TRUE(frame.ConnectionKindText().isEmpty()); // no connection attempted yet
@@ -361,11 +409,12 @@ TEST_F(DesktopTest, ResizeAsksTheCurrentModuleAndLaysThePageOutAgain)
     // The answer 1 loads the whole frameset again (a new top document).
     EXPECT_TRUE(WaitUntil([&] { return RunJs(frame.MainView(), QStringLiteral("window.calyxaOld === undefined")).toBool(); }));
     logo.resizeAnswer = 0;
-    g_busy = 1;
     const int during = logo.resizes;
-    frame.resize(frame.width() - 40, frame.height());
-    Pause(200);
-    g_busy = 0;
+    {
+        CBusyState::Scope busy(Session().Busy());
+        frame.resize(frame.width() - 40, frame.height());
+        Pause(200);
+    }
     EXPECT_EQ(logo.resizes, during); // not while an operation runs
     ASSERT_TRUE(WaitUntil([] { return !ViewTitle().isEmpty(); }));
 }

@@ -126,12 +126,13 @@ TEST_F(DesktopTest, AltF4ClosesAsTheCloseCommandDoes)
     EXPECT_EQ(altF4->shortcutContext(), Qt::WindowShortcut);
     Record().boxes.clear();
     Record().boxAnswers = {IDNO};
-    g_busy = 1;
-    // The key itself when the window has the focus (a headless display may give it none).
-    frame.activateWindow();
-    if (QTest::qWaitForWindowActive(&frame, 2000)) QTest::keyClick(&frame, Qt::Key_F4, Qt::AltModifier);
-    else altF4->trigger();
-    g_busy = 0;
+    {
+        CBusyState::Scope busy(Session().Busy());
+        // The key itself when the window has the focus (a headless display may give it none).
+        frame.activateWindow();
+        if (QTest::qWaitForWindowActive(&frame, 2000)) QTest::keyClick(&frame, Qt::Key_F4, Qt::AltModifier);
+        else altF4->trigger();
+    }
     ASSERT_EQ(Record().boxes.size(), 1u);
     EXPECT_EQ(Record().boxes[0], "程序正在工作，如果现在退出，可能会丢失数据，请确认是否强制退出?");
     EXPECT_TRUE(frame.isVisible());

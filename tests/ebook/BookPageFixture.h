@@ -9,6 +9,7 @@
 
 #include "ArchiveFixture.h"
 #include "TestHost.h"
+#include "link/PhoneSession.h"
 #include "ebook/BookPage.h"
 #include "host/FileSystemPath.h"
 
@@ -17,7 +18,8 @@ using Row = std::pair<std::string, std::string>;
 class BookPageTest : public testing::Test {
 protected:
     ScopedTestHost t;
-    CBookPage page;
+    CPhoneSession session;
+    CBookPage page{session};
 
     std::string Path(const std::string& name) const { return t.host.tempFolder + "/" + name; }
     std::string Write(const std::string& name, const std::string& bytes) const

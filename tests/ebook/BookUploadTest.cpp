@@ -5,7 +5,7 @@
 
 #include "BookPageFixture.h"
 #include "ebook/BookVolumes.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "shell/SimpleProgressDlg.h"
 #include "base/SizeText.h"
@@ -23,14 +23,14 @@ protected:
     }
     void TearDown() override
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
     }
 
     sim::VirtualPhone& StartPhone(const sim::PhoneOptions& options = {})
     {
         m_phone = std::make_unique<sim::VirtualPhone>(t.host.tempFolder + "/phone", options, sim::Seed::Empty);
-        EXPECT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
+        EXPECT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
         return *m_phone;
     }
 
@@ -164,7 +164,7 @@ TEST_F(BookUploadTest, SpeedAndRemainingTimeWhileUploading)
     CSimpleProgressDlg* none = nullptr;
     EXPECT_EQ(page.OnProgress(0, 100), 0); // no dialog: cancel
     page.m_uploadDlg = none;
-    CSimpleProgressDlg dialog;
+    CSimpleProgressDlg dialog(session.Worker());
     dialog.m_task = [&](CSimpleProgressDlg& d) {
         page.m_uploadDlg = &d;
         EXPECT_EQ(page.OnProgress(0, 4000), 1);

@@ -12,7 +12,7 @@
 
 #include "TestHost.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
 
@@ -57,16 +57,16 @@ protected:
     }
     void TearDown() override
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone.reset();
     }
 
     void StartPhone(const sim::PhoneOptions& options = {}, sim::Seed seed = sim::Seed::Default)
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone.reset();
         phone = std::make_unique<sim::VirtualPhone>(m_state, options, seed);
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
+        ASSERT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
     }
 
     // The phone's file system folder on disk.
@@ -92,6 +92,7 @@ protected:
     }
 
     ScopedTestHost t;
+    CPhoneSession session;
     std::unique_ptr<sim::VirtualPhone> phone;
     std::string local; // GBK = UTF-8 here: ASCII
 

@@ -75,24 +75,24 @@ TEST_F(FileManagerTest, AFolderDownloadNeverWritesThroughAPlantedLink)
     const fs::path outside = Outside(t.host.tempFolder);
     fs::create_directory_symlink("../outside", fs::path(local) / "Hostile");
     std::vector<CPhoneFileEntry> listing, chosen;
-    ASSERT_TRUE(ReadPhoneFolder("/", listing));
+    ASSERT_TRUE(ReadPhoneFolder(session, "/", listing));
     for (const CPhoneFileEntry& e : listing)
         if (e.name == "Hostile") chosen.push_back(e);
     ASSERT_EQ(chosen.size(), 1u);
 
     t.host.boxAnswers = {IDIGNORE};
-    EXPECT_TRUE(DownloadEntries("/", local, chosen, HostQuestions()));
+    EXPECT_TRUE(DownloadEntries(session, "/", local, chosen, HostQuestions()));
     EXPECT_EQ(Tree(outside), (std::map<std::string, std::string>{{"precious.txt", "keep me"}}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"拷贝文件失败\r\nHostile"});
 
     // Abort ends the download as failed; a real folder of that name is used as before.
     t.host.boxes.clear();
     t.host.boxAnswers = {IDABORT};
-    EXPECT_FALSE(DownloadEntries("/", local, chosen, HostQuestions()));
+    EXPECT_FALSE(DownloadEntries(session, "/", local, chosen, HostQuestions()));
     fs::remove(fs::path(local) / "Hostile");
     fs::create_directory(fs::path(local) / "Hostile");
     t.host.boxes.clear();
-    EXPECT_TRUE(DownloadEntries("/", local, chosen, HostQuestions()));
+    EXPECT_TRUE(DownloadEntries(session, "/", local, chosen, HostQuestions()));
     EXPECT_EQ(ReadBytes(fs::path(local) / "Hostile/planted.txt"), "from the phone");
     EXPECT_EQ(ReadBytes(fs::path(local) / "Hostile/Inner/deep.txt"), "deeper");
     EXPECT_EQ(Tree(outside).size(), 1u);

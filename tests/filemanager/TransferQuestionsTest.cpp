@@ -43,7 +43,7 @@ TEST_F(FileManagerTest, AFullPhoneAsksTheCallersQuestions)
         WriteBytes(src / "3.bin", std::string(500, '3'));
         t.host.boxes.clear();
         RecordingQuestions questions(c.answer, false);
-        EXPECT_EQ(UploadFiles(std::string("/Sounds"),
+        EXPECT_EQ(UploadFiles(session, std::string("/Sounds"),
                               {(src / "1.bin").string(), (src / "2.bin").string(), (src / "3.bin").string()}, questions),
                   c.result);
         EXPECT_EQ(questions.asked, (std::vector<std::string>{"拷贝文件失败\r\n/Sounds/2.bin"}));
@@ -59,10 +59,10 @@ TEST_F(FileManagerTest, AnExistingLocalFileIsKeptWhenTheQuestionsSayNo)
     StartPhone();
     WriteBytes(fs::path(local) / "sunset.jpg", "mine");
     RecordingQuestions keep(FailureAnswer::kAbort, false);
-    EXPECT_TRUE(DownloadEntries("/Pictures", local, {{"sunset.jpg", 0, 0}}, keep));
+    EXPECT_TRUE(DownloadEntries(session, "/Pictures", local, {{"sunset.jpg", 0, 0}}, keep));
     EXPECT_EQ(ReadBytes(fs::path(local) / "sunset.jpg"), "mine");
     FixedTransferQuestions replace(FailureAnswer::kAbort, true);
-    EXPECT_TRUE(DownloadEntries("/Pictures", local, {{"sunset.jpg", 0, 0}}, replace));
+    EXPECT_TRUE(DownloadEntries(session, "/Pictures", local, {{"sunset.jpg", 0, 0}}, replace));
     EXPECT_NE(ReadBytes(fs::path(local) / "sunset.jpg"), "mine");
     EXPECT_TRUE(t.host.boxes.empty());
 }

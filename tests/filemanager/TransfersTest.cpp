@@ -11,10 +11,10 @@ using namespace fmtest;
 
 namespace {
 
-std::vector<CPhoneFileEntry> RootEntries(bool withTelecom = false)
+std::vector<CPhoneFileEntry> RootEntries(CPhoneSession& session, bool withTelecom = false)
 {
     std::vector<CPhoneFileEntry> listing;
-    EXPECT_TRUE(ReadPhoneFolder("/", listing));
+    EXPECT_TRUE(ReadPhoneFolder(session, "/", listing));
     std::vector<CPhoneFileEntry> shown;
     for (size_t i : ListedEntries(listing, withTelecom ? "/x" : "/")) shown.push_back(listing[i]);
     return shown;
@@ -48,10 +48,10 @@ TEST_F(FileManagerTest, BrowseShowsTheSeededFoldersWithoutTelecom)
 {
     StartPhone();
     std::vector<CPhoneFileEntry> listing;
-    ASSERT_TRUE(ReadPhoneFolder("/", listing));
+    ASSERT_TRUE(ReadPhoneFolder(session, "/", listing));
     EXPECT_EQ(FolderChildren(listing, true), (std::vector<std::string>{"Pictures", "Sounds", "Themes", "Videos"}));
     EXPECT_EQ(ListedEntries(listing, "/").size(), 4u);
-    ASSERT_TRUE(ReadPhoneFolder("/Pictures", listing));
+    ASSERT_TRUE(ReadPhoneFolder(session, "/Pictures", listing));
     std::vector<std::string> names;
     for (const auto& e : listing) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"sunset.jpg", "wallpaper.jpg", "海滩.jpg"}));
@@ -62,7 +62,7 @@ TEST_F(FileManagerTest, AFolderThatCannotBeListedShowsNotSupported)
 {
     StartPhone();
     std::vector<CPhoneFileEntry> listing;
-    EXPECT_FALSE(ReadPhoneFolder("/NoSuchFolder", listing));
+    EXPECT_FALSE(ReadPhoneFolder(session, "/NoSuchFolder", listing));
     EXPECT_TRUE(listing.empty());
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"您的手机不支持该功能。"}));
 }
@@ -76,8 +76,8 @@ TEST_F(FileManagerTest, DownloadsTheWholeTreeByteForByte)
         s.Files().WriteFile(GbkToUtf8("Pictures/Holiday/Day 2/第二天.txt"), "second day");
         s.Files().WriteFile("Pictures/Holiday/Day 2/empty.bin", "");
     });
-    const std::vector<CPhoneFileEntry> entries = RootEntries();
-    ASSERT_TRUE(DownloadEntries("/", local, entries, HostQuestions()));
+    const std::vector<CPhoneFileEntry> entries = RootEntries(session);
+    ASSERT_TRUE(DownloadEntries(session, "/", local, entries, HostQuestions()));
     auto phoneFiles = Tree(PhoneRoot());
     std::erase_if(phoneFiles, [](const auto& f) { return f.first.starts_with("telecom/"); });
     EXPECT_EQ(Tree(local), phoneFiles);
@@ -93,12 +93,12 @@ TEST_F(FileManagerTest, NamesWithXmlCharactersComeThroughTheListing)
     StartPhone();
     phone->WithState([](sim::PhoneState& s) { s.Files().WriteFile("Sounds/R&B <mix> \"1\".mid", "rnb"); });
     std::vector<CPhoneFileEntry> listing;
-    ASSERT_TRUE(ReadPhoneFolder("/Sounds", listing));
+    ASSERT_TRUE(ReadPhoneFolder(session, "/Sounds", listing));
     std::vector<CPhoneFileEntry> picked;
     for (const auto& e : listing)
         if (e.name == "R&B <mix> \"1\".mid") picked.push_back(e);
     ASSERT_EQ(picked.size(), 1u);
-    ASSERT_TRUE(DownloadEntries("/Sounds", local, picked, HostQuestions()));
+    ASSERT_TRUE(DownloadEntries(session, "/Sounds", local, picked, HostQuestions()));
     EXPECT_EQ(ReadBytes(fs::path(local) / "R&B <mix> \"1\".mid"), "rnb");
 }
 
@@ -107,7 +107,7 @@ TEST_F(FileManagerTest, DownloadAsksBeforeOverwritingAndNoKeepsTheFile)
     StartPhone();
     WriteBytes(fs::path(local) / "sunset.jpg", "mine");
     t.host.boxAnswers = {IDNO};
-    ASSERT_TRUE(DownloadEntries("/Pictures", local, {{"sunset.jpg", 0, 0}, {"wallpaper.jpg", 0, 0}}, HostQuestions()));
+    ASSERT_TRUE(DownloadEntries(session, "/Pictures", local, {{"sunset.jpg", 0, 0}, {"wallpaper.jpg", 0, 0}}, HostQuestions()));
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].text, "文件已经存在，是否覆盖:\r\n" + local + "/sunset.jpg");
     EXPECT_EQ(t.host.boxes[0].buttons, BoxButtons::YesNo);
@@ -126,7 +126,7 @@ TEST_F(FileManagerTest, UploadsFilesAndWholeFoldersAndSkipsMissingPaths)
     WriteBytes(src / "Album/Inner/two.bin", std::string(1, '\0') + "two");
     fs::create_directories(src / "Album/Empty");
     const std::string base = src.string() + "/";
-    UploadFiles(std::string("/Pictures"), {base + "a.txt", base + "中文.txt", base + "Album", base + "gone.txt"}, HostQuestions());
+    UploadFiles(session, std::string("/Pictures"), {base + "a.txt", base + "中文.txt", base + "Album", base + "gone.txt"}, HostQuestions());
 
     const fs::path pictures = PhoneRoot() / "Pictures";
     EXPECT_EQ(ReadBytes(pictures / "a.txt"), "alpha");
@@ -143,7 +143,7 @@ TEST_F(FileManagerTest, UploadWithoutAFolderGoesToTheFolderTheServiceStartsIn)
     StartPhone();
     const fs::path file = fs::path(t.host.tempFolder) / "note.txt";
     WriteBytes(file, "root note");
-    UploadFiles(std::nullopt, {file.string()}, HostQuestions());
+    UploadFiles(session, std::nullopt, {file.string()}, HostQuestions());
     EXPECT_EQ(ReadBytes(PhoneRoot() / "note.txt"), "root note");
     EXPECT_EQ(Line(0), "拷贝文件到: ");
 }
@@ -152,11 +152,11 @@ TEST_F(FileManagerTest, DeletesConfirmedFilesOnly)
 {
     StartPhone();
     t.host.boxAnswers = {IDCANCEL};
-    EXPECT_FALSE(DeletePhoneFiles("/Pictures", {{"sunset.jpg", 0, 10}}, HostQuestions()));
+    EXPECT_FALSE(DeletePhoneFiles(session, "/Pictures", {{"sunset.jpg", 0, 10}}, HostQuestions()));
     EXPECT_TRUE(fs::exists(PhoneRoot() / "Pictures/sunset.jpg"));
     EXPECT_EQ(t.host.boxes.back().text, "确实要删除选中的1项吗？");
 
-    EXPECT_TRUE(DeletePhoneFiles("/Pictures", {{"sunset.jpg", 0, 10}, {"海滩.jpg", 0, 10}}, HostQuestions()));
+    EXPECT_TRUE(DeletePhoneFiles(session, "/Pictures", {{"sunset.jpg", 0, 10}, {"海滩.jpg", 0, 10}}, HostQuestions()));
     EXPECT_FALSE(fs::exists(PhoneRoot() / "Pictures/sunset.jpg"));
     EXPECT_FALSE(fs::exists(PhoneRoot() / GbkToUtf8("Pictures/海滩.jpg")));
     EXPECT_TRUE(fs::exists(PhoneRoot() / "Pictures/wallpaper.jpg"));
@@ -167,7 +167,7 @@ TEST_F(FileManagerTest, DeleteFailureAsksAndIgnoreGoesOn)
 {
     StartPhone();
     t.host.boxAnswers = {IDOK, IDIGNORE};
-    EXPECT_TRUE(DeletePhoneFiles("/Pictures", {{"missing.jpg", 0, 0}, {"sunset.jpg", 0, 0}}, HostQuestions()));
+    EXPECT_TRUE(DeletePhoneFiles(session, "/Pictures", {{"missing.jpg", 0, 0}, {"sunset.jpg", 0, 0}}, HostQuestions()));
     EXPECT_EQ(t.host.boxes.back().text, "无法删除文件:\r\n/Pictures/missing.jpg");
     EXPECT_FALSE(fs::exists(PhoneRoot() / "Pictures/sunset.jpg"));
 }
@@ -184,7 +184,7 @@ TEST_F(FileManagerTest, AFullPhoneShowsTheFailureAndKeepsWhatWasSent)
     WriteBytes(src / "2.bin", std::string(2000, '2'));
     WriteBytes(src / "3.bin", std::string(2000, '3'));
     t.host.boxAnswers = {IDABORT};
-    UploadFiles(std::string("/Sounds"), {(src / "1.bin").string(), (src / "2.bin").string(), (src / "3.bin").string()}, HostQuestions());
+    UploadFiles(session, std::string("/Sounds"), {(src / "1.bin").string(), (src / "2.bin").string(), (src / "3.bin").string()}, HostQuestions());
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"拷贝文件失败\r\n/Sounds/3.bin"}));
     EXPECT_EQ(t.host.boxes[0].buttons, BoxButtons::AbortRetryIgnore);
     EXPECT_EQ(ReadBytes(PhoneRoot() / "Sounds/1.bin"), std::string(2000, '1'));
@@ -203,12 +203,12 @@ TEST_F(FileManagerTest, CancelMidDownloadStopsAndLeavesNoPartialFile)
         s.Files().WriteFile("Videos/later.3gp", "later");
     });
     t.host.progressHook = CancelWhenBytesMove;
-    EXPECT_FALSE(DownloadEntries("/Videos", local, {{"big.3gp", 0, 300000}, {"later.3gp", 0, 5}}, HostQuestions()));
+    EXPECT_FALSE(DownloadEntries(session, "/Videos", local, {{"big.3gp", 0, 300000}, {"later.3gp", 0, 5}}, HostQuestions()));
     EXPECT_TRUE(t.host.boxes.empty()); // a cancel never asks
     EXPECT_TRUE(fs::is_empty(local)) << "left: " << fs::directory_iterator(local)->path();
     // The phone is still usable afterwards.
     std::vector<CPhoneFileEntry> listing;
-    EXPECT_TRUE(ReadPhoneFolder("/Videos", listing));
+    EXPECT_TRUE(ReadPhoneFolder(session, "/Videos", listing));
 }
 
 TEST_F(FileManagerTest, CancelMidUploadStops)
@@ -220,7 +220,7 @@ TEST_F(FileManagerTest, CancelMidUploadStops)
     WriteBytes(src / "big.bin", std::string(300000, 'b'));
     WriteBytes(src / "small.bin", "s");
     t.host.progressHook = CancelWhenBytesMove;
-    UploadFiles(std::string("/Videos"), {(src / "big.bin").string(), (src / "small.bin").string()}, HostQuestions());
+    UploadFiles(session, std::string("/Videos"), {(src / "big.bin").string(), (src / "small.bin").string()}, HostQuestions());
     EXPECT_TRUE(t.host.boxes.empty());
     EXPECT_FALSE(fs::exists(PhoneRoot() / "Videos/big.bin"));
     EXPECT_FALSE(fs::exists(PhoneRoot() / "Videos/small.bin"));
@@ -233,7 +233,7 @@ TEST_F(FileManagerTest, ADroppedLineMidDownloadReportsFailure)
     StartPhone();
     phone->WithState(seed);
     const size_t before = phone->Received().size();
-    ASSERT_TRUE(DownloadEntries("/Videos", local, {{"big.3gp", 0, 40000}}, HostQuestions()));
+    ASSERT_TRUE(DownloadEntries(session, "/Videos", local, {{"big.3gp", 0, 40000}}, HostQuestions()));
     const size_t whole = phone->Received().size();
     fs::remove_all(local);
     fs::create_directories(local);
@@ -242,7 +242,7 @@ TEST_F(FileManagerTest, ADroppedLineMidDownloadReportsFailure)
     sim::PhoneOptions options;
     options.dropLineAfterRequests = static_cast<long>(before + (whole - before) / 2);
     StartPhone(options, sim::Seed::DefaultWhenEmpty);
-    EXPECT_FALSE(DownloadEntries("/Videos", local, {{"big.3gp", 0, 40000}}, HostQuestions()));
+    EXPECT_FALSE(DownloadEntries(session, "/Videos", local, {{"big.3gp", 0, 40000}}, HostQuestions()));
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].text, "拷贝文件失败\r\nbig.3gp");
     EXPECT_EQ(t.host.boxes[0].buttons, BoxButtons::Ok);
@@ -259,10 +259,10 @@ TEST_F(FileManagerTest, AHostileListingWritesNothingOutsideTheFolder)
     const fs::path inner = outer / "into";
     fs::create_directories(inner);
     std::vector<CPhoneFileEntry> listing;
-    ASSERT_TRUE(ReadPhoneFolder("/", listing));
+    ASSERT_TRUE(ReadPhoneFolder(session, "/", listing));
     EXPECT_EQ(FolderChildren(listing, true), (std::vector<std::string>{"Inbox"}));
     t.host.boxAnswers.assign(20, IDIGNORE);
-    DownloadEntries("/", inner.string(), listing, HostQuestions());
+    DownloadEntries(session, "/", inner.string(), listing, HostQuestions());
 
     // Only the chosen folder holds anything, and every name there is one plain component.
     for (const auto& e : fs::directory_iterator(outer)) EXPECT_EQ(e.path(), inner);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestHost.h"
+#include "LinkTestAccess.h"
 #include "link/PhoneLink.h"
 #include "link/SerialPort.h"
 #include "messaging/SmsPdu.h"
@@ -81,7 +82,7 @@ TEST_P(MessageListing, FullMemoryOfLongMessagesListsCompletely)
     EXPECT_EQ(total, kMessages);
 
     ASSERT_TRUE(link.ListMessages(4));
-    EXPECT_GT(link.Channel()->ResponseText().size(), 80000u); // well past the common buffer
+    EXPECT_GT(LinkTestAccess::Channel(link)->ResponseText().size(), 80000u); // well past the common buffer
     unsigned index = 0, status = 0;
     std::string hex;
     int listed = 0;

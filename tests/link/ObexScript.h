@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScriptedPhone.h"
+#include "LinkTestAccess.h"
 #include "link/PhoneLink.h"
 #include "link/ObexPacket.h"
 #include "link/SerialPort.h"
@@ -31,7 +32,7 @@ protected:
 
     // Connects and opens OBEX with the target.
     void Open(int target = kObexFolderBrowsing);
-    CPhoneChannel& Channel() { return *link.Channel(); }
+    CPhoneChannel& Channel() { return *LinkTestAccess::Channel(link); }
     // The OBEX packets after CONNECT.
     std::vector<std::string> Sent() const;
     void TearDown() override { link.Disconnect(); }

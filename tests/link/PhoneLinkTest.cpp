@@ -13,8 +13,9 @@
 #include "ScriptedPhone.h"
 #include "TestHost.h"
 #include "host/LastError.h"
-#include "link/EnsureConnected.h"
+#include "LinkTestAccess.h"
 #include "host/Settings.h"
+#include "link/PhoneSession.h"
 #include "link/SerialDeviceKind.h"
 #include "link/SerialPort.h"
 
@@ -73,7 +74,7 @@ TEST(PhoneLink, IsAliveDisconnectsAPhoneThatDroppedTheLine)
     CPhoneLink link;
     ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
     EXPECT_TRUE(link.IsAlive());
-    link.Channel()->SendAt("AT+CBC\r", "OK", 1000);
+    LinkTestAccess::Channel(link)->SendAt("AT+CBC\r", "OK", 1000);
     EXPECT_FALSE(link.IsAlive());
     EXPECT_FALSE(link.IsConnected());
     EXPECT_FALSE(link.IsAlive()); // no channel: no request
@@ -142,10 +143,11 @@ TEST(SerialPort, SecondOpenerGetsInUse)
     EXPECT_EQ(GetLastError(), kErrorInUse);
 }
 
-class EnsureConnectedTest : public ::testing::Test {
+class PhoneSessionTest : public ::testing::Test {
 protected:
     ScopedTestHost t;
-    void TearDown() override { TheLink().Disconnect(); }
+    CPhoneSession session;
+    void TearDown() override { session.Disconnect(); }
     void UseSerial(int device, const std::string& path)
     {
         t.host.profile["Settings"]["Device"] = std::to_string(device);
@@ -153,53 +155,79 @@ protected:
     }
 };
 
-TEST_F(EnsureConnectedTest, ConnectsOverTheMappedPortAndKeepsTheLink)
+TEST_F(PhoneSessionTest, ConnectsOverTheMappedPortAndKeepsTheLink)
 {
     PtyPair pty;
     ScriptedPhone phone(pty.master, [](const std::string&) { return AtOk(); });
     pty.master = -1; // the phone owns it now
     UseSerial(3, pty.slavePath);
-    ASSERT_TRUE(EnsureConnected());
+    // The frame's indicators hear of the attempt as it starts and as it ends.
+    std::vector<std::pair<bool, bool>> heard; // connecting, connected
+    session.SetStateListener([&] { heard.emplace_back(session.IsConnecting(), session.IsConnected()); });
+    ASSERT_TRUE(session.EnsureConnected());
     EXPECT_TRUE(t.host.boxes.empty());
     EXPECT_EQ(t.host.LastStatus(), "连接手机...");
-    EXPECT_EQ(g_connecting.load(), 0);
-    EXPECT_EQ(g_connectedDevice.load(), 3);
+    EXPECT_FALSE(session.IsConnecting());
+    EXPECT_TRUE(session.IsConnected());
+    EXPECT_EQ(session.ConnectedDevice(), 3);
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
     const size_t statuses = t.host.statusTexts.size();
-    ASSERT_TRUE(EnsureConnected()); // alive: no new connection
+    ASSERT_TRUE(session.EnsureConnected()); // alive: no new connection
     EXPECT_EQ(t.host.statusTexts.size(), statuses);
     EXPECT_EQ(phone.Count("ATE0\r"), 1);
+    heard.clear();
+    session.Disconnect();
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    session.SetStateListener(nullptr);
 }
 
-TEST_F(EnsureConnectedTest, PortHeldByAnotherProgramNamesTheCause)
+// Two sessions are two links: nothing is shared between them.
+TEST_F(PhoneSessionTest, SessionsDoNotShareTheirLink)
+{
+    PtyPair pty;
+    ScriptedPhone phone(pty.master, [](const std::string&) { return AtOk(); });
+    pty.master = -1;
+    UseSerial(3, pty.slavePath);
+    ASSERT_TRUE(session.EnsureConnected());
+    CPhoneSession other;
+    EXPECT_FALSE(other.IsConnected());
+    EXPECT_EQ(other.ConnectedDevice(), 0);
+    EXPECT_FALSE(other.IsBusy());
+}
+
+TEST_F(PhoneSessionTest, PortHeldByAnotherProgramNamesTheCause)
 {
     PtyPair pty;
     const int holder = open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
     UseSerial(5, pty.slavePath);
-    EXPECT_FALSE(EnsureConnected());
+    EXPECT_FALSE(session.EnsureConnected());
+    EXPECT_EQ(GetLastError(), kErrorInUse); // kept through the indicators' report
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].text, "设备被占用无法打开，请关闭其它正在连接手机的应用程序再试。");
     EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Information);
-    EXPECT_EQ(g_connecting.load(), 0);
+    EXPECT_FALSE(session.IsConnecting());
+    EXPECT_EQ(session.ConnectedDevice(), 5);
     close(holder);
 }
 
-TEST_F(EnsureConnectedTest, MissingPortAsksToCheckThePhone)
+TEST_F(PhoneSessionTest, MissingPortAsksToCheckThePhone)
 {
     UseSerial(4, "/dev/calyxa-no-such-port");
-    EXPECT_FALSE(EnsureConnected());
+    EXPECT_FALSE(session.EnsureConnected());
     ASSERT_EQ(t.host.boxes.size(), 1u);
     EXPECT_EQ(t.host.boxes[0].text, "无法连接手机，请确认手机是否已连接。");
 }
 
-TEST_F(EnsureConnectedTest, DeviceOutsideThreeToTenChoosesInfrared)
+TEST_F(PhoneSessionTest, DeviceOutsideThreeToTenChoosesInfrared)
 {
     for (int device : {0, 2, 11}) {
         t.host.boxes.clear();
         t.host.profile["Settings"]["Device"] = std::to_string(device);
         setenv("CALYXA_IRDA_DIR", "/tmp/calyxa-no-infrared-here", 1);
-        EXPECT_FALSE(EnsureConnected());
+        EXPECT_FALSE(session.EnsureConnected());
         EXPECT_EQ(GetLastError(), kErrorNoSocket) << device;
         ASSERT_EQ(t.host.boxes.size(), 1u);
         EXPECT_EQ(t.host.boxes[0].text, "无法连接手机，请确认手机是否已连接。");

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "TestHost.h"
+#include "LinkTestAccess.h"
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/ObexPacket.h"
@@ -129,7 +130,7 @@ TEST_F(RealLine, ConnectionIdGoesWithEveryRequestToAStrictPhone)
     ASSERT_TRUE(Connect());
     PlaceFile("Other/a.txt", "hello");
     ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
-    ASSERT_TRUE(link.Channel()->HasConnectionId());
+    ASSERT_TRUE(LinkTestAccess::Channel(link)->HasConnectionId());
     ASSERT_TRUE(link.SetFolder("/Other", false));
     std::string text;
     ASSERT_TRUE(link.GetText("a.txt", text));
@@ -151,10 +152,10 @@ TEST_F(RealLine, StrictPhoneRefusesARequestWithoutTheId)
     ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
     // A request that leaves the ID out, written past the channel's own requests.
     const CObexPacket bare = CObexPacket::SetPath(0x02);
-    ASSERT_TRUE(link.Channel()->WriteObex(bare.Data(), bare.Size()));
+    ASSERT_TRUE(LinkTestAccess::Channel(link)->WriteObex(bare.Data(), bare.Size()));
     uint8_t reply[3] = {};
     size_t got = 0;
-    ASSERT_TRUE(link.Channel()->ReadObex(reply, sizeof reply, 2000, true, got));
+    ASSERT_TRUE(LinkTestAccess::Channel(link)->ReadObex(reply, sizeof reply, 2000, true, got));
     EXPECT_EQ(reply[0], 0xC3);
 }
 
@@ -264,7 +265,7 @@ TEST_F(RealLine, TimeWithAZoneIsSetAgainWithoutOneWhenRefused)
     link.Disconnect();
     phone.reset();
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(link.Channel()->SendAt("AT+CMEE=0\r", "OK", kAtTimeout));
+    ASSERT_TRUE(LinkTestAccess::Channel(link)->SendAt("AT+CMEE=0\r", "OK", kAtTimeout));
     SystemTime time;
     time.wYear = 2007, time.wMonth = 1, time.wDay = 1;
     EXPECT_FALSE(link.SetClock(time, 1, 32));

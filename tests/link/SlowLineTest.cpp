@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "TestHost.h"
+#include "LinkTestAccess.h"
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/PhoneLink.h"
@@ -132,8 +133,8 @@ TEST_F(SlowLine, EveryObexOperationWorksWithTheSmallestPackets)
     options.obexMaxPacket = 255;
     ASSERT_TRUE(Connect(options));
     ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
-    EXPECT_EQ(link.Channel()->PeerMaxPacket(), 255u);
-    EXPECT_EQ(link.Channel()->ChunkSize(), 249u);
+    EXPECT_EQ(LinkTestAccess::Channel(link)->PeerMaxPacket(), 255u);
+    EXPECT_EQ(LinkTestAccess::Channel(link)->ChunkSize(), 249u);
 
     ASSERT_TRUE(link.SetFolder("/Other/Small", true)); // SETPATH, creating
     ASSERT_TRUE(link.SetFolder("/Other", false));
@@ -165,12 +166,13 @@ TEST_F(SlowLine, EveryObexOperationWorksWithTheSmallestPackets)
     const std::string big = Pattern(3000);
     Cancelling sink;
     sink.cancelAfter = 1000;
-    link.Channel()->SetProgressSink(&sink);
-    EXPECT_FALSE(link.PutData("big.bin", reinterpret_cast<const uint8_t*>(big.data()), 3000));
-    EXPECT_EQ(GetLastError(), kErrorCancelled);
-    EXPECT_FALSE(link.GetFile("many.bin", local.path + "/part.bin"));
-    EXPECT_EQ(GetLastError(), kErrorCancelled);
-    link.Channel()->SetProgressSink(nullptr);
+    {
+        CPhoneLink::ProgressScope scope(link, &sink);
+        EXPECT_FALSE(link.PutData("big.bin", reinterpret_cast<const uint8_t*>(big.data()), 3000));
+        EXPECT_EQ(GetLastError(), kErrorCancelled);
+        EXPECT_FALSE(link.GetFile("many.bin", local.path + "/part.bin"));
+        EXPECT_EQ(GetLastError(), kErrorCancelled);
+    }
     ASSERT_TRUE(link.GetText("one.bin", text));
     ASSERT_TRUE(link.CloseObex()); // DISCONNECT
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "TestHost.h"
+#include "LinkTestAccess.h"
 #include "host/LastError.h"
 #include "link/LinkErrors.h"
 #include "link/IrdaSocket.h"
@@ -189,7 +190,7 @@ TEST_P(VirtualPhoneLink, FilesRoundTrip)
 {
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
-    const uint32_t chunk = link.Channel()->ChunkSize();
+    const uint32_t chunk = LinkTestAccess::Channel(link)->ChunkSize();
     ASSERT_GT(chunk, 0u);
 
     ASSERT_TRUE(link.SetFolder("/Pictures", false));
@@ -239,17 +240,19 @@ TEST_P(VirtualPhoneLink, CancelledTransferLeavesAWorkingPhone)
     const std::string data = Pattern(200000);
     Canceller sink;
     sink.cancelAfter = 50000;
-    link.Channel()->SetProgressSink(&sink);
-    EXPECT_FALSE(link.PutData("big.bin", reinterpret_cast<const uint8_t*>(data.data()), 200000));
-    EXPECT_EQ(GetLastError(), kErrorCancelled);
-    link.Channel()->SetProgressSink(nullptr);
+    {
+        CPhoneLink::ProgressScope scope(link, &sink);
+        EXPECT_FALSE(link.PutData("big.bin", reinterpret_cast<const uint8_t*>(data.data()), 200000));
+        EXPECT_EQ(GetLastError(), kErrorCancelled);
+    }
     ASSERT_TRUE(link.PutData("small.bin", reinterpret_cast<const uint8_t*>(data.data()), 10));
 
     ASSERT_TRUE(link.PutData("big.bin", reinterpret_cast<const uint8_t*>(data.data()), 200000));
-    link.Channel()->SetProgressSink(&sink);
-    EXPECT_FALSE(link.GetFile("big.bin", local.path + "/big.bin"));
-    EXPECT_EQ(GetLastError(), kErrorCancelled);
-    link.Channel()->SetProgressSink(nullptr);
+    {
+        CPhoneLink::ProgressScope scope(link, &sink);
+        EXPECT_FALSE(link.GetFile("big.bin", local.path + "/big.bin"));
+        EXPECT_EQ(GetLastError(), kErrorCancelled);
+    }
     std::string text;
     ASSERT_TRUE(link.GetText("small.bin", text));
     ASSERT_TRUE(link.CloseObex());
@@ -274,6 +277,52 @@ public:
 
 // A phone that falls silent in the middle of a transfer: the stop of the progress sink ends the
 // wait for the answer with the cancel's error, rather than the two-minute time-out.
+// The sink of a transfer is attached to the link for the scope's life, over a line opened again
+// inside it as well, and nothing reports to it once the scope ends.
+TEST_P(VirtualPhoneLink, ProgressScopeFollowsTheLinkUntilItEnds)
+{
+    struct Counter : CProgressSink {
+        int calls = 0;
+        int OnProgress(uint32_t, uint32_t) override
+        {
+            ++calls;
+            return 1;
+        }
+    } sink;
+    const std::string data = Pattern(3000);
+    ASSERT_TRUE(Connect());
+    {
+        CPhoneLink::ProgressScope scope(link, &sink);
+        link.Disconnect();
+        ASSERT_TRUE(Connect());
+        ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+        ASSERT_TRUE(link.PutData("seen.bin", reinterpret_cast<const uint8_t*>(data.data()), 3000));
+        EXPECT_GT(sink.calls, 0);
+    }
+    const int calls = sink.calls;
+    ASSERT_TRUE(link.PutData("unseen.bin", reinterpret_cast<const uint8_t*>(data.data()), 3000));
+    EXPECT_EQ(sink.calls, calls);
+    ASSERT_TRUE(link.CloseObex());
+}
+
+// A folder step up keeps the session's idea of where it stands: a relative step afterwards goes
+// down from the parent.
+TEST_P(VirtualPhoneLink, FolderStepUpKeepsThePlace)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+    ASSERT_TRUE(link.SetFolder("/Other/Deeper", true));
+    ASSERT_TRUE(link.UpFolder());
+    ASSERT_TRUE(link.UpFolder());
+    ASSERT_TRUE(link.SetFolder("Pictures", false));
+    std::vector<CPhoneFileEntry> entries;
+    ASSERT_TRUE(link.ListFolder(entries));
+    bool picture = false;
+    for (const auto& e : entries) picture |= e.name == "海滩.jpg";
+    EXPECT_TRUE(picture);
+    ASSERT_TRUE(link.CloseObex());
+}
+
 TEST_P(VirtualPhoneLink, TransferStoppedWhileThePhoneIsSilentEndsCancelled)
 {
     const std::string data = Pattern(5000); // five packets of a 1,024-byte phone
@@ -288,11 +337,13 @@ TEST_P(VirtualPhoneLink, TransferStoppedWhileThePhoneIsSilentEndsCancelled)
         StopWhenSilent sink;
         sink.phone = phone.get();
         sink.answered = options.silentAfterObexRequests;
-        link.Channel()->SetProgressSink(&sink);
-        SetLastError(0);
-        const bool ok = download ? link.GetFile("big.bin", local.path + "/big.bin")
-                                 : link.PutData("new.bin", reinterpret_cast<const uint8_t*>(data.data()), 5000);
-        link.Channel()->SetProgressSink(nullptr);
+        bool ok = true;
+        {
+            CPhoneLink::ProgressScope scope(link, &sink);
+            SetLastError(0);
+            ok = download ? link.GetFile("big.bin", local.path + "/big.bin")
+                          : link.PutData("new.bin", reinterpret_cast<const uint8_t*>(data.data()), 5000);
+        }
         EXPECT_FALSE(ok);
         EXPECT_EQ(GetLastError(), kErrorCancelled);
         EXPECT_EQ(sink.askedWhileSilent, 1);
@@ -343,7 +394,7 @@ TEST(IrdaSocket, TwoStreamsToTheFirstDeviceInRange)
         std::string imsi;
         ASSERT_TRUE(link.GetImsi(imsi));
         EXPECT_EQ(imsi, "1");
-        ASSERT_TRUE(static_cast<CIrdaSocket*>(link.Channel())->HasObexStream());
+        ASSERT_TRUE(static_cast<CIrdaSocket*>(LinkTestAccess::Channel(link))->HasObexStream());
     }
     unsetenv("CALYXA_IRDA_DIR");
 }

@@ -31,7 +31,7 @@ protected:
             WriteBytes(folder + name, "jpeg");
         }
     }
-    CLogoPage page;
+    CLogoPage page{session};
 };
 } // namespace
 

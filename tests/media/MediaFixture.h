@@ -12,7 +12,7 @@
 
 #include "MediaSamples.h"
 #include "TestHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "sim/VirtualPhone.h"
 
@@ -20,7 +20,7 @@ class MediaTest : public testing::Test {
 protected:
     void TearDown() override
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
     }
 
@@ -29,10 +29,10 @@ protected:
 
     sim::VirtualPhone& StartPhone(const sim::PhoneOptions& options = {})
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
         m_phone = std::make_unique<sim::VirtualPhone>(t.host.tempFolder + "/phone", options, sim::Seed::Default);
-        EXPECT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
+        EXPECT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
         return *m_phone;
     }
     std::string PhoneFile(const std::string& path) const { return ReadBytes(t.host.tempFolder + "/phone/fs/" + path); }
@@ -59,5 +59,6 @@ protected:
     }
 
     ScopedTestHost t;
+    CPhoneSession session;
     std::unique_ptr<sim::VirtualPhone> m_phone;
 };

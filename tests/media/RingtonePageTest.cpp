@@ -26,7 +26,7 @@ protected:
             WriteBytes(folder + name, MakeMidi(4, 48));
         }
     }
-    CRingtonePage page;
+    CRingtonePage page{session};
 };
 } // namespace
 

@@ -20,7 +20,7 @@ TEST_F(MediaTest, BitmapIsUploadedAsJpegAndGifAsItIs)
     const std::string folder = DataFolder("Pictures");
     WriteBytes(folder + "photo.BMP", Photo());
     WriteBytes(folder + "logo.gif", "GIF89a\x01\x00\x01\x00 the rest");
-    CLogoPage page;
+    CLogoPage page(session);
     t.host.menuAnswers = {1, 1}; // the upload (first item in the favourites view)
     EXPECT_EQ(page.OnImageContextMenu({"file://" + folder + "photo.BMP", ""}), 1);
     EXPECT_EQ(page.OnImageContextMenu({"file://" + folder + "logo.gif", ""}), 1);
@@ -48,7 +48,7 @@ TEST_F(MediaTest, TuneIsUploadedUnchanged)
         WriteBytes(path, midi);
         return true;
     };
-    CRingtonePage page;
+    CRingtonePage page(session);
     t.host.menuAnswers = {4, 4}; // upload: from the local folder view, from the web
     page.m_index = 1;
     page.PlayMidi("file://" + tune);
@@ -82,7 +82,7 @@ TEST_F(MediaTest, UploadFailuresShowThePagesTexts)
         options.errorCommands = c.errorCommands;
         StartPhone(options);
         t.host.boxes.clear();
-        CLogoPage page;
+        CLogoPage page(session);
         t.host.menuAnswers = {1};
         page.OnImageContextMenu({c.url, ""});
         EXPECT_EQ(Warnings(), std::vector<std::string>{c.warning});
@@ -93,18 +93,18 @@ TEST_F(MediaTest, UploadFailuresShowThePagesTexts)
     // A dismissed menu (the user cancelled) sends nothing and says nothing.
     StartPhone();
     t.host.boxes.clear();
-    CRingtonePage tunes;
+    CRingtonePage tunes(session);
     t.host.menuAnswers = {0};
     tunes.PlayMidi("file://" + folder + "fine.gif");
     EXPECT_TRUE(t.host.boxes.empty());
     EXPECT_FALSE(PhoneHas("Pictures/fine.gif"));
 
     // No phone at all: the connection step tells the user, and nothing else follows.
-    TheLink().Disconnect();
+    session.Link().Disconnect();
     t.host.WriteProfileInt("Settings", "Device", 3);
     t.host.WriteProfileString("Ports", "COM3", t.host.tempFolder + "/no-such-port");
     t.host.boxes.clear();
-    CRingtonePage again;
+    CRingtonePage again(session);
     t.host.menuAnswers = {4}; // play, separator, save, upload
     again.m_index = 1;
     again.PlayMidi("file://" + folder + "fine.gif");

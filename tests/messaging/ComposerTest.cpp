@@ -38,13 +38,14 @@ TEST(Composer, CounterCountsBytesOrCharactersAndParts)
 TEST(Composer, CounterStartsWithTheDialogTextUntilTheTextChanges)
 {
     ScopedTestHost t;
-    CComposerDlg empty("", "");
+    CPhonebook phonebook;
+    CComposerDlg empty(phonebook, "", "");
     EXPECT_EQ(empty.CounterText(), "0/160 (英文)");
     empty.SetText("a");
     EXPECT_EQ(empty.CounterText(), "1/160 字");
     empty.SetText("");
     EXPECT_EQ(empty.CounterText(), "0/160 字");
-    CComposerDlg forwarded("", "你好");
+    CComposerDlg forwarded(phonebook, "", "你好");
     EXPECT_EQ(forwarded.CounterText(), "2/70 字");
 }
 
@@ -59,8 +60,9 @@ TEST(Composer, RecipientsTextGivesTheNumbersWithoutNames)
 TEST(Composer, RecentListMovesRepeatsToTheTopIgnoresCaseAndKeeps25)
 {
     ScopedTestHost t;
-    auto confirm = [](const std::string& recipients) {
-        CComposerDlg composer(recipients, "hi");
+    CPhonebook phonebook;
+    auto confirm = [&](const std::string& recipients) {
+        CComposerDlg composer(phonebook, recipients, "hi");
         ASSERT_EQ(composer.OnSend(), CComposerDlg::Confirm::Accepted);
     };
     for (int i = 1; i <= 30; ++i) confirm("1380000" + std::to_string(1000 + i));
@@ -79,7 +81,7 @@ TEST(Composer, RecentListMovesRepeatsToTheTopIgnoresCaseAndKeeps25)
     EXPECT_EQ(section["num1"], "ABC@Example.com");
     EXPECT_EQ(section["num2"], "13800001010");
 
-    CComposerDlg composer("", "");
+    CComposerDlg composer(phonebook, "", "");
     const std::vector<std::string> recent = composer.RecentTexts();
     ASSERT_EQ(recent.size(), 25u);
     EXPECT_EQ(recent.front(), "ABC@Example.com");
@@ -89,16 +91,17 @@ TEST(Composer, RecentListMovesRepeatsToTheTopIgnoresCaseAndKeeps25)
 TEST(Composer, PresetNumbersShowTheirPhonebookNames)
 {
     ScopedTestHost t;
+    CPhonebook phonebook;
     ItemList contacts;
     auto card = std::make_unique<CVCard>();
     card->Name = "张三";
     card->TelCell = "13912345678";
     contacts.push_back(std::make_unique<CObjectItem>(std::move(card)));
-    g_phonebook = &contacts;
+    phonebook.Publish(&contacts);
     t.host.profile["Recipients"]["num1"] = "+8613912345678";
     t.host.profile["Recipients"]["num2"] = "10086";
 
-    CComposerDlg composer("13912345678", "Re: hi");
+    CComposerDlg composer(phonebook, "13912345678", "Re: hi");
     EXPECT_EQ(composer.RecipientsText(), "13912345678 <张三>");
     EXPECT_TRUE(composer.FocusOnText());
     EXPECT_EQ(composer.RecentTexts(), (std::vector<std::string>{"+8613912345678 <张三>", "10086"}));
@@ -110,5 +113,4 @@ TEST(Composer, PresetNumbersShowTheirPhonebookNames)
     };
     composer.PickRecipients();
     EXPECT_EQ(composer.RecipientsText(), "13912345678 <张三>");
-    g_phonebook = nullptr;
 }

@@ -68,7 +68,7 @@ TEST_F(MessageServiceTest, EachRefusalComesBackAsItsCategory)
         sim::PhoneOptions options;
         if (c.phone) c.phone(options);
         StartPhone(options);
-        CMessageService service(TheLink());
+        CMessageService service(session.Link());
         EXPECT_EQ(c.run(service).fault, c.fault);
     }
 }
@@ -76,7 +76,7 @@ TEST_F(MessageServiceTest, EachRefusalComesBackAsItsCategory)
 TEST_F(MessageServiceTest, ReadsAndDeletesWhatThePhoneHolds)
 {
     StartPhone();
-    CMessageService service(TheLink());
+    CMessageService service(session.Link());
     const auto listed = service.Read(kStoragePhone);
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed->size(), PhoneMessages("ME").size());
@@ -91,7 +91,7 @@ TEST_F(MessageServiceTest, MoveDeletesNothingWhenTheStorageCannotBeSelected)
     options.refusedCommands = {"+CPMS=CMS:314"};
     StartPhone(options);
     const CSmsPdu pdu = Submit();
-    const MoveToArchiveResult result = CMessageService(TheLink()).MoveToArchive(kStoragePhone, {&pdu}, kMessageArchive);
+    const MoveToArchiveResult result = CMessageService(session.Link()).MoveToArchive(kStoragePhone, {&pdu}, kMessageArchive);
     EXPECT_TRUE(result.copyFailed);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->fault, LinkFault::kSimBusy);

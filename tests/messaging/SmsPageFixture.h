@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "TestHost.h"
+#include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "messaging/SmsPage.h"
 #include "messaging/SmsPdu.h"
@@ -35,16 +36,16 @@ protected:
     void TearDown() override
     {
         page.reset();
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone.reset();
     }
 
     void StartPhone(const sim::PhoneOptions& options = {})
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone = std::make_unique<sim::VirtualPhone>(t.host.tempFolder + "/phone", options, sim::Seed::Default);
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
-        page = std::make_unique<CSmsPage>();
+        ASSERT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
+        page = std::make_unique<CSmsPage>(session, phonebook);
     }
 
     int Link(const std::string& params, const std::string& form = std::string())
@@ -123,6 +124,8 @@ protected:
     }
 
     ScopedTestHost t;
+    CPhoneSession session;
+    CPhonebook phonebook;
     std::unique_ptr<sim::VirtualPhone> phone;
     std::unique_ptr<CSmsPage> page;
 };

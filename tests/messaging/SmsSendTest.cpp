@@ -142,7 +142,7 @@ TEST_F(SmsSendTest, AnEmptyTextSendsOneEmptySevenBitPart)
 TEST_F(SmsSendTest, NoRecipientsBeepsAndTheDeclinedLongMessageKeepsTheDialogOpen)
 {
     StartPhone();
-    CComposerDlg composer("", TwoPartText());
+    CComposerDlg composer(phonebook, "", TwoPartText());
     composer.SetRecipientsText(" ; <Zhang San>");
     EXPECT_EQ(composer.OnSend(), CComposerDlg::Confirm::NoRecipients);
     EXPECT_EQ(t.host.beeps, 1);

@@ -35,7 +35,7 @@ TEST_F(PhonebookTest, ListsTheStoreSortedByName)
     EXPECT_EQ(Text(kGroupStatusText), "共3个通讯录");
     EXPECT_EQ(Int(kGroupListedCount), 3);
     EXPECT_EQ(Int(kGroupSortColumn), 1);
-    EXPECT_EQ(g_phonebook, &page->Items());
+    EXPECT_EQ(phonebook.Items(), &page->Items());
 }
 
 TEST_F(PhonebookTest, EmptyStoreSaysNone)
@@ -263,7 +263,7 @@ TEST_F(PhonebookTest, FindContactByNumber)
         {"13900000000", nullptr},
     };
     for (const Case& c : cases) {
-        const CVCard* card = FindContactByNumber(c.number);
+        const CVCard* card = phonebook.FindByNumber(c.number);
         if (c.found) {
             ASSERT_NE(card, nullptr) << c.number;
             EXPECT_EQ(card->Name, c.found) << c.number;
@@ -272,6 +272,6 @@ TEST_F(PhonebookTest, FindContactByNumber)
         }
     }
     page.reset();
-    EXPECT_EQ(g_phonebook, nullptr);
-    EXPECT_EQ(FindContactByNumber("13912345678"), nullptr);
+    EXPECT_EQ(phonebook.Items(), nullptr);
+    EXPECT_EQ(phonebook.FindByNumber("13912345678"), nullptr);
 }

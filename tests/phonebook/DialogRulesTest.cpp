@@ -16,7 +16,7 @@ protected:
 
 TEST_F(RecipientsTest, TreeHoldsMobileNumbersSortedByNameWithoutCase)
 {
-    CRecipientsDlg dialog("");
+    CRecipientsDlg dialog(phonebook, "");
     std::vector<std::string> texts;
     for (const auto& item : dialog.Tree()) texts.push_back(item.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"13700000000 <alice>", "13800001111 <Li>", "13911112222 <wang>"}));
@@ -27,7 +27,7 @@ TEST_F(RecipientsTest, TreeHoldsMobileNumbersSortedByNameWithoutCase)
 
 TEST_F(RecipientsTest, IncomingTextKnownAndUnknownEntries)
 {
-    CRecipientsDlg dialog("+8613911112222 <old name>; 1234567 ;; 62345678");
+    CRecipientsDlg dialog(phonebook, "+8613911112222 <old name>; 1234567 ;; 62345678");
     ASSERT_EQ(dialog.Rows().size(), 3u);
     EXPECT_EQ(dialog.Rows()[0].name, "wang");
     EXPECT_EQ(dialog.Rows()[0].number, "13911112222");
@@ -39,7 +39,7 @@ TEST_F(RecipientsTest, IncomingTextKnownAndUnknownEntries)
 
 TEST_F(RecipientsTest, AddTwiceRemoveAndConfirm)
 {
-    CRecipientsDlg dialog("");
+    CRecipientsDlg dialog(phonebook, "");
     dialog.SelectTreeItem(1);
     EXPECT_TRUE(dialog.CanAdd());
     dialog.AddSelected();

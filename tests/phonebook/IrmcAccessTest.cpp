@@ -57,7 +57,7 @@ TEST_F(SyncTest, BatchOfWritesKeepsTheCounterInStep)
     StartPhone();
     const std::string a = PhoneAdd({"Anna", "1", "", ""});
     const std::string b = PhoneAdd({"Bo", "2", "", ""});
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = session.Link();
     ASSERT_TRUE(link.OpenObex(kObexIrmcSync));
     uint32_t counter = 0;
     ASSERT_TRUE(ReadChangeCounter(link, kIrmcPhonebook, counter));
@@ -84,7 +84,7 @@ TEST_F(SyncTest, StoreInformationAndCounter)
     StartPhone();
     PhoneAdd({"Anna", "1", "", ""});
     PhoneAdd({"Bo", "2", "", ""});
-    CPhoneLink& link = TheLink();
+    CPhoneLink& link = session.Link();
     ASSERT_TRUE(link.OpenObex(kObexIrmcSync));
     int used = -1, capacity = -1, free = -1;
     EXPECT_TRUE(ReadStoreInfo(link, kIrmcPhonebook, used, capacity, free));
@@ -112,7 +112,7 @@ TEST_F(SyncTest, AddNoteStoresANewNote)
         dialog.SetText("买牛奶\r\nmilk");
         return dialog.OnOk();
     };
-    AddNoteCommand();
+    AddNoteCommand(session);
     EXPECT_TRUE(t.host.boxes.empty());
     // The note went to IRMC-SYNC (the default server refuses the notes store's objects).
     bool syncTarget = false;
@@ -126,6 +126,6 @@ TEST_F(SyncTest, AddNoteStoresANewNote)
 
     t.host.dialogHandler = [](DialogModel&) { return false; }; // cancelled: nothing sent
     phone->ClearReceived();
-    AddNoteCommand();
+    AddNoteCommand(session);
     EXPECT_TRUE(ObexRequests().empty());
 }

@@ -61,7 +61,7 @@ TEST_F(PhonebookTest, TheBestMatchNamesTheSenderAndATieNamesNobody)
 
     };
     for (const Case& c : cases) {
-        const CVCard* card = FindContactByNumber(c.number);
+        const CVCard* card = phonebook.FindByNumber(c.number);
         if (c.found) {
             ASSERT_NE(card, nullptr) << c.number;
             EXPECT_EQ(card->Name, c.found) << c.number;

@@ -9,8 +9,10 @@
 #include "TestHost.h"
 #include "contacts/CardPage.h"
 #include "contacts/ContactRecord.h"
+#include "contacts/Phonebook.h"
 #include "contacts/RecordFile.h"
 #include "contacts/VCard.h"
+#include "link/PhoneSession.h"
 
 struct Contact {
     std::string name, cell, email, home;
@@ -74,7 +76,7 @@ protected:
 
     void OpenPage()
     {
-        page = std::make_unique<CCardPage>();
+        page = std::make_unique<CCardPage>(session, phonebook);
         page->ResetData();
     }
 
@@ -101,5 +103,7 @@ protected:
     }
 
     ScopedTestHost t;
+    CPhoneSession session;
+    CPhonebook phonebook;
     std::unique_ptr<CCardPage> page;
 };

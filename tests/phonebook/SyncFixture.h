@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "sim/VObjectText.h"
 #include "sim/VirtualPhone.h"
@@ -22,17 +22,17 @@ protected:
     }
     void TearDown() override
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone.reset();
     }
 
     // Starts (or restarts, keeping its state) the phone and connects the link to it.
     void StartPhone(const sim::PhoneOptions& options = {}, sim::Seed seed = sim::Seed::Empty)
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone.reset();
         phone = std::make_unique<sim::VirtualPhone>(m_folder, options, seed);
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
+        ASSERT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
     }
 
     // The phone's side is written and read by the phone's own vCard code, never by the client's

@@ -14,7 +14,7 @@ const Contact kB{"Bo", "13900000002", "", ""};
 
 class SyncServiceTest : public SyncTest {
 protected:
-    CSyncService Service() { return CSyncService(TheLink(), PhonebookStoreKind()); }
+    CSyncService Service() { return CSyncService(session.Link(), PhonebookStoreKind()); }
     std::string DataFile(const char* name) const { return *t.host.documentsFolder + "/Calyxa for T610/" + name; }
     void Damage(const char* name)
     {

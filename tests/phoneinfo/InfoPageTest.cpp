@@ -9,7 +9,7 @@
 #include "LoopbackDaytimeServer.h"
 #include "ScriptedPhone.h"
 #include "TestHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "phoneinfo/InfoPage.h"
 #include "phoneinfo/ZoneTime.h"
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
         unsetenv("TZ");
         tzset();
@@ -39,10 +39,10 @@ protected:
 
     sim::VirtualPhone& StartPhone(const sim::PhoneOptions& options = {})
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
         m_phone = std::make_unique<sim::VirtualPhone>(m_folder, options);
-        EXPECT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
+        EXPECT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
         return *m_phone;
     }
 
@@ -61,11 +61,12 @@ protected:
 
     void Open()
     {
-        m_page = std::make_unique<CInfoPage>();
+        m_page = std::make_unique<CInfoPage>(session);
         m_page->ResetData();
     }
 
     ScopedTestHost t;
+    CPhoneSession session;
     std::string m_folder;
     std::unique_ptr<sim::VirtualPhone> m_phone;
     std::unique_ptr<CInfoPage> m_page;
@@ -135,7 +136,7 @@ TEST_F(InfoPageTest, BasicInformationOverInfrared)
         EXPECT_EQ(Text(0, 0), "SONY ERICSSON");
         EXPECT_EQ(Text(0, 8).substr(Text(0, 8).find('/')), "/512");
         EXPECT_EQ(Text(0, 100), "460001234567890");
-        TheLink().Disconnect();
+        session.Link().Disconnect();
     }
     unsetenv("CALYXA_IRDA_DIR");
 }
@@ -218,7 +219,7 @@ TEST_F(InfoPageTest, LineFallingSilentShowsTheFailure)
         EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Warning);
         EXPECT_EQ(Text(0, 0).empty(), !c.identity);
         EXPECT_EQ(Text(0, 6), ""); // not read: no value is made up
-        EXPECT_FALSE(TheLink().IsConnected()); // the next command connects afresh
+        EXPECT_FALSE(session.Link().IsConnected()); // the next command connects afresh
     }
 }
 
@@ -252,14 +253,14 @@ TEST_F(InfoPageTest, ShortBatteryReportLeavesTheMissingItemsEmpty)
     for (int i = 0; i < 14; ++i) report += (i ? "," : "") + std::to_string(i == 4 ? 1 : 100 + i);
     StreamPair pair;
     ScriptedPhone phone(pair.phone, AtTable({{"AT*EBCA=1", report + "\r\n\r\nOK\r\n"}}));
-    ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(pair.pc)));
+    ASSERT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(pair.pc)));
     Open();
     m_page->HandleLink("index=1", "");
     EXPECT_EQ(Text(1, 0), "4060mV");
     EXPECT_EQ(Text(1, 1), "锂电");
     for (int item : {2, 100, 101, 102}) EXPECT_EQ(Text(1, item), "") << item;
     EXPECT_TRUE(t.host.boxes.empty());
-    TheLink().Disconnect();
+    session.Link().Disconnect();
 }
 
 TEST_F(InfoPageTest, TheModelIsNamedFromItsCode)
@@ -412,9 +413,9 @@ TEST_F(InfoPageTest, ConnectionDeviceSubPage)
     EXPECT_EQ(Value(3, 0).AsInt(), 4);
     EXPECT_EQ(Value(3, 4).AsInt(), 0);
     // held by the link: in use
-    ASSERT_TRUE(EnsureConnected());
+    ASSERT_TRUE(session.EnsureConnected());
     EXPECT_EQ(Value(3, 4).AsInt(), 1);
-    TheLink().Disconnect();
+    session.Link().Disconnect();
     EXPECT_EQ(Text(3, 204), "虚拟手机");
     EXPECT_EQ(Text(3, 205), "");
     // relative paths and ".." are not stored; an empty path brings the default back

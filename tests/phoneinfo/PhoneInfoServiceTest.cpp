@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "TestHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "phoneinfo/PhoneInfoService.h"
 #include "sim/VirtualPhone.h"
@@ -15,18 +15,19 @@ class PhoneInfoServiceTest : public testing::Test {
 protected:
     void TearDown() override
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
     }
     void StartPhone(const sim::PhoneOptions& options)
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         m_phone.reset();
         m_phone = std::make_unique<sim::VirtualPhone>(t.host.tempFolder + "/phone", options);
-        ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
+        ASSERT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(m_phone->OpenInProcess())));
     }
 
     ScopedTestHost t;
+    CPhoneSession session;
     std::unique_ptr<sim::VirtualPhone> m_phone;
 };
 
@@ -71,7 +72,7 @@ TEST_F(PhoneInfoServiceTest, EachFailureComesBackAsItsCategory)
         sim::PhoneOptions options;
         if (c.phone) c.phone(options);
         StartPhone(options);
-        CPhoneInfoService service(TheLink());
+        CPhoneInfoService service(session.Link());
         EXPECT_EQ(c.run(service), c.fault);
     }
 }
@@ -79,7 +80,7 @@ TEST_F(PhoneInfoServiceTest, EachFailureComesBackAsItsCategory)
 TEST_F(PhoneInfoServiceTest, TheClockSetIsThePhonesClock)
 {
     StartPhone({});
-    CPhoneInfoService service(TheLink());
+    CPhoneInfoService service(session.Link());
     ASSERT_TRUE(service.SetClock(May20()));
     InfoPageData data;
     ASSERT_TRUE(service.ReadSubPage(2, data));

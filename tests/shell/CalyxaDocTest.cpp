@@ -19,13 +19,13 @@ public:
     }
     int OnImageContextMenu(const ImageElement& element) override
     {
-        busyInside = g_busy;
+        busyInside = WorkSession().IsBusy() ? 1 : 0;
         lastImage = element.src;
         return 7;
     }
     void PlayMidi(const std::string& url) override
     {
-        busyInside = g_busy;
+        busyInside = WorkSession().IsBusy() ? 1 : 0;
         lastMidi = url;
     }
     void ResetData() override { ++resets; }
@@ -37,16 +37,18 @@ public:
 class CalyxaDocTest : public ::testing::Test {
 protected:
     CalyxaDocTest()
-        : doc([](int index) {
-              return std::make_unique<RecordingPage>(CreatePageModule(index)->GetKey());
+        : doc(session, [this](int index) {
+              return std::make_unique<RecordingPage>(session, CreatePageModule(index, context)->GetKey());
           })
     {
-        g_busy = 0;
     }
     RecordingPage& Page(int index) { return static_cast<RecordingPage&>(*doc.Module(index)); }
 
     ScopedTestHost scoped;
     TestHost& host = scoped.host;
+    CPhoneSession session;
+    CPhonebook phonebook;
+    PageContext context{session, phonebook};
     CCalyxaDoc doc;
 };
 
@@ -133,25 +135,27 @@ TEST_F(CalyxaDocTest, PictureMenuAndMidiGoToTheirModulesUnlessBusy)
     EXPECT_EQ(doc.OnImageContextMenu({"a.gif", "t"}), 7);
     EXPECT_EQ(Page(kModuleLogo).busyInside, 1);
     EXPECT_EQ(Page(kModuleLogo).lastImage, "a.gif");
-    EXPECT_EQ(g_busy, 0);
+    EXPECT_FALSE(session.IsBusy());
 
     EXPECT_EQ(doc.PlayMidi("/tunes/ring.MID"), 1);
     EXPECT_EQ(Page(kModuleRingtone).busyInside, 1);
     EXPECT_EQ(Page(kModuleRingtone).lastMidi, "/tunes/ring.MID");
-    EXPECT_EQ(g_busy, 0);
+    EXPECT_FALSE(session.IsBusy());
 
-    g_busy = 1;
-    EXPECT_EQ(doc.OnImageContextMenu({"b.gif", ""}), 0);
-    EXPECT_EQ(doc.PlayMidi("/tunes/other.mid"), 1);
+    {
+        CBusyState::Scope busy(session.Busy());
+        EXPECT_EQ(doc.OnImageContextMenu({"b.gif", ""}), 0);
+        EXPECT_EQ(doc.PlayMidi("/tunes/other.mid"), 1);
+        EXPECT_TRUE(session.IsBusy());
+    }
     EXPECT_EQ(Page(kModuleLogo).lastImage, "a.gif");
     EXPECT_EQ(Page(kModuleRingtone).lastMidi, "/tunes/ring.MID");
-    EXPECT_EQ(g_busy, 1);
-    g_busy = 0;
+    EXPECT_FALSE(session.IsBusy());
 }
 
 TEST_F(CalyxaDocTest, RegistryModulesRouteWithDefaults)
 {
-    CCalyxaDoc real(CreatePageModule);
+    CCalyxaDoc real(session, [this](int index) { return CreatePageModule(index, context); });
     real.DispatchLink("card/sort=2", "");
     EXPECT_EQ(real.CurrentIndex(), kModuleCard);
     EXPECT_EQ(real.Module(kModuleCard)->m_sortColumn, 2);

@@ -6,7 +6,6 @@
 #include "TestHost.h"
 #include "WaitFor.h"
 #include "shell/PageModule.h"
-#include "shell/PageTask.h"
 #include "base/AtoL.h"
 
 namespace {
@@ -19,12 +18,14 @@ struct KeyItem : CListItem {
 // A page with every default.
 class PlainPage : public CPageModule {
 public:
+    explicit PlainPage(CWorkSession& session) : CPageModule(session) {}
     const char* GetKey() const override { return "plain"; }
 };
 
 // A sorted, filtered list page as the list modules build one.
 class ListPage : public CPageModule {
 public:
+    explicit ListPage(CWorkSession& session) : CPageModule(session) {}
     const char* GetKey() const override { return "list"; }
     int ComesBefore(int i, int j) override
     {
@@ -63,11 +64,12 @@ class PageModuleTest : public ::testing::Test {
 protected:
     ScopedTestHost scoped;
     TestHost& host = scoped.host;
+    CWorkSession session;
 };
 
 TEST_F(PageModuleTest, DefaultsListInReverseOrder)
 {
-    PlainPage page;
+    PlainPage page(session);
     auto items = Fill(page, {{1}, {2}, {3}});
     page.RebuildList();
     EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[2], items[1], items[0]}));
@@ -75,7 +77,7 @@ TEST_F(PageModuleTest, DefaultsListInReverseOrder)
 
 TEST_F(PageModuleTest, EqualKeysKeepTheirOrderAndFilterApplies)
 {
-    ListPage page;
+    ListPage page(session);
     auto items = Fill(page, {{5}, {2}, {5}, {9, false}, {2}});
     page.RebuildList();
     EXPECT_EQ(Listed(page), (std::vector<const CListItem*>{items[1], items[4], items[0],
@@ -87,7 +89,7 @@ TEST_F(PageModuleTest, EqualKeysKeepTheirOrderAndFilterApplies)
 
 TEST_F(PageModuleTest, SortLinksToggleDirectionOnTheSameColumn)
 {
-    ListPage page;
+    ListPage page(session);
     auto items = Fill(page, {{1}, {3}, {2}});
     page.m_sortColumn = 3;
     EXPECT_EQ(page.HandleLink("sort=3", ""), 1);
@@ -109,7 +111,7 @@ TEST_F(PageModuleTest, SortLinksToggleDirectionOnTheSameColumn)
 
 TEST_F(PageModuleTest, DefaultLinkHandling)
 {
-    PlainPage page;
+    PlainPage page(session);
     EXPECT_EQ(page.HandleLink("index=2", ""), 1);
     EXPECT_EQ(page.m_index, 2u);
     Variant index;
@@ -152,7 +154,7 @@ TEST_F(PageModuleTest, ParseSelection)
 
 TEST_F(PageModuleTest, DeleteSelectedWithoutSelectionAsksForOne)
 {
-    ListPage page;
+    ListPage page(session);
     EXPECT_EQ(page.DeleteSelected("abc=on"), 0);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "请选中需要删除的项目。");
@@ -162,7 +164,7 @@ TEST_F(PageModuleTest, DeleteSelectedWithoutSelectionAsksForOne)
 
 TEST_F(PageModuleTest, DeleteSelectedAnsweredNoChangesNothing)
 {
-    ListPage page;
+    ListPage page(session);
     host.boxAnswers.push_back(IDNO);
     EXPECT_EQ(page.DeleteSelected("1=on&2=on&3=on"), 0);
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -175,7 +177,7 @@ TEST_F(PageModuleTest, DeleteSelectedAnsweredNoChangesNothing)
 
 TEST_F(PageModuleTest, DeleteSelectedFailureRerendersThePage)
 {
-    ListPage page;
+    ListPage page(session);
     page.deleteResult = 0;
     EXPECT_EQ(page.DeleteSelected("4=on&9=on"), 1);
     EXPECT_EQ(page.deleted, (std::vector<int32_t>{4, 9}));
@@ -185,7 +187,7 @@ TEST_F(PageModuleTest, DeleteSelectedFailureRerendersThePage)
 
 TEST_F(PageModuleTest, DeleteSelectedSuccessRemovesRowsInPlace)
 {
-    ListPage page;
+    ListPage page(session);
     EXPECT_EQ(page.DeleteSelected("4=on&9=on"), 0);
     ASSERT_EQ(host.scriptCalls.size(), 3u);
     const char* functions[] = {"dR", "dR", "sS"};
@@ -211,7 +213,7 @@ TEST_F(PageModuleTest, ItemsAreOwnedByThePage)
 {
     int destroyed = 0;
     {
-        PlainPage page;
+        PlainPage page(session);
         const CListItem* a = page.AddItem(std::make_unique<CountedItem>(destroyed));
         const CListItem* b = page.AddItem(std::make_unique<CountedItem>(destroyed));
         const CListItem* front = page.AddItemInFront(std::make_unique<CountedItem>(destroyed));
@@ -242,59 +244,27 @@ TEST(AtoL, ReadsAsAtolDoes)
     for (const auto& c : cases) EXPECT_EQ(AtoL(c.text), c.value) << c.text;
 }
 
-// ---- the page task ----
+// ---- the page task: a job of the session's worker ----
 
 class TaskPage : public PlainPage {
 public:
+    using PlainPage::PlainPage;
     int DoTask(intptr_t argument) override
     {
         thread = std::this_thread::get_id();
-        running = IsPageTaskRunning();
+        running = WorkSession().Worker().IsRunning();
         return static_cast<int>(argument) * 2;
     }
     std::thread::id thread;
     bool running = false;
 };
 
-TEST_F(PageModuleTest, PageTaskRunsOnAnotherThreadAndReturnsItsValue)
+TEST_F(PageModuleTest, PageTaskRunsAsAJobOfTheSessionsWorker)
 {
-    TaskPage page;
-    EXPECT_FALSE(IsPageTaskRunning());
+    TaskPage page(session);
     EXPECT_EQ(page.RunTask(21), 42);
     EXPECT_NE(page.thread, std::this_thread::get_id());
     EXPECT_TRUE(page.running);
-    EXPECT_FALSE(IsPageTaskRunning());
-
-    std::thread::id lambdaThread;
-    EXPECT_EQ(page.RunPageTask([&] {
-        lambdaThread = std::this_thread::get_id();
-        // a step run as a task from the task thread runs in place
-        return page.RunPageTask([] { return 5; }) + 1;
-    }), 6);
-    EXPECT_NE(lambdaThread, std::this_thread::get_id());
-}
-
-TEST_F(PageModuleTest, PageTaskThatThrowsAnswersZero)
-{
-    PlainPage page;
-    EXPECT_EQ(page.RunPageTask([]() -> int { throw std::runtime_error("lost"); }), 0);
-    EXPECT_FALSE(IsPageTaskRunning());
-}
-
-TEST_F(PageModuleTest, AbandonedPageTaskReturns255)
-{
-    PlainPage page;
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    std::thread abandoner([] {
-        EXPECT_TRUE(WaitFor([] { return IsPageTaskRunning(); }));
-        AbandonPageTask();
-    });
-    EXPECT_EQ(page.RunPageTask([release] {
-        while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 1;
-    }), 255);
-    abandoner.join();
-    EXPECT_FALSE(IsPageTaskRunning());
-    *release = true; // the left thread ends on its own
+    EXPECT_FALSE(session.Worker().IsRunning());
 }
 } // namespace

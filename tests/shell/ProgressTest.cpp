@@ -43,12 +43,13 @@ protected:
     }
     ScopedTestHost scoped;
     TestHost& host = scoped.host;
+    CWorker worker;
 };
 
 // Runs the reports inside an open dialog whose task the test drives by hand.
 TEST_F(ProgressTest, RateAndRemainingTimeFromAControlledClock)
 {
-    CProgressDlg dlg;
+    CProgressDlg dlg(worker);
     std::vector<int> answers;
     dlg.m_task = [&](CProgressDlg& d) {
         host.fixedTick = 10000;
@@ -80,7 +81,7 @@ TEST_F(ProgressTest, RateAndRemainingTimeFromAControlledClock)
 
 TEST_F(ProgressTest, NoTimePassedGivesZeroRateAndLargeCountsDoNotWrap)
 {
-    CProgressDlg dlg;
+    CProgressDlg dlg(worker);
     host.fixedTick = 5000;
     dlg.OnProgress(0, 100);
     dlg.m_pace.lastUpdate = 1; // texts are due
@@ -104,7 +105,7 @@ TEST_F(ProgressTest, NoTimePassedGivesZeroRateAndLargeCountsDoNotWrap)
 
 TEST_F(ProgressTest, CancelDisablesTheButtonStopsTransfersAndClosesAfterTheTask)
 {
-    CProgressDlg dlg;
+    CProgressDlg dlg(worker);
     std::atomic<bool> cancelled{false};
     int lastAnswer = -1;
     host.progressHook = [&](TestProgressWindow& window) {
@@ -134,7 +135,7 @@ TEST_F(ProgressTest, CancelDisablesTheButtonStopsTransfersAndClosesAfterTheTask)
 
 TEST_F(ProgressTest, ACloseRequestBeforeCancelOrFinishIsIgnored)
 {
-    CSimpleProgressDlg dlg;
+    CSimpleProgressDlg dlg(worker);
     std::atomic<int> step{0};
     dlg.m_task = [&](CSimpleProgressDlg& d) {
         auto window = LastWindow();
@@ -155,7 +156,7 @@ TEST_F(ProgressTest, ACloseRequestBeforeCancelOrFinishIsIgnored)
 
 TEST_F(ProgressTest, TaskThatDoesNotFinishKeepsTheDialogUntilCancel)
 {
-    CSimpleProgressDlg dlg;
+    CSimpleProgressDlg dlg(worker);
     std::atomic<bool> returned{false};
     host.progressHook = [&](TestProgressWindow& window) {
         EXPECT_TRUE(WaitFor([&] { return returned.load(); }));

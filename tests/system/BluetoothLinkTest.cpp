@@ -12,7 +12,8 @@
 #include "host/BluetoothErrors.h"
 #include "host/LastError.h"
 #include "link/BluetoothChannel.h"
-#include "link/EnsureConnected.h"
+#include "LinkTestAccess.h"
+#include "link/PhoneSession.h"
 #include "phonebook/SyncFixture.h"
 #include "phoneinfo/InfoPage.h"
 
@@ -62,7 +63,7 @@ protected:
 
     void StartBluetoothPhone(bool obexChannels = true, sim::Seed seed = sim::Seed::Default)
     {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         phone = std::make_unique<sim::VirtualPhone>(m_folder, sim::PhoneOptions{}, seed);
         ASSERT_TRUE(phone->ServeBluetooth(m_channels, obexChannels));
         UsePhoneChannels(*phone->Bluetooth(), m_channels);
@@ -75,12 +76,12 @@ protected:
 TEST_F(BluetoothTest, InformationPageOverTheIrmcChannel)
 {
     StartBluetoothPhone();
-    CInfoPage page;
+    CInfoPage page(session);
     page.ResetData();
     EXPECT_EQ(page.HandleLink("connect", ""), 1);
     EXPECT_TRUE(t.host.boxes.empty());
-    ASSERT_NE(dynamic_cast<CBluetoothChannel*>(TheLink().Channel()), nullptr);
-    EXPECT_EQ(static_cast<CBluetoothChannel*>(TheLink().Channel())->Channels().irmcSync, 14);
+    ASSERT_NE(dynamic_cast<CBluetoothChannel*>(LinkTestAccess::Channel(session.Link())), nullptr);
+    EXPECT_EQ(static_cast<CBluetoothChannel*>(LinkTestAccess::Channel(session.Link()))->Channels().irmcSync, 14);
     Variant v;
     page.GetValue(0, 0, v);
     EXPECT_EQ(v.AsText(), "SONY ERICSSON");
@@ -117,14 +118,14 @@ TEST_F(BluetoothTest, FileUploadOverTheFileTransferChannel)
     const std::string file = t.host.tempFolder + "/sunrise.jpg";
     std::ofstream(file, std::ios::binary) << std::string(3000, '\xA5');
     phone->ClearReceived();
-    ASSERT_TRUE(UploadFiles(std::string("/Pictures"), {file}, HostQuestions()));
+    ASSERT_TRUE(UploadFiles(session, std::string("/Pictures"), {file}, HostQuestions()));
     const fs::path root = phone->WithState([](sim::PhoneState& s) { return fs::path(s.Files().Root()); });
     EXPECT_EQ(fs::file_size(root / "Pictures" / "sunrise.jpg"), 3000u);
     const Heard heard = HeardBy(*phone);
     EXPECT_EQ(heard.eobex, 0);
     EXPECT_TRUE(Contains(heard.obex, "PUT"));
     // the AT channel is still in AT mode
-    EXPECT_TRUE(TheLink().IsAlive());
+    EXPECT_TRUE(session.Link().IsAlive());
 }
 
 TEST_F(BluetoothTest, WithoutObexChannelsTheSerialChannelSwitches)
@@ -132,9 +133,9 @@ TEST_F(BluetoothTest, WithoutObexChannelsTheSerialChannelSwitches)
     StartBluetoothPhone(false);
     const std::string file = t.host.tempFolder + "/a.txt";
     std::ofstream(file) << "hello";
-    ASSERT_TRUE(UploadFiles(std::string("/Pictures"), {file}, HostQuestions()));
+    ASSERT_TRUE(UploadFiles(session, std::string("/Pictures"), {file}, HostQuestions()));
     EXPECT_GE(HeardBy(*phone).eobex, 1);
-    EXPECT_TRUE(TheLink().IsAlive());
+    EXPECT_TRUE(session.Link().IsAlive());
 }
 
 // Each reason a connection fails, from BlueZ's state or the phone's silence, in the user's words.
@@ -160,11 +161,11 @@ TEST_F(BluetoothTest, EachFailureWorded)
          "找不到蓝牙适配器"},
     };
     for (const Case& c : cases) {
-        TheLink().Disconnect();
+        session.Link().Disconnect();
         t.host.boxes.clear();
         ASSERT_TRUE(c.before()) << c.name;
         t.host.WriteProfileString("Ports", "COM3", c.port);
-        EXPECT_FALSE(EnsureConnected()) << c.name;
+        EXPECT_FALSE(session.EnsureConnected()) << c.name;
         EXPECT_EQ(GetLastError(), c.error) << c.name;
         ASSERT_EQ(t.host.boxes.size(), 1u) << c.name;
         EXPECT_NE(t.host.boxes[0].text.find(c.words), std::string::npos) << c.name << ": " << t.host.boxes[0].text;

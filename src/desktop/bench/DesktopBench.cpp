@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/PageRegistry.h"
 #include "desktop/CalyxaApp.h"
 #include "desktop/CalyxaView.h"
 #include "desktop/GbkText.h"
@@ -25,6 +26,7 @@ constexpr int kColumns = 10;
 
 class CBenchListPage : public CPageModule {
 public:
+    explicit CBenchListPage(CWorkSession& session) : CPageModule(session) {}
     const char* GetKey() const override { return "card"; }
     void GetValue(int group, int item, Variant& result) override
     {
@@ -92,10 +94,10 @@ int main(int argc, char** argv)
     CCalyxaApp::Options options;
     options.profileFile = root.filePath(QStringLiteral("profile.ini"));
     options.documentsFolder = root.filePath(QStringLiteral("Documents"));
-    options.createModule = [](int index) -> std::unique_ptr<CPageModule> {
+    options.createModule = [](int index, const PageContext& context) -> std::unique_ptr<CPageModule> {
         static const char* const keys[] = {"info", "help", "logo", "ringtone", "sms", "card", "book"};
-        if (index == kModuleCard) return std::make_unique<CBenchListPage>();
-        return std::make_unique<CKeyOnlyPage>(keys[index]);
+        if (index == kModuleCard) return std::make_unique<CBenchListPage>(context.session);
+        return std::make_unique<CKeyOnlyPage>(context.session, keys[index]);
     };
     CCalyxaApp calyxa;
     if (!calyxa.InitInstance(options)) return 1;
@@ -115,7 +117,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         {
-            BusyScope busy;
+            CBusyState::Scope busy(calyxa.Doc().Session().Busy());
             calyxa.Doc().DispatchLink("card/", "");
         }
         if (!WaitUntil([&] { return RunJs(page, rowsReady).toInt() == kRows + 1; }, 60000)) return 3;

@@ -12,6 +12,7 @@
 
 #include "desktop/FileView.h"
 #include "desktop/QtHost.h"
+#include "link/PhoneSession.h"
 
 int main(int argc, char** argv)
 {
@@ -27,7 +28,8 @@ int main(int argc, char** argv)
         listing.push_back({"entry " + std::to_string((i * 7919) % count) + (folder ? "" : extensions[i % 8]),
                            folder ? 1 : 0, folder ? 0 : i * 37});
     }
-    CFileView view;
+    CPhoneSession session;
+    CFileView view(session);
     view.resize(600, 400);
     view.show();
     std::vector<double> times;

@@ -84,9 +84,10 @@ int main(int argc, char** argv)
         RunJs(page, QStringLiteral("window.frames['view'].calyxaOld=1"));
         QElapsedTimer t;
         t.start();
-        g_busy = 1;
-        calyxa.Doc().DispatchLink("logo/index=0", "");
-        g_busy = 0;
+        {
+            CBusyState::Scope busy(calyxa.Doc().Session().Busy());
+            calyxa.Doc().DispatchLink("logo/index=0", "");
+        }
         if (!WaitUntil([&] { return (count = RunJs(page, shown).toInt()) > 0; }, 60000)) return 3;
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }

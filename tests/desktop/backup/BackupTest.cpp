@@ -22,7 +22,7 @@
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/QtHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 
 namespace {
 // The one backup folder made under dir.
@@ -98,7 +98,7 @@ TEST(Backup, SameAsTheCommandLineCancelledLeavesNothing)
 
     // The command line's backup of the same phone (the program lets go of the line first).
     const QString link = FromGbk(TheHost().GetProfileString("Ports", "COM3", ""));
-    TheLink().Disconnect();
+    calyxa.Session().Disconnect();
     const QString cliDir = work.filePath(QStringLiteral("cli"));
     QProcess cli;
     cli.start(QStringLiteral(CALYXA_CLI_PATH),

@@ -56,7 +56,7 @@ public:
     {
         ClickAndReload(ByText(text));
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(WaitUntil([] { return Idle(); }));
+        ASSERT_TRUE(WaitUntil([this] { return Idle(); }));
     }
     // Clicks a link whose command changes the rows in place.
     void ClickInPlace(const QString& text) { PhoneDesktopTest::ClickInPlace(ByText(text)); }

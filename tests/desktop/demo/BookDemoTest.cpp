@@ -22,7 +22,7 @@
 #include "desktop/NavbarView.h"
 #include "desktop/ProgressWindowQt.h"
 #include "desktop/QtHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST(BookDemo, OpenATextSeeItsFiguresAndUploadIt)
     const auto jarOnPhone = [&] {
         return !QDir(phoneRoot).entryList({QStringLiteral("*.jar")}, QDir::Files).isEmpty();
     };
-    EXPECT_TRUE(WaitUntil([&] { return jarOnPhone() && g_busy == 0; }, 180000));
+    EXPECT_TRUE(WaitUntil([&] { return jarOnPhone() && !calyxa.Session().IsBusy(); }, 180000));
     watcher.stop();
     // A small book on an idle machine can finish between two looks; the picture is then missing,
     // which is no fault of the upload.

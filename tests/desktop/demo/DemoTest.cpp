@@ -18,7 +18,7 @@
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/QtHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 
 TEST(Demo, ConnectsToTheVirtualPhoneAndShowsItsIdentity)
@@ -29,7 +29,7 @@ TEST(Demo, ConnectsToTheVirtualPhoneAndShowsItsIdentity)
     CMainFrame& frame = calyxa.Frame();
 
     frame.RunCommand(CMainFrame::kConnect);
-    EXPECT_TRUE(WaitUntil([&] { return TheLink().IsConnected() && g_busy == 0; }, 60000));
+    EXPECT_TRUE(WaitUntil([&] { return calyxa.Session().IsConnected() && !calyxa.Session().IsBusy(); }, 60000));
     WaitUntil([&] { return ContentFrameText(frame.MainView()).contains(QStringLiteral("T610")); }, 20000);
     frame.UpdateCommands();
     Pause(300); // painted
@@ -43,7 +43,7 @@ TEST(Demo, ConnectsToTheVirtualPhoneAndShowsItsIdentity)
     EXPECT_TRUE(frame.CommandAction(CMainFrame::kDisconnect)->isEnabled());
 
     frame.RunCommand(CMainFrame::kDisconnect);
-    EXPECT_FALSE(TheLink().IsConnected());
+    EXPECT_FALSE(calyxa.Session().IsConnected());
     calyxa.ExitInstance();
 }
 
@@ -122,7 +122,7 @@ TEST_F(DemoQuit, ForcedQuitWhileWorking)
         {
             CCalyxaApp& calyxa = StartDemo();
             calyxa.Host().boxHook = [](const std::string&, BoxIcon, BoxButtons) { return int(IDYES); };
-            g_busy = 1;
+            CBusyState::Scope busy(calyxa.Session().Busy());
             calyxa.Frame().close(); // "程序正在工作..." answered yes
             std::_Exit(5);
         },
@@ -151,7 +151,7 @@ TEST_F(DemoQuit, InterruptWhileWorking)
         {
             CCalyxaApp& calyxa = StartDemo();
             calyxa.WatchStopSignals();
-            g_busy = 1;
+            CBusyState::Scope busy(calyxa.Session().Busy());
             QTimer::singleShot(500, [] { std::raise(SIGINT); });
             WaitUntil([] { return false; }, 20000);
             std::_Exit(5);

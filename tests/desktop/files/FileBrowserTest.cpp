@@ -28,7 +28,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/PagePrinter.h"
 #include "desktop/QtHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 
 namespace {
 void Screenshot(CMainFrame& frame, const char* name)

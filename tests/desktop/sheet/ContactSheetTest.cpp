@@ -30,7 +30,7 @@
 #include "desktop/NavbarView.h"
 #include "desktop/ProgressWindowQt.h"
 #include "desktop/QtHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "shell/CalyxaDoc.h"
 
 namespace {
@@ -160,7 +160,7 @@ TEST(ContactSheet, EveryPageAndDialogShowsItsWholeToolbar)
     ASSERT_TRUE(StartDemo(calyxa, boxes));
     CMainFrame& frame = calyxa.Frame();
     frame.RunCommand(CMainFrame::kConnect);
-    ASSERT_TRUE(WaitUntil([&] { return TheLink().IsConnected() && g_busy == 0; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return calyxa.Session().IsConnected() && !calyxa.Session().IsBusy(); }, 60000));
 
     struct Page {
         const char* key;

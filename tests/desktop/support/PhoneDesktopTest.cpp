@@ -10,7 +10,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
 #include "desktop/QtHost.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "shell/CalyxaDoc.h"
 
@@ -27,15 +27,14 @@ void PhoneDesktopTest::SetUp()
     ASSERT_TRUE(app->InitInstance(options));
     app->Host().WriteProfileInt("Settings", "Device", 3);
     app->Host().WriteProfileString("Ports", "COM3", root->filePath("no-such-port").toStdString());
-    ASSERT_TRUE(TheLink().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
+    ASSERT_TRUE(app->Session().Link().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
     RecordBoxes(*app, boxes);
     ASSERT_TRUE(WaitUntil([this] { return !Title().isEmpty(); }, 30000));
 }
 
 void PhoneDesktopTest::TearDown()
 {
-    app.reset();
-    TheLink().Disconnect();
+    app.reset(); // its session lets go of the line
     phone.reset();
 }
 
@@ -53,7 +52,7 @@ int PhoneDesktopTest::Rows()
     return InView("d.getElementById('l0') ? d.getElementById('l0').rows.length - 1 : -1").toInt();
 }
 
-bool PhoneDesktopTest::Idle() { return g_busy == 0; }
+bool PhoneDesktopTest::Idle() { return !app->Session().IsBusy(); }
 
 QString PhoneDesktopTest::ByText(const QString& text)
 {

@@ -28,7 +28,7 @@ public:
     QString Status();
     int Rows();
     // No page task running.
-    static bool Idle();
+    bool Idle();
     // A script expression for the content page's anchor of that text.
     static QString ByText(const QString& text);
 

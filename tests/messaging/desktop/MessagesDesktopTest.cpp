@@ -145,7 +145,7 @@ TEST_F(MessagesDesktop, ListSearchSortCopyComposeAndSend)
     EXPECT_EQ(numbers, (std::vector<std::string>{"13887654321", "13887654321", "13912345678", "13912345678"}));
 
     // The archive: the ten copies and the four parts sent.
-    ASSERT_TRUE(WaitUntil([] { return g_busy == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return Idle(); }));
     ClickAndReload(ByText(QStringLiteral("档案")));
     ASSERT_TRUE(WaitUntil([this] { return Rows() == 14; }, 30000)) << Rows();
     EXPECT_EQ(InView("d.getElementById('l0').innerText.replace(/\\u00a0/g, ' ').split('Line 00').length - 1").toInt(), 2);

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "TestHost.h"
+#include "contacts/Phonebook.h"
 #include "host/CodePage.h"
-#include "link/EnsureConnected.h"
+#include "link/PhoneSession.h"
 #include "link/SerialPort.h"
 #include "messaging/ComposerDlg.h"
 #include "messaging/SmsSender.h"
@@ -37,14 +38,16 @@ int main(int argc, char** argv)
     };
     int status = 0;
     {
+        CPhoneSession session;
+        CPhonebook phonebook;
         sim::VirtualPhone phone(t.host.tempFolder + "/phone", {}, sim::Seed::Empty);
-        if (!TheLink().Connect(std::make_unique<CSerialPort>(phone.OpenInProcess()))) return 1;
-        if (!ComposeAndSend(std::string(), std::string())) status = 1;
+        if (!session.Link().Connect(std::make_unique<CSerialPort>(phone.OpenInProcess()))) return 1;
+        if (!ComposeAndSend(session, phonebook, std::string(), std::string())) status = 1;
         for (const sim::SentMessage& m : phone.WithState([](sim::PhoneState& s) { return s.Sent(); })) {
             for (unsigned char c : m.pdu) std::printf("%02X", c);
             std::printf("\n");
         }
-        TheLink().Disconnect();
+        session.Link().Disconnect();
     }
     return status;
 }
