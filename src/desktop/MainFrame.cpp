@@ -110,7 +110,7 @@ CMainFrame::CMainFrame(CCalyxaDoc* doc, CPhoneSession& session) : m_doc(doc), m_
         m_startMaximised = placement->maximised;
     }
     SetTrafficIcon(kTrafficIconIdle);
-    m_indicator = std::make_unique<CTrafficIndicator>();
+    m_indicator = std::make_unique<CTrafficIndicator>(m_session.Link().Traffic());
     m_indicator->Start();
 
     auto* timer = new QTimer(this);

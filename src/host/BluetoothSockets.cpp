@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 
 namespace {
 constexpr uint16_t kClasses[] = {kSdpSerialPort, kSdpDialupNetworking, kSdpIrmcSync, kSdpObjectPush,
@@ -78,24 +77,6 @@ int ConnectRfcomm(const std::string& address, uint8_t channel)
     return fd;
 }
 
-std::mutex g_mutex;
-BluetoothSockets& Current()
-{
-    static BluetoothSockets sockets{QuerySdp, ConnectRfcomm};
-    return sockets;
-}
 } // namespace
 
-BluetoothSockets TheBluetoothSockets()
-{
-    std::lock_guard lock(g_mutex);
-    return Current();
-}
-
-void SetBluetoothSockets(BluetoothSockets sockets)
-{
-    std::lock_guard lock(g_mutex);
-    if (!sockets.query) sockets.query = QuerySdp;
-    if (!sockets.connect) sockets.connect = ConnectRfcomm;
-    Current() = std::move(sockets);
-}
+BluetoothSockets SystemBluetoothSockets() { return {QuerySdp, ConnectRfcomm}; }

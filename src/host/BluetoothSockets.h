@@ -27,7 +27,6 @@ struct BluetoothSockets {
     std::function<int(const std::string& address, uint8_t channel)> connect;
 };
 
-// The calls in use: BlueZ's SDP library and an AF_BLUETOOTH socket unless a test set others.
-BluetoothSockets TheBluetoothSockets();
-// Replaces them (tests); an empty object brings back the real ones.
-void SetBluetoothSockets(BluetoothSockets sockets);
+// BlueZ's SDP library and an AF_BLUETOOTH socket. A link uses these unless it was given others
+// (CPhoneLink::UseBluetoothSockets: tests reach the virtual phone's sockets that way).
+BluetoothSockets SystemBluetoothSockets();

@@ -62,11 +62,3 @@ void CTrafficCounter::Resume()
     std::lock_guard lock(m_mutex);
     m_interrupted = false;
 }
-
-CTrafficCounter& TheTrafficCounter()
-{
-    static CTrafficCounter counter;
-    return counter;
-}
-
-void ReportTraffic(int received, uint32_t bytes) { TheTrafficCounter().Report(received != 0, bytes); }

@@ -42,9 +42,3 @@ private:
     bool m_pending = false;
     bool m_interrupted = false;
 };
-
-// The process-wide counter that the transports report into.
-CTrafficCounter& TheTrafficCounter();
-
-// Called by every read (received non-zero) and write of the transports with the bytes moved.
-void ReportTraffic(int received, uint32_t bytes);

@@ -31,9 +31,9 @@ uint32_t ErrorOfState(BluetoothState state)
 
 // A connected RFCOMM socket made non-blocking (the channel polls for its own time-outs), or -1
 // with the last error set.
-int ConnectChannel(const std::string& address, uint8_t channel)
+int ConnectChannel(const BluetoothSockets& sockets, const std::string& address, uint8_t channel)
 {
-    const int fd = TheBluetoothSockets().connect(address, channel);
+    const int fd = sockets.connect(address, channel);
     if (fd < 0) {
         SetLastError(BluetoothErrorFromErrno(errno));
         return -1;
@@ -63,7 +63,7 @@ uint32_t BluetoothErrorFromErrno(int error)
     }
 }
 
-std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address)
+std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address, const BluetoothSockets& sockets)
 {
     auto closed = [] { return std::make_unique<CSerialPort>(-1); };
     if (const uint32_t error = ErrorOfState(CheckBluetoothPhone(address))) {
@@ -71,7 +71,7 @@ std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address)
         return closed();
     }
     std::vector<RfcommService> services;
-    if (!TheBluetoothSockets().query(address, services)) {
+    if (!sockets.query(address, services)) {
         Fail(BluetoothErrorFromErrno(errno));
         return closed();
     }
@@ -80,13 +80,14 @@ std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address)
         Fail(kErrorBluetoothNoSerial);
         return closed();
     }
-    const int at = ConnectChannel(address, channels.serial);
+    const int at = ConnectChannel(sockets, address, channels.serial);
     if (at < 0) return closed();
-    return std::unique_ptr<CPhoneChannel>(new CBluetoothChannel(at, address, channels));
+    return std::unique_ptr<CPhoneChannel>(new CBluetoothChannel(at, address, channels, sockets));
 }
 
-CBluetoothChannel::CBluetoothChannel(int atFd, std::string address, BluetoothChannels channels)
-    : CSerialPort(atFd), m_address(std::move(address)), m_channels(channels)
+CBluetoothChannel::CBluetoothChannel(int atFd, std::string address, BluetoothChannels channels,
+                                     BluetoothSockets sockets)
+    : CSerialPort(atFd), m_address(std::move(address)), m_sockets(std::move(sockets)), m_channels(channels)
 {
 }
 
@@ -106,7 +107,7 @@ bool CBluetoothChannel::EnterObex(int target)
         close(m_obex);
         m_obex = -1;
     }
-    m_obex = ConnectChannel(m_address, channel);
+    m_obex = ConnectChannel(m_sockets, m_address, channel);
     if (m_obex < 0) return false;
     if (ObexConnect(target)) return true;
     const uint32_t error = GetLastError();

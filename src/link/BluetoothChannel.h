@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/BluetoothSockets.h"
 #include "link/BluetoothServices.h"
 #include "link/SerialPort.h"
 
@@ -24,10 +25,11 @@ public:
     bool HasObexStream() const { return m_obex >= 0; }
 
 private:
-    friend std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address);
-    CBluetoothChannel(int atFd, std::string address, BluetoothChannels channels);
+    friend std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string&, const BluetoothSockets&);
+    CBluetoothChannel(int atFd, std::string address, BluetoothChannels channels, BluetoothSockets sockets);
 
     std::string m_address;
+    BluetoothSockets m_sockets; // the OBEX channels are reached the way the AT channel was
     BluetoothChannels m_channels;
     int m_obex = -1;
 };
@@ -35,7 +37,7 @@ private:
 // The channel to the phone at this address (upper case). When it could not be opened the answer
 // is not open (IsOpen false) and the last error says why: kErrorBluetoothNoAdapter, ...Off,
 // ...NotPaired, ...OutOfReach, ...NoSerial (host/BluetoothErrors.h).
-std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address);
+std::unique_ptr<CPhoneChannel> OpenBluetoothChannel(const std::string& address, const BluetoothSockets& sockets);
 
 // The last error for an errno of a failed SDP query or RFCOMM connection.
 uint32_t BluetoothErrorFromErrno(int error);

@@ -80,7 +80,7 @@ bool CPhoneChannel::ReadStream(int fd, void* buffer, size_t size, int timeoutMs,
         for (;;) {
             const ssize_t r = ReadSome(fd, out + count + got, size - count - got);
             if (r < 0) {
-                if (got) ReportTraffic(1, static_cast<uint32_t>(got));
+                if (got) CountTraffic(true, got);
                 count += got;
                 return false;
             }
@@ -89,11 +89,16 @@ bool CPhoneChannel::ReadStream(int fd, void* buffer, size_t size, int timeoutMs,
         }
         if (got) {
             count += got;
-            ReportTraffic(1, static_cast<uint32_t>(got));
+            CountTraffic(true, got);
             if (!waitAll) break;
         }
     }
     return true;
+}
+
+void CPhoneChannel::CountTraffic(bool received, size_t bytes)
+{
+    if (m_traffic) m_traffic->Report(received, static_cast<uint32_t>(bytes));
 }
 
 void CPhoneChannel::DiscardPending()
@@ -130,6 +135,6 @@ bool CPhoneChannel::WriteStream(int fd, const void* data, size_t length)
         }
         if (!WaitOrFail(fd, POLLOUT, bound)) return false;
     }
-    ReportTraffic(0, static_cast<uint32_t>(length));
+    CountTraffic(false, length);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "link/PhoneError.h"
 
 class CProgressSink;
+class CTrafficCounter;
 class CObexPacket;
 class CPagedBuffer;
 
@@ -138,6 +139,8 @@ public:
     uint32_t PeerMaxPacket() const { return m_peerMax; }
     void SetProgressSink(CProgressSink* sink) { m_sink = sink; }
     CProgressSink* ProgressSink() const { return m_sink; }
+    // Where the bytes read and written are counted for the traffic indicator (none: not counted).
+    void SetTrafficCounter(CTrafficCounter* counter) { m_traffic = counter; }
 
 protected:
     // The AT stream (and the OBEX stream of a single-stream transport); -1 when not open.
@@ -156,12 +159,14 @@ private:
     std::vector<std::string> m_folder;
     bool m_folderKnown = false;
     CProgressSink* m_sink = nullptr;
+    CTrafficCounter* m_traffic = nullptr;
     uint32_t m_progressDone = 0;  // what GoOn last reported, repeated while a transfer waits
     uint32_t m_progressTotal = 0;
     PhoneError m_phoneError;
     uint8_t m_obexRefusal = 0;
 
     void RefusedBy(std::string_view answer, const char* command);
+    void CountTraffic(bool received, size_t bytes);
     // A complete OBEX response of success; else false with kErrorPhoneRefused.
     bool Succeeded(size_t responseLength);
 

@@ -16,10 +16,18 @@ CPhoneLink::~CPhoneLink() { Disconnect(); }
 
 bool CPhoneLink::Connect(int type, int port, int baud, bool flowControl)
 {
-    if (type == kTransportSerial) return Connect(OpenPortChannel(port, baud, flowControl));
+    if (type == kTransportSerial) return Connect(OpenPortChannel(port, baud, flowControl, m_bluetooth));
     if (type == kTransportInfrared) return Connect(std::make_unique<CIrdaSocket>());
     SetLastError(kErrorInvalidData);
     return false;
+}
+
+void CPhoneLink::UseBluetoothSockets(BluetoothSockets sockets)
+{
+    const BluetoothSockets system = SystemBluetoothSockets();
+    if (!sockets.query) sockets.query = system.query;
+    if (!sockets.connect) sockets.connect = system.connect;
+    m_bluetooth = std::move(sockets);
 }
 
 // A line that answers the probe gets echo switched off and numbered error reports switched on
@@ -55,7 +63,10 @@ void CPhoneLink::SetChannel(std::unique_ptr<CPhoneChannel> channel)
     {
         std::lock_guard lock(m_swap);
         m_channel.swap(channel);
-        if (m_channel) m_channel->SetProgressSink(m_sink);
+        if (m_channel) {
+            m_channel->SetProgressSink(m_sink);
+            m_channel->SetTrafficCounter(&m_traffic);
+        }
         m_obexDepth = 0;
     }
     channel.reset();

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "host/BluetoothSockets.h"
 #include "host/SystemTime.h"
+#include "host/Traffic.h"
 #include "link/LinkError.h"
 #include "link/PhoneChannel.h"
 #include "link/PhoneFileEntry.h"
@@ -53,6 +55,11 @@ public:
     bool Connect(int type, int port, int baud, bool flowControl = true);
     // The same steps over a channel made elsewhere (a line to a phone that is already open).
     bool Connect(std::unique_ptr<CPhoneChannel> channel);
+    // How a "bluetooth:" port reaches the phone from the next Connect on (the system's by default;
+    // an empty member keeps the system's call).
+    void UseBluetoothSockets(BluetoothSockets sockets);
+    // The bytes this link's channels move, for the traffic indicator.
+    CTrafficCounter& Traffic() { return m_traffic; }
     bool Disconnect();
     bool Probe();
     // An AT probe; true without one while an OBEX session is open (the phone takes no AT then).
@@ -126,7 +133,9 @@ private:
     CPhoneChannel* Channel() const { return m_channel.get(); }
     void AttachSink(CProgressSink* sink);
 
+    CTrafficCounter m_traffic; // outlives every channel that reports into it
     std::unique_ptr<CPhoneChannel> m_channel;
+    BluetoothSockets m_bluetooth = SystemBluetoothSockets();
     std::mutex m_swap; // held while m_channel is replaced or the sink attached
     CProgressSink* m_sink = nullptr; // of the ProgressScope in force
     std::atomic<bool> m_connected{false};

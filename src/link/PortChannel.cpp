@@ -5,9 +5,9 @@
 #include "host/Settings.h"
 #include "link/SerialPort.h"
 
-std::unique_ptr<CPhoneChannel> OpenPortChannel(int port, int baud, bool flowControl)
+std::unique_ptr<CPhoneChannel> OpenPortChannel(int port, int baud, bool flowControl, const BluetoothSockets& bluetooth)
 {
     std::string address;
-    if (ParseBluetoothPort(Settings::PortPath(port), address)) return OpenBluetoothChannel(address);
+    if (ParseBluetoothPort(Settings::PortPath(port), address)) return OpenBluetoothChannel(address, bluetooth);
     return std::make_unique<CSerialPort>(port, baud, flowControl);
 }

@@ -3,6 +3,8 @@
 // "bluetooth:<address>" entry over RFCOMM.
 #include <memory>
 
+#include "host/BluetoothSockets.h"
 #include "link/PhoneChannel.h"
 
-std::unique_ptr<CPhoneChannel> OpenPortChannel(int port, int baud, bool flowControl = true);
+std::unique_ptr<CPhoneChannel> OpenPortChannel(int port, int baud, bool flowControl,
+                                               const BluetoothSockets& bluetooth);

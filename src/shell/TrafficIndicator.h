@@ -9,7 +9,7 @@
 // the icon for the bytes' direction for a time that grows with their number, then the idle icon.
 class CTrafficIndicator {
 public:
-    explicit CTrafficIndicator(CTrafficCounter& counter = TheTrafficCounter()) : m_counter(counter) {}
+    explicit CTrafficIndicator(CTrafficCounter& counter) : m_counter(counter) {}
     ~CTrafficIndicator() { Stop(); }
     CTrafficIndicator(const CTrafficIndicator&) = delete;
     CTrafficIndicator& operator=(const CTrafficIndicator&) = delete;

@@ -372,10 +372,11 @@ TEST_F(DesktopTest, TrafficFlashesTheIconOfItsDirection)
 {
     CMainFrame& frame = Frame();
     ASSERT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconIdle; }));
-    ReportTraffic(1, 600);
+    CTrafficCounter& traffic = Session().Link().Traffic();
+    traffic.Report(true, 600);
     EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconReceiving; }, 2000));
     EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconIdle; }, 2000));
-    ReportTraffic(0, 3000);
+    traffic.Report(false, 3000);
     EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconSending; }, 2000));
     EXPECT_TRUE(WaitUntil([&] { return frame.TrafficIcon() == kTrafficIconIdle; }, 3000));
 }

@@ -12,6 +12,7 @@
 #include "host/Log.h"
 #include "link/LinkErrors.h"
 #include "link/PhoneError.h"
+#include "link/PhoneLink.h"
 #include "link/SerialPort.h"
 #include "host/Traffic.h"
 
@@ -223,11 +224,11 @@ TEST(ReadStream, ClosedLineFails)
 namespace {
 
 // Sums what the traffic counter holds: (received, sent).
-std::pair<uint32_t, uint32_t> TakeTraffic()
+std::pair<uint32_t, uint32_t> TakeTraffic(CTrafficCounter& counter)
 {
     uint32_t received = 0, sent = 0;
     for (;;) {
-        const TrafficFlash f = TheTrafficCounter().Take();
+        const TrafficFlash f = counter.Take();
         if (f.bytes == 0) return {received, sent};
         if (f.icon != kTrafficIconSending) received += f.bytes;
         if (f.icon != kTrafficIconReceiving) sent += f.bytes;
@@ -239,9 +240,24 @@ TEST(Traffic, EveryByteIsCounted)
     StreamPair pair;
     ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply::Split({"\r\nO", "K\r\n"}, 20); });
     CSerialPort port(pair.pc);
-    TakeTraffic();
+    CTrafficCounter counter;
+    port.SetTrafficCounter(&counter);
     ASSERT_TRUE(port.SendAt("AT+CBC\r", nullptr, 5000));
-    EXPECT_EQ(TakeTraffic(), std::make_pair(6u, 7u));
+    EXPECT_EQ(TakeTraffic(counter), std::make_pair(6u, 7u));
+}
+
+// The link hands its own counter to the channel it connects over: what the indicator of that
+// link shows is that link's traffic.
+TEST(Traffic, TheLinksChannelCountsIntoTheLink)
+{
+    StreamPair pair;
+    ScriptedPhone phone(pair.phone, [](const std::string&) { return ScriptReply::Split({"\r\nOK\r\n"}, 0); });
+    CPhoneLink link;
+    ASSERT_TRUE(link.Connect(std::make_unique<CSerialPort>(pair.pc)));
+    const auto [received, sent] = TakeTraffic(link.Traffic());
+    EXPECT_GT(received, 0u);
+    EXPECT_GE(sent, 3u); // at least the probe's "AT\r"
+    link.Disconnect();
 }
 
 } // namespace

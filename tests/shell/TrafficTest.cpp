@@ -80,14 +80,4 @@ TEST(Traffic, IndicatorStopsInTheMiddleOfAFlash)
     indicator.Stop(); // must not wait out the flash, and touches the status bar no more
     EXPECT_EQ(scoped.host.trafficIcons, std::vector<int>{kTrafficIconSending});
 }
-
-TEST(Traffic, ReportTrafficFeedsTheProcessCounter)
-{
-    ReportTraffic(1, 10);
-    ReportTraffic(0, 0);
-    ASSERT_TRUE(TheTrafficCounter().WaitPending());
-    const TrafficFlash flash = TheTrafficCounter().Take();
-    EXPECT_EQ(flash.icon, kTrafficIconReceiving);
-    EXPECT_EQ(flash.bytes, 10u);
-}
 } // namespace

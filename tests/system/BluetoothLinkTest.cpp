@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         SyncTest::TearDown();
-        SetBluetoothSockets({});
     }
 
     void StartBluetoothPhone(bool obexChannels = true, sim::Seed seed = sim::Seed::Default)
@@ -66,7 +65,7 @@ protected:
         session.Link().Disconnect();
         phone = std::make_unique<sim::VirtualPhone>(m_folder, sim::PhoneOptions{}, seed);
         ASSERT_TRUE(phone->ServeBluetooth(m_channels, obexChannels));
-        UsePhoneChannels(*phone->Bluetooth(), m_channels);
+        UsePhoneChannels(session.Link(), *phone->Bluetooth(), m_channels);
     }
 
     BluezMock bluez;

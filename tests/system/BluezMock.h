@@ -13,6 +13,7 @@
 
 #include "PrivateBus.h"
 #include "host/BluetoothSockets.h"
+#include "link/PhoneLink.h"
 #include "sim/BluetoothTransport.h"
 
 constexpr const char kPhoneAddress[] = "00:1A:2B:3C:4D:5E";
@@ -61,7 +62,7 @@ inline int ConnectUnix(const std::string& path)
 
 // The phone's services and channel sockets stand in for the adapter: the query lists them, a
 // connection to a channel reaches its socket; another address is out of reach.
-inline void UsePhoneChannels(const sim::BluetoothTransport& transport, const std::string& folder)
+inline void UsePhoneChannels(CPhoneLink& link, const sim::BluetoothTransport& transport, const std::string& folder)
 {
     const std::vector<sim::BluetoothService> services = transport.Services();
     BluetoothSockets sockets;
@@ -80,5 +81,5 @@ inline void UsePhoneChannels(const sim::BluetoothTransport& transport, const std
         errno = address == kPhoneAddress ? ECONNREFUSED : EHOSTDOWN;
         return -1;
     };
-    SetBluetoothSockets(std::move(sockets));
+    link.UseBluetoothSockets(std::move(sockets));
 }
