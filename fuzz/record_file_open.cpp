@@ -14,11 +14,7 @@
 
 namespace {
 
-struct FuzzExit {
-    int code;
-};
-
-// Only the message box, the profile and the exit are used by the store.
+// Only the message box and the profile are used by the store.
 class FuzzHost : public Host {
 public:
     int MessageBox(const std::string&, BoxIcon, BoxButtons) override { return IDOK; }
@@ -67,7 +63,6 @@ public:
     bool IsLeftCtrlDown() override { return false; }
     bool LoadHtmlText(const std::string&, std::string&) override { return false; }
     bool SetSystemTime(const SystemTime&) override { return false; }
-    [[noreturn]] void EndProcess(int code) override { throw FuzzExit{code}; }
 };
 
 uint32_t RecordSizeOf(const uint8_t* data, size_t size)
@@ -94,29 +89,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const uint32_t recordSize = RecordSizeOf(data, size);
     const bool readOnly = size > 0 && (data[size - 1] & 1);
-    try {
-        CRecordFile store;
-        if (!store.Open(path, readOnly, recordSize, true)) {
-            if (store.Fault() == RecordFileFault::kNone || store.IsOpen()) __builtin_trap();
-            return 0;
-        }
-        std::vector<uint8_t> record(recordSize, 0x5A);
-        int32_t cursor = 0;
-        int reads = 0;
-        while (store.ReadNext(cursor, record) && ++reads < 64) {
-        }
-        int32_t slot = -1;
-        if (store.Append(record, slot)) {
-            if (slot < 0 || slot >= store.SlotCount()) __builtin_trap();
-            store.Replace(slot, record);
-            store.Erase(slot);
-        }
-        store.Erase(0);
-        store.TrimFreeTail();
-        store.WriteHeader();
-        store.Clear();
-    } catch (const FuzzExit& e) {
-        if (e.code != 3) __builtin_trap();
+    CRecordFile store;
+    if (!store.Open(path, readOnly, recordSize, true)) {
+        if (store.Fault() == RecordFileFault::kNone || store.IsOpen()) __builtin_trap();
+        return 0;
     }
+    std::vector<uint8_t> record(recordSize, 0x5A);
+    int32_t cursor = 0;
+    int reads = 0;
+    while (store.ReadNext(cursor, record) && ++reads < 64) {
+    }
+    int32_t slot = -1;
+    if (store.Append(record, slot)) {
+        if (slot < 0 || slot >= store.SlotCount()) __builtin_trap();
+        store.Replace(slot, record);
+        store.Erase(slot);
+    }
+    store.Erase(0);
+    store.TrimFreeTail();
+    store.WriteHeader();
+    store.Clear();
     return 0;
 }

@@ -31,7 +31,7 @@
 #include "host/FileSystemPath.h"
 #include "phoneinfo/DeviceInfoReader.h"
 #include "phoneinfo/InfoReader.h"
-#include "shell/MessageBoxes.h"
+#include "phoneinfo/PhoneInfoService.h"
 
 namespace {
 // A backup holds a person's whole phone: its folders are the user's alone, and so are its files.
@@ -103,6 +103,12 @@ struct Filler {
         result.failed = what;
         return false;
     }
+    // The phone did not give a part: whoever started the backup is told why.
+    bool PhoneFailed(const char* what, const std::string& text)
+    {
+        questions.Warn(text);
+        return Fail(BackupError::Phone, what);
+    }
     bool Write(const char* name, const std::string& bytes)
     {
         return WriteOutputFile(folder + "/" + name, bytes, kPrivateFile) || Fail(BackupError::Write, name);
@@ -128,10 +134,8 @@ struct Filler {
         CardList cards;
         std::string phonebook;
         if (!Step("contacts")) return false;
-        if (!ReadWholeStore(session.Link(), kIrmcPhonebook, phonebook)) {
-            ShowWarning("读取手机通讯录失败。");
-            return Fail(BackupError::Phone, "contacts");
-        }
+        if (!ReadWholeStore(session.Link(), kIrmcPhonebook, phonebook))
+            return PhoneFailed("contacts", "读取手机通讯录失败。");
         ReadVCards(phonebook, cards);
         if (!Write("contacts.vcf", WriteVCard3(cards)) || !Write("contacts.csv", WriteContactCsv(cards)) ||
             !Write("phonebook.vcf", phonebook))
@@ -163,20 +167,19 @@ struct Filler {
             CObexSession irmc(session.Link(), kObexIrmcSync);
             CLineWatch watch;
             ReadDeviceInfo(session.Link(), info, watch);
-            if (watch.LineFailed()) {
-                ShowWarning(kInfoReadFailed);
-                return Fail(BackupError::Phone, "device information");
-            }
+            if (watch.LineFailed()) return PhoneFailed("device information", kInfoReadFailed);
             if (!ReadIrmcStores()) return false;
         }
-        if (!ReadPhoneInformation(session.Link(), info, true)) return Fail(BackupError::Phone, "device information");
+        auto read = CPhoneInfoService(session.Link()).ReadAll(&info);
+        if (!read) return PhoneFailed("device information", read.error().UserText(kInfoReadFailed));
+        info = std::move(*read);
         if (!Write("device.json", DeviceInfoJson(info) + "\n")) return false;
 
         std::vector<PhoneMessage> messages;
         if (!Step("messages")) return false;
-        if (!ReadPhoneMessages(session.Link(), kStoragePhone, messages) ||
-            !ReadPhoneMessages(session.Link(), kStorageSim, messages))
-            return Fail(BackupError::Phone, "messages");
+        for (int storage : {kStoragePhone, kStorageSim})
+            if (const LinkResult<void> listed = ReadStorageMessages(session.Link(), storage, messages); !listed)
+                return PhoneFailed("messages", listed.error().UserText("读取短信失败。"));
         if (!Write("messages.xml", WriteMessagesXml(messages)) || !Write("messages.csv", WriteMessagesCsv(messages)) ||
             !WriteMessageRecords(messages))
             return false;
@@ -187,8 +190,12 @@ struct Filler {
         // reading of the root and the download share one session: each switch to OBEX costs the
         // phone's pause.
         CObexSession browsing(session.Link(), kObexFolderBrowsing);
-        std::vector<CPhoneFileEntry> root;
-        if (!ReadPhoneFolder(session, "/", root)) return Fail(BackupError::Phone, "files");
+        auto listed = ListPhoneFolder(session, "/");
+        if (!listed) {
+            if (listed.error().fault == LinkFault::kNotSupported) questions.NotSupported();
+            return Fail(BackupError::Phone, "files");
+        }
+        const std::vector<CPhoneFileEntry> root = std::move(*listed);
         const std::string files = folder + "/files";
         if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
         if (!(dialog ? DownloadEntriesIn(session, *dialog, "/", CorePath(files), root, questions)

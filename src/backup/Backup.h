@@ -16,7 +16,7 @@ struct BackupCounts {
 enum class BackupError {
     None,
     Folder,    // the chosen folder or the backup's folder could not be made
-    Phone,     // the phone did not give a part (the warning was shown)
+    Phone,     // the phone did not give a part (the questions were told why)
     Write,     // a file could not be written or read back
     Cancelled, // the step callback said stop
 };
@@ -36,7 +36,7 @@ class CPhoneSession;
 class CProgressDlg;
 // Makes the backup under dir (made when missing). Connects to the phone first. Inside a progress
 // dialog's task (dialog given) the files are copied in that dialog, else in one of their own; a
-// file that cannot be copied is put to `questions`.
+// file that cannot be copied is put to `questions`, and so is why a part of the phone failed.
 BackupResult MakeBackup(CPhoneSession& session, const std::string& dir, const BackupStep& step,
                         TransferQuestions& questions, CProgressDlg* dialog = nullptr);
 

@@ -44,8 +44,10 @@ LinkResult<void> ReadPhoneContacts(CPhoneSession& session, CardList& cards)
 
 LinkResult<void> ReadLocalContacts(CardList& cards)
 {
+    const std::optional<std::string> data = GetDataFolder(std::string(), false);
+    if (!data) return Fail(LinkError(LinkFault::kLocalFile));
     struct stat st;
-    if (::stat(FileSystemPath(GetDataFolder() + "pb.dat").c_str(), &st) != 0) return {}; // no local phonebook yet
+    if (::stat(FileSystemPath(*data + "pb.dat").c_str(), &st) != 0) return {}; // no local phonebook yet
     CRecordFile store;
     if (!store.Open("pb.dat", true, kContactRecordSize, false)) return Fail(StoreFailure(store));
     std::vector<uint8_t> record(kContactRecordSize);

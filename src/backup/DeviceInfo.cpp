@@ -4,10 +4,6 @@
 
 #include "backup/Json.h"
 #include "host/CodePage.h"
-#include "link/PhoneLink.h"
-#include "phoneinfo/InfoReader.h"
-#include "phoneinfo/PhoneInfoService.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 std::string U(const std::string& core) { return GbkToUtf8(core); }
@@ -19,17 +15,6 @@ std::string ClockText(const SystemTime& t)
     std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                   t.wSecond);
     return buf;
-}
-
-bool ReadPhoneInformation(CPhoneLink& link, InfoPageData& data, bool deviceInfoRead)
-{
-    auto read = CPhoneInfoService(link).ReadAll(deviceInfoRead ? &data : nullptr);
-    if (!read) {
-        ShowWarning(read.error().UserText(kInfoReadFailed));
-        return false;
-    }
-    data = std::move(*read);
-    return true;
 }
 
 std::string DeviceInfoJson(const InfoPageData& data)

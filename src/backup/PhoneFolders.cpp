@@ -61,9 +61,9 @@ bool FindPhoneEntry(CPhoneSession& session, const PhonePath& path, CPhoneFileEnt
         entry.folder = 1;
         return true;
     }
-    std::vector<CPhoneFileEntry> entries;
-    if (!ReadPhoneFolder(session, path.folder.empty() ? "/" : path.folder, entries)) return false;
-    for (const CPhoneFileEntry& e : entries)
+    const auto entries = ListPhoneFolder(session, path.folder.empty() ? "/" : path.folder);
+    if (!entries) return false;
+    for (const CPhoneFileEntry& e : *entries)
         if (e.name == path.name) {
             entry = e;
             return true;

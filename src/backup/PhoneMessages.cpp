@@ -10,7 +10,6 @@
 #include "messaging/MessageService.h"
 #include "messaging/SmsPdu.h"
 #include "messaging/SmsRecord.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 struct Part {
@@ -105,20 +104,6 @@ LinkResult<void> ReadArchivedMessages(std::vector<PhoneMessage>& messages)
     }
     JoinParts("archive", listed, messages);
     return {};
-}
-
-bool ReadPhoneMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages)
-{
-    const auto read = ReadStorageMessages(link, storage, messages);
-    if (!read) ShowWarning(read.error().UserText("读取短信失败。"));
-    return read.has_value();
-}
-
-bool ReadArchiveMessages(std::vector<PhoneMessage>& messages)
-{
-    const auto read = ReadArchivedMessages(messages);
-    if (!read) ShowWarning(read.error().UserText("读取短信失败。"));
-    return read.has_value();
 }
 
 long long MessageMillis(const PhoneMessage& message)

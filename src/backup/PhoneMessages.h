@@ -31,9 +31,5 @@ LinkResult<void> ReadStorageMessages(CPhoneLink& link, int storage, std::vector<
 // archive yet is an empty one.
 LinkResult<void> ReadArchivedMessages(std::vector<PhoneMessage>& messages);
 
-// The same for the backup (on the link it is given): false with "读取短信失败。" and its cause shown.
-bool ReadPhoneMessages(CPhoneLink& link, int storage, std::vector<PhoneMessage>& messages);
-bool ReadArchiveMessages(std::vector<PhoneMessage>& messages);
-
 // Milliseconds since 1970 of a message's time taken as this computer's local time; 0 without one.
 long long MessageMillis(const PhoneMessage& message);

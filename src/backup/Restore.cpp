@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include "backup/Backup.h"
-#include "backup/DeviceInfo.h"
 #include "contacts/PhonebookKind.h"
 #include "contacts/SyncTexts.h"
 #include "contacts/RecordFile.h"
@@ -17,9 +16,10 @@
 #include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
 #include "messaging/MessageFile.h"
+#include "phoneinfo/InfoReader.h"
+#include "phoneinfo/PhoneInfoService.h"
 #include "shell/DataFolder.h"
 #include "host/FileSystemPath.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 // The text of "key":"..." in device.json (our own writer: no escapes in a serial number).
@@ -69,13 +69,27 @@ std::vector<std::string> LocalNames(const std::string& folder)
 }
 } // namespace
 
-CRestore::CRestore(CPhoneSession& session, std::string folder, RestoreParts parts)
-    : m_session(session), m_folder(std::move(folder)), m_parts(parts)
+CRestore::CRestore(CPhoneSession& session, std::string folder, RestoreParts parts, TransferQuestions& questions)
+    : m_session(session), m_questions(questions), m_folder(std::move(folder)), m_parts(parts)
 {
     while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
 }
 
 CRestore::~CRestore() = default;
+
+RestoreError CRestore::Told(RestoreError error, const std::string& text)
+{
+    m_questions.Warn(text);
+    return error;
+}
+
+std::optional<std::vector<CPhoneFileEntry>> CRestore::ListFolder(const std::string& phoneFolder)
+{
+    auto listed = ListPhoneFolder(m_session, phoneFolder);
+    if (listed) return std::move(*listed);
+    if (listed.error().fault == LinkFault::kNotSupported) m_questions.NotSupported();
+    return std::nullopt;
+}
 
 RestoreError CRestore::Plan(RestorePlan& plan)
 {
@@ -107,16 +121,14 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
 
     if (m_parts.contactsToPhone) {
         if (!m_session.EnsureConnected()) return RestoreError::Phone;
-        InfoPageData info;
         std::string json, phoneText;
-        if (!ReadPhoneInformation(m_session.Link(), info)) return RestoreError::Phone;
+        const auto info = CPhoneInfoService(m_session.Link()).ReadAll();
+        if (!info) return Told(RestoreError::Phone, info.error().UserText(kInfoReadFailed));
         ReadWholeFile(CorePath(m_folder + "/device.json"), json);
         const std::string serial = JsonTextField(json, "serialNumber");
-        plan.samePhone = !serial.empty() && serial == info.serialNumber;
-        if (!ReadWholeStore(m_session.Link(), kIrmcPhonebook, phoneText)) {
-            ShowWarning("读取手机通讯录失败。");
-            return RestoreError::Phone;
-        }
+        plan.samePhone = !serial.empty() && serial == info->serialNumber;
+        if (!ReadWholeStore(m_session.Link(), kIrmcPhonebook, phoneText))
+            return Told(RestoreError::Phone, "读取手机通讯录失败。");
         CardList phone;
         ReadVCards(phoneText, phone, true);
         for (const auto& card : m_cards) {
@@ -143,10 +155,8 @@ RestoreError CRestore::PlanContacts(RestorePlan& plan)
     }
     if (m_parts.contactsToLocal) {
         CardList local;
-        if (LinkResult<void> read = ReadLocalContacts(local); !read) {
-            ShowWarning(ContactStoreText(ContactStoreStep::kReadLocal, read.error()));
-            return RestoreError::Local;
-        }
+        if (LinkResult<void> read = ReadLocalContacts(local); !read)
+            return Told(RestoreError::Local, ContactStoreText(ContactStoreStep::kReadLocal, read.error()));
         for (const auto& card : m_cards) {
             bool equal = false;
             for (const auto& l : local) equal = equal || l->Compare(*card) == 0;
@@ -175,14 +185,13 @@ RestoreError CRestore::PlanMessages(RestorePlan& plan)
     }
     std::vector<SmsRecord> wanted, held;
     ReadRecords(backup, wanted);
+    const std::optional<std::string> data = GetDataFolder();
+    if (!data) return Told(RestoreError::Local, "读取短信失败。");
     struct stat st {};
-    if (::stat(FileSystemPath(GetDataFolder() + "sms.dat").c_str(), &st) == 0) {
+    if (::stat(FileSystemPath(*data + "sms.dat").c_str(), &st) == 0) {
         CRecordFile archive;
-        if (!IsMessageFile(FileSystemPath(GetDataFolder() + "sms.dat")) ||
-            !archive.Open("sms.dat", true, kSmsRecordSize, false)) {
-            ShowWarning("读取短信失败。");
-            return RestoreError::Local;
-        }
+        if (!IsMessageFile(FileSystemPath(*data + "sms.dat")) || !archive.Open("sms.dat", true, kSmsRecordSize, false))
+            return Told(RestoreError::Local, "读取短信失败。");
         ReadRecords(archive, held);
     }
     // Counted per PDU: as many copies go in as the backup holds beyond those the archive has, so
@@ -204,8 +213,7 @@ RestoreError CRestore::PlanMessages(RestorePlan& plan)
 
 RestoreError CRestore::PlanFiles(RestorePlan& plan)
 {
-    std::vector<CPhoneFileEntry> root;
-    if (!ReadPhoneFolder(m_session, "/", root)) return RestoreError::Phone;
+    if (!ListFolder("/")) return RestoreError::Phone;
     return PlanFolder(m_folder + "/files", "", true, plan) ? RestoreError::None : RestoreError::Phone;
 }
 
@@ -214,7 +222,11 @@ RestoreError CRestore::PlanFiles(RestorePlan& plan)
 bool CRestore::PlanFolder(const std::string& local, const std::string& phoneFolder, bool listed, RestorePlan& plan)
 {
     std::vector<CPhoneFileEntry> entries;
-    if (listed && !ReadPhoneFolder(m_session, phoneFolder.empty() ? "/" : phoneFolder, entries)) return false;
+    if (listed) {
+        auto listing = ListFolder(phoneFolder.empty() ? "/" : phoneFolder);
+        if (!listing) return false;
+        entries = std::move(*listing);
+    }
     UploadFolder upload{phoneFolder.empty() ? "/" : phoneFolder, {}};
     for (const std::string& name : LocalNames(local)) {
         const std::string path = local + "/" + name;
@@ -240,10 +252,10 @@ bool CRestore::PlanFolder(const std::string& local, const std::string& phoneFold
     return true;
 }
 
-RestoreError CRestore::Apply(TransferQuestions& questions)
+RestoreError CRestore::Apply()
 {
     const RestoreError e = ApplyRecords();
-    return e == RestoreError::None ? ApplyFiles(questions) : e;
+    return e == RestoreError::None ? ApplyFiles() : e;
 }
 
 RestoreError CRestore::ApplyRecords()
@@ -257,38 +269,27 @@ RestoreError CRestore::ApplyRecords()
         SyncObserver quiet;
         CSyncService service(m_session.Link(), PhonebookStoreKind());
         const SyncResult<void> copied = service.CopyToPhone(pairs, quiet, [](SyncPair&) {});
-        if (!copied) {
-            ShowWarning(SyncFailureText(copied.error(), "同步记录失败。"));
-            return RestoreError::Phone;
-        }
+        if (!copied) return Told(RestoreError::Phone, SyncFailureText(copied.error(), "同步记录失败。"));
         m_toPhone.clear();
     }
     if (!m_toLocal.empty()) {
-        if (LinkResult<size_t> added = AddLocalContacts(m_toLocal); !added) {
-            ShowWarning(ContactStoreText(ContactStoreStep::kAddLocal, added.error()));
-            return RestoreError::Local;
-        }
+        if (LinkResult<size_t> added = AddLocalContacts(m_toLocal); !added)
+            return Told(RestoreError::Local, ContactStoreText(ContactStoreStep::kAddLocal, added.error()));
         m_toLocal.clear();
     }
     if (!m_toArchive.empty()) {
         CRecordFile archive;
-        if (!archive.Open("sms.dat", false, kSmsRecordSize, false)) {
-            ShowWarning("复制短消息失败。");
-            return RestoreError::Local;
-        }
+        if (!archive.Open("sms.dat", false, kSmsRecordSize, false)) return Told(RestoreError::Local, "复制短消息失败。");
         for (const SmsRecord& r : m_toArchive) {
             int32_t slot = -1;
-            if (!archive.Append(r, slot)) {
-                ShowWarning("复制短消息失败。");
-                return RestoreError::Local;
-            }
+            if (!archive.Append(r, slot)) return Told(RestoreError::Local, "复制短消息失败。");
         }
         m_toArchive.clear();
     }
     return RestoreError::None;
 }
 
-RestoreError CRestore::ApplyFiles(TransferQuestions& questions)
+RestoreError CRestore::ApplyFiles()
 {
     for (const UploadFolder& u : m_uploads) {
         // the phone folder is made when it is missing
@@ -297,7 +298,7 @@ RestoreError CRestore::ApplyFiles(TransferQuestions& questions)
         if (!link.OpenObex(kObexFolderBrowsing)) return RestoreError::Phone;
         const bool there = link.SetFolder(u.phoneFolder, false) || link.SetFolder(u.phoneFolder, true);
         if (link.IsConnected()) link.CloseObex();
-        if (!there || !UploadFiles(m_session, u.phoneFolder, u.locals, questions)) return RestoreError::Phone;
+        if (!there || !UploadFiles(m_session, u.phoneFolder, u.locals, m_questions)) return RestoreError::Phone;
     }
     m_uploads.clear();
     return RestoreError::None;

@@ -6,11 +6,13 @@
 // and what it goes to and counts what will change; Apply() makes exactly those changes.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backup/ContactFiles.h"
 #include "filemanager/TransferQuestions.h"
+#include "link/PhoneFileEntry.h"
 #include "messaging/SmsRecord.h"
 
 struct SyncPair;
@@ -31,25 +33,25 @@ struct RestorePlan {
 enum class RestoreError {
     None,
     NotABackup, // no manifest, or a file that does not match it (badName says which)
-    Phone,      // the phone could not be read or written (the warning was shown)
-    Local,      // the local phonebook or the archive could not be read or written
+    Phone,      // the phone could not be read or written (the questions were told why)
+    Local,      // the local phonebook or the archive could not be read or written (told too)
 };
 
 class CPhoneSession;
 
 class CRestore {
 public:
-    // folder: the backup as the file system names it (UTF-8 bytes).
-    CRestore(CPhoneSession& session, std::string folder, RestoreParts parts);
+    // folder: the backup as the file system names it (UTF-8 bytes). Why a step failed is told to
+    // `questions`, and a file that cannot be stored on the phone is put to it.
+    CRestore(CPhoneSession& session, std::string folder, RestoreParts parts, TransferQuestions& questions);
     ~CRestore();
 
     RestoreError Plan(RestorePlan& plan);
     // After Plan: makes the changes it counted. The contacts and messages may go on a page task's
     // thread; the files are sent in progress dialogs of their own, from the user-interface thread.
-    // A file that cannot be stored on the phone is put to `questions`.
-    RestoreError Apply(TransferQuestions& questions);
+    RestoreError Apply();
     RestoreError ApplyRecords();
-    RestoreError ApplyFiles(TransferQuestions& questions);
+    RestoreError ApplyFiles();
     const std::string& BadName() const { return m_badName; }
 
 private:
@@ -61,8 +63,13 @@ private:
     RestoreError PlanMessages(RestorePlan& plan);
     RestoreError PlanFiles(RestorePlan& plan);
     bool PlanFolder(const std::string& local, const std::string& phoneFolder, bool listed, RestorePlan& plan);
+    // The failure told to the questions, and returned.
+    RestoreError Told(RestoreError error, const std::string& text);
+    // A phone folder's listing; a folder the phone cannot list is told as not supported.
+    std::optional<std::vector<CPhoneFileEntry>> ListFolder(const std::string& phoneFolder);
 
     CPhoneSession& m_session;
+    TransferQuestions& m_questions;
     std::string m_folder;
     RestoreParts m_parts;
     std::string m_badName;

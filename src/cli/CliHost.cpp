@@ -28,25 +28,9 @@ CliHost::CliHost(std::string profilePath, std::string documentsFolder)
 {
 }
 
-std::string CliHost::LastWarning() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lastWarning;
-}
-
-void CliHost::ClearLastWarning()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lastWarning.clear();
-}
-
-int CliHost::MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons)
+int CliHost::MessageBox(const std::string& text, BoxIcon, BoxButtons buttons)
 {
     PrintError(text);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (icon != BoxIcon::Question) m_lastWarning = text;
-    }
     // Nobody is there to answer: the answer given is said, so the output tells what happened.
     const bool yes = m_questionAnswer == IDYES;
     switch (buttons) {
@@ -119,7 +103,13 @@ void CliHost::WriteProfileString(const std::string& section, const std::string& 
 
 std::optional<std::string> CliHost::DocumentsFolder()
 {
-    const std::string folder = m_documents.empty() ? DefaultDocumentsFolder() : m_documents;
+    std::string folder = m_documents.empty() ? DefaultDocumentsFolder() : m_documents;
+    // --documents may be given relative to where the command runs: the core wants it whole.
+    if (!folder.empty() && folder[0] != '/') {
+        char here[4096];
+        if (!::getcwd(here, sizeof here)) return std::nullopt;
+        folder = std::string(here) + "/" + folder;
+    }
     for (size_t p = 1; p <= folder.size(); ++p)
         if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0700);
     struct stat st;

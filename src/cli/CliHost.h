@@ -23,10 +23,6 @@ public:
     void Override(const std::string& section, const std::string& entry, const std::string& value);
     // Status texts are shown only with --verbose; failures are always shown.
     void SetVerbose(bool verbose) { m_verbose = verbose; }
-    // The last warning shown, for the command's exit message.
-    std::string LastWarning() const;
-    void ClearLastWarning();
-
     int MessageBox(const std::string& text, BoxIcon icon, BoxButtons buttons) override;
     void SetStatusText(const std::string& text) override;
     void ReportLink(LinkReport report, unsigned long error) override;
@@ -44,11 +40,10 @@ public:
     bool LoadHtmlText(const std::string& path, std::string& text) override;
 
 private:
-    mutable std::mutex m_mutex; // the profile and the last warning, from any thread
+    mutable std::mutex m_mutex; // the profile, from any thread
     CIniProfile m_profile;
     std::string m_documents;
     CIniProfile m_overrides{""};
-    std::string m_lastWarning;
     std::atomic<int> m_questionAnswer{IDNO};
     std::atomic<bool> m_verbose{false};
 };

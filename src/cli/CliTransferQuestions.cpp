@@ -22,3 +22,5 @@ bool CliTransferQuestions::Overwrite(const std::string& localPath)
     std::fprintf(stderr, "calyxa-cli: answered no\n");
     return false;
 }
+
+void CliTransferQuestions::Warn(const std::string& text) { PrintError(text); }

@@ -6,7 +6,6 @@
 #include "backup/VCalendar.h"
 #include "cli/Commands.h"
 #include "link/IrmcAccess.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 const char kHelp[] =

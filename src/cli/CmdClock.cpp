@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/CliHost.h"
 #include "cli/Commands.h"
 #include "phoneinfo/ClockSync.h"
 #include "phoneinfo/DaytimeClient.h"
@@ -62,9 +63,12 @@ int RunClock(CliContext& context)
     if (fromPc && serverGiven) return UsageError("clock set: --server and --from-pc exclude each other", kHelp);
 
     InfoClocks clocks;
-    // SyncClock has said why it stopped or why the phone refused the time.
-    if (!SyncClock(context.Phone(), fromPc ? kSyncPhoneFromPc : kSyncPhoneFromInternet, server, clocks))
+    const int mode = fromPc ? kSyncPhoneFromPc : kSyncPhoneFromInternet;
+    if (const ClockSyncResult synced = SyncClock(context.Phone(), mode, server, clocks); !synced) {
+        // no phone: the connect step has said why
+        if (const std::string text = ClockSyncFailureText(mode, synced.error()); !text.empty()) PrintError(text);
         return kExitFailure;
+    }
     const SystemTime& t = clocks.phoneTime;
     std::printf("phone clock set to %04u-%02u-%02u %02u:%02u:%02u\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);

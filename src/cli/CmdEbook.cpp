@@ -14,7 +14,6 @@
 #include "host/Host.h"
 #include "link/PhoneSession.h"
 #include "host/FileSystemPath.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 const char kHelp[] =

@@ -48,6 +48,18 @@ std::string ParentOf(const std::string& local)
     return slash == 0 ? "/" : local.substr(0, slash);
 }
 
+// A phone folder's listing; a folder the phone cannot list is said as the file manager says it.
+bool ListFolder(CliContext& context, const std::string& folder, std::vector<CPhoneFileEntry>& entries)
+{
+    auto listed = ListPhoneFolder(context.Phone(), folder);
+    if (!listed) {
+        if (listed.error().fault == LinkFault::kNotSupported) PrintError(kNotSupportedText);
+        return false;
+    }
+    entries = std::move(*listed);
+    return true;
+}
+
 void Interruption()
 {
     if (Interrupted()) std::fprintf(stderr, "calyxa-cli: interrupted\n");
@@ -61,7 +73,7 @@ int List(CliContext& context, const std::vector<std::string>& rest)
     if (!ConnectPhone(context)) return kExitFailure;
     const std::string folder = path.name.empty() ? std::string("/") : path.folder + "/" + path.name;
     std::vector<CPhoneFileEntry> entries;
-    if (!ReadPhoneFolder(context.Phone(), folder, entries)) {
+    if (!ListFolder(context, folder, entries)) {
         std::fprintf(stderr, "calyxa-cli: cannot list the phone folder %s\n", ShownText(folder).c_str());
         return kExitFailure;
     }
@@ -91,7 +103,7 @@ int Get(CliContext& context, const std::vector<std::string>& rest)
     std::vector<CPhoneFileEntry> entries;
     std::string ownName;
     if (whole) {
-        if (!ReadPhoneFolder(context.Phone(), "/", entries)) return kExitFailure;
+        if (!ListFolder(context, "/", entries)) return kExitFailure;
         ownName = "phone";
     } else {
         CPhoneFileEntry entry;

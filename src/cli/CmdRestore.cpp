@@ -82,15 +82,16 @@ int RunRestore(CliContext& context)
     parts.contactsToPhone = to.empty() || to == "phone" || to == "both";
     parts.contactsToLocal = to == "local" || to == "both";
 
-    CRestore restore(context.Phone(), dir, parts);
+    // No file is replaced after a failure; why a step failed is printed.
+    CliTransferQuestions questions(false);
+    CRestore restore(context.Phone(), dir, parts, questions);
     RestorePlan plan;
     RestoreError error = restore.Plan(plan);
     if (error != RestoreError::None) return Failed(error, restore);
     if (context.json && dryRun) PrintPlanJson(plan);
     else if (!context.json) PrintPlan(parts, plan);
     if (dryRun) return kExitOk;
-    CliTransferQuestions questions(false);
-    if ((error = restore.Apply(questions)) != RestoreError::None) return Failed(error, restore);
+    if ((error = restore.Apply()) != RestoreError::None) return Failed(error, restore);
     if (context.json) PrintPlanJson(plan);
     else std::printf("restored from %s\n", dir.c_str());
     return kExitOk;

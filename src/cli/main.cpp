@@ -8,6 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "shell/DataFolder.h"
 #include "link/PhoneSession.h"
 
 #ifndef CALYXA_VERSION
@@ -75,6 +76,13 @@ int main(int argc, char** argv)
     }
     host.SetVerbose(options.verbose);
     SetHost(&host);
+    // The desktop program's check: without a documents folder there is nowhere to keep the data.
+    if (!GetDataFolder(std::string(), false)) {
+        PrintError(kNoDataFolderText);
+        std::fprintf(stderr, "calyxa-cli: there is no documents folder (--documents names one)\n");
+        SetHost(nullptr);
+        return kExitFailure;
+    }
     InstallInterruptHandler();
 
     CPhoneSession session;

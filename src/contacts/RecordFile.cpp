@@ -87,7 +87,13 @@ bool CRecordFile::Open(const std::string& name, bool readOnly, uint32_t recordSi
     Close();
     m_fault = RecordFileFault::kCannotOpen;
     if (recordSize == 0 || recordSize > kMaxRecordSize) return false;
-    m_path = fullPath ? name : GetDataFolder(std::string(), !readOnly) + name;
+    if (fullPath) {
+        m_path = name;
+    } else {
+        const std::optional<std::string> data = GetDataFolder(std::string(), !readOnly);
+        if (!data) return false; // no documents folder: no store, and none made elsewhere
+        m_path = *data + name;
+    }
 
     bool created = false;
     const int fd = readOnly ? ::open(FileSystemPath(m_path).c_str(), O_RDONLY | O_CLOEXEC) : OpenForWriting(m_path, created);

@@ -93,7 +93,7 @@ void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc, CPhoneSession& session)
     RestoreParts parts;
     if (!AskRestoreParts(frame, parts)) return;
     CBusyState::Scope busy(session.Busy());
-    CRestore restore(session, FileSystemPath(folder), parts);
+    CRestore restore(session, FileSystemPath(folder), parts, HostQuestions());
     RestorePlan plan;
     RestoreError error = RestoreError::None;
     session.Worker().Run([&] {
@@ -111,7 +111,7 @@ void RunRestoreCommand(QWidget* frame, CCalyxaDoc* doc, CPhoneSession& session)
         error = restore.ApplyRecords();
         return 0;
     });
-    if (error == RestoreError::None) error = restore.ApplyFiles(HostQuestions());
+    if (error == RestoreError::None) error = restore.ApplyFiles();
     // the pages read their stores again
     for (int module : {kModuleCard, kModuleSms})
         if (CPageModule* m = doc->Module(module)) m->ResetData();

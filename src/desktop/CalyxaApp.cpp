@@ -27,6 +27,7 @@
 #include "desktop/WindowPlacement.h"
 #include "shell/PageModule.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/DataFolder.h"
 #include "base/AtoL.h"
 
 CCalyxaApp::CCalyxaApp() = default;
@@ -56,6 +57,12 @@ bool CCalyxaApp::InitInstance(const Options& options)
     if (!EngineVersionPasses(EngineVersion())) {
         m_host->MessageBox(ToGbk(QStringLiteral("本软件需要 Internet Explorer 5.0 或更高版本的支持。")), BoxIcon::Information,
                            BoxButtons::Ok);
+        return false;
+    }
+    // Without a documents folder the program has nowhere to keep its data.
+    if (!GetDataFolder()) {
+        m_host->MessageBox(kNoDataFolderText, BoxIcon::Warning, BoxButtons::Ok);
+        m_startFailureStatus = 3;
         return false;
     }
 
@@ -152,7 +159,7 @@ int CalyxaMain(int argc, char** argv)
     options.demo = cmd.demo;
 
     CCalyxaApp calyxa;
-    if (!calyxa.InitInstance(options)) return 1;
+    if (!calyxa.InitInstance(options)) return calyxa.StartFailureStatus();
     calyxa.WatchStopSignals();
     const int code = QApplication::exec();
     // A page task was abandoned and still runs: the document cannot be taken down under it.

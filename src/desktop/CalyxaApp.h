@@ -27,8 +27,10 @@ public:
     CCalyxaApp();
     ~CCalyxaApp();
 
-    // False ends the application (the engine is too old, or the demo phone could not start).
+    // False ends the application (the engine is too old, there is no documents folder for the
+    // program's data, or the demo phone could not start), with StartFailureStatus as its status.
     bool InitInstance(const Options& options);
+    int StartFailureStatus() const { return m_startFailureStatus; }
     int ExitInstance();
     void StopDemoPhone();
     // Ends the process at once, as a forced quit does: the window's placement and the profile are
@@ -50,6 +52,7 @@ public:
     static std::string EngineVersion();
 
 private:
+    int m_startFailureStatus = 1;
     std::unique_ptr<class QTimer> m_stopWatch;
     std::unique_ptr<CDemoSession> m_demo;
     std::unique_ptr<QtHost> m_host;

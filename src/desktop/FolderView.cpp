@@ -10,7 +10,7 @@
 #include "desktop/GbkText.h"
 #include "desktop/PhoneEntryDrag.h"
 #include "filemanager/FolderItems.h"
-#include "filemanager/PhoneFolderReader.h"
+#include "filemanager/PhoneFolderPane.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
 #include "link/PhoneSession.h"

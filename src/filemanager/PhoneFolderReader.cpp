@@ -1,18 +1,16 @@
 #include "filemanager/PhoneFolderReader.h"
 
+#include "host/LastError.h"
 #include "link/PhoneSession.h"
-#include "shell/MessageBoxes.h"
 
-bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vector<CPhoneFileEntry>& listing)
+LinkResult<std::vector<CPhoneFileEntry>> ListPhoneFolder(CPhoneSession& session, const std::string& path)
 {
-    listing.clear();
     CPhoneLink& link = session.Link();
-    if (!session.EnsureConnected() || !link.OpenObex(kObexFolderBrowsing)) return false;
+    if (!session.EnsureConnected()) return Fail(LinkError(LinkFault::kNotConnected));
+    if (!link.OpenObex(kObexFolderBrowsing)) return Fail(LinkError::From(GetLastError()));
+    std::vector<CPhoneFileEntry> listing;
     const bool ok = link.SetFolder(path, false) && link.ListFolder(listing);
-    if (!ok) {
-        listing.clear();
-        ShowNotSupported();
-    }
     link.CloseObex();
-    return ok;
+    if (!ok) return Fail(LinkError(LinkFault::kNotSupported));
+    return listing;
 }

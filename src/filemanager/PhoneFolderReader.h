@@ -1,13 +1,14 @@
 #pragma once
-// Reading one phone folder's listing for the folder tree, on the user-interface thread.
+// Reading one phone folder's listing: for the folder tree, calyxa-cli, the backup and the restore.
 #include <string>
 #include <vector>
 
+#include "link/LinkError.h"
 #include "link/PhoneFileEntry.h"
 
 class CPhoneSession;
 
-// Connects if needed, opens the folder-browsing service, enters the folder and lists it. A folder
-// that cannot be entered or listed shows "您的手机不支持该功能。"; a failed connection shows the
-// connection's own messages. False in both cases.
-bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vector<CPhoneFileEntry>& listing);
+// Connects if needed, opens the folder-browsing service, enters the folder and lists it. A failed
+// connection is kNotConnected (the connection step has said why); a folder that cannot be entered
+// or listed is kNotSupported: the phone does not offer it.
+LinkResult<std::vector<CPhoneFileEntry>> ListPhoneFolder(CPhoneSession& session, const std::string& path);

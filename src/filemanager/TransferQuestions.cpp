@@ -14,6 +14,13 @@ bool HostTransferQuestions::Overwrite(const std::string& localPath)
     return TheHost().MessageBox("文件已经存在，是否覆盖:\r\n" + localPath, BoxIcon::Question, BoxButtons::YesNo) != IDNO;
 }
 
+void HostTransferQuestions::Warn(const std::string& text) { TheHost().MessageBox(text, BoxIcon::Warning, BoxButtons::Ok); }
+
+void HostTransferQuestions::NotSupported()
+{
+    TheHost().MessageBox(kNotSupportedText, BoxIcon::Information, BoxButtons::Ok);
+}
+
 TransferQuestions& HostQuestions()
 {
     static HostTransferQuestions questions;

@@ -29,8 +29,6 @@ uint32_t Host::TickCount()
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void Host::EndProcess(int code) { std::exit(code); }
-
 // A host without sound or screen (the command line) answers as a machine without them would.
 TuneResult Host::PlayTune(const std::string&) { return TuneResult::NoAudioDevice; }
 

@@ -146,9 +146,6 @@ public:
     // on the user-interface thread when that window closes: with the 128 × 128 picture (red, green,
     // blue, top row first) when the user captured, else with null. The main window comes back.
     virtual void StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done);
-
-    // Ends the process at once (fatal conditions: exit code 3).
-    [[noreturn]] virtual void EndProcess(int code);
 };
 
 // The host set once at start-up.

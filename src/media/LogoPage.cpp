@@ -86,7 +86,7 @@ void CLogoPage::Render()
         return;
     }
 
-    const std::string folder = m_index == 0 ? GetDataFolder(PictureTexts().favourites, false) : m_folder;
+    const std::string folder = m_index == 0 ? GetDataFolder(PictureTexts().favourites, false).value_or("") : m_folder;
     if (folder.empty() || m_index > 1) {
         m_count = 0;
         return;
@@ -136,7 +136,9 @@ bool CLogoPage::ShowsLocalPicture(const std::string& url) const
     const std::string local = LocalPathOfUrl(url);
     if (local.empty()) return false;
     if (m_index == 3) return local == m_folder; // the capture: that one file
-    const std::string folder = m_index == 0 ? GetDataFolder(PictureTexts().favourites, false) : m_index == 1 ? m_folder : "";
+    const std::string folder = m_index == 0   ? GetDataFolder(PictureTexts().favourites, false).value_or("")
+                               : m_index == 1 ? m_folder
+                                              : "";
     return !folder.empty() && local.size() > folder.size() && local.compare(0, folder.size(), folder) == 0 &&
            local.find('/', folder.size()) == std::string::npos;
 }
@@ -147,7 +149,9 @@ void CLogoPage::StartCapture()
                              "Page Up键扩大抓拍范围\r\nPage Down键缩小抓拍范围\r\n\r\n是否开始抓拍？",
                              BoxIcon::Question, BoxButtons::YesNo) != IDYES)
         return;
-    m_folder = GetDataFolder(PictureTexts().favourites, true) + CaptureFileName(TheHost().LocalTime());
+    const std::optional<std::string> favourites = GetDataFolder(PictureTexts().favourites, true);
+    if (!favourites) return; // nowhere to keep the capture
+    m_folder = *favourites + CaptureFileName(TheHost().LocalTime());
     m_index = 3;
     TheHost().StartScreenCapture([this](const std::vector<uint8_t>* pixels) {
         // A file that cannot be written leaves the view empty, without a message.

@@ -52,8 +52,9 @@ bool SaveToFavourites(const std::string& url, const std::string& name, const Med
 {
     SetStatusText(texts.saveStatus, name.c_str());
     bool saved = false;
-    if (!name.empty()) {
-        const std::string target = GetDataFolder(texts.favourites, true) + name;
+    const std::optional<std::string> favourites = GetDataFolder(texts.favourites, true);
+    if (!name.empty() && favourites) {
+        const std::string target = *favourites + name;
         const std::string local = LocalPathOfUrl(url);
         std::error_code error;
         const bool same = !local.empty() && fs::equivalent(fs::path(FileSystemPath(local)), fs::path(FileSystemPath(target)), error);
@@ -70,7 +71,7 @@ bool SaveToFavourites(const std::string& url, const std::string& name, const Med
             saved = fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
         } else {
             // Into a name of its own first: a failed download leaves the favourite it would replace.
-            const std::string part = GetDataFolder(texts.favourites, true) + "." + name + ".part";
+            const std::string part = *favourites + "." + name + ".part";
             saved = TheHost().DownloadToFile(url, part) &&
                     std::rename(FileSystemPath(part).c_str(), FileSystemPath(target).c_str()) == 0;
             if (!saved) RemoveFile(part);
@@ -83,9 +84,10 @@ bool SaveToFavourites(const std::string& url, const std::string& name, const Med
 
 bool RemoveFromFavourites(const std::string& name, const MediaTexts& texts)
 {
-    if (name.empty()) return false;
+    const std::optional<std::string> favourites = GetDataFolder(texts.favourites, false);
+    if (name.empty() || !favourites) return false;
     std::error_code error;
-    return fs::remove(fs::path(FileSystemPath(GetDataFolder(texts.favourites, false) + name)), error);
+    return fs::remove(fs::path(FileSystemPath(*favourites + name)), error);
 }
 
 int UploadMedia(CPhoneSession& session, CProgressSink& sink, const std::string& url, const MediaTexts& texts)

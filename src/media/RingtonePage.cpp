@@ -55,7 +55,9 @@ void CRingtonePage::GetValue(int group, int item, Variant& result)
 
 void CRingtonePage::Render()
 {
-    const std::string folder = m_index == 0 ? GetDataFolder(RingtoneTexts().favourites, false) : m_index == 1 ? m_folder : "";
+    const std::string folder = m_index == 0   ? GetDataFolder(RingtoneTexts().favourites, false).value_or("")
+                               : m_index == 1 ? m_folder
+                                              : "";
     if (folder.empty()) {
         m_count = 0;
         return;

@@ -9,18 +9,26 @@
 #include "host/FileSystemPath.h"
 
 namespace {
-std::string PathOf(const MessageStoreFile& file) { return file.fullPath ? file.name : GetDataFolder() + file.name; }
-
 LinkError LocalFile() { return LinkError(LinkFault::kLocalFile); }
+
+// The store's path; the archive's is in the data folder, which needs a documents folder.
+LinkResult<std::string> PathOf(const MessageStoreFile& file)
+{
+    if (file.fullPath) return file.name;
+    const std::optional<std::string> data = GetDataFolder();
+    if (!data) return Fail(LocalFile());
+    return *data + file.name;
+}
 
 // Opens the store; a file that is there but no message store is refused here, before the record
 // store sees its header.
 LinkResult<void> OpenStore(CRecordFile& store, const MessageStoreFile& file, bool readOnly)
 {
-    const std::string path = PathOf(file);
+    const LinkResult<std::string> path = PathOf(file);
+    if (!path) return Fail(path.error());
     struct stat st {};
-    const bool exists = ::stat(FileSystemPath(path).c_str(), &st) == 0;
-    if (exists && S_ISREG(st.st_mode) && st.st_size > 0 && !IsMessageFile(path))
+    const bool exists = ::stat(FileSystemPath(*path).c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && st.st_size > 0 && !IsMessageFile(*path))
         return Fail(LinkError(LinkFault::kDamagedData));
     if (!store.Open(file.name, readOnly, kSmsRecordSize, file.fullPath)) return Fail(LocalFile());
     return {};
@@ -30,8 +38,10 @@ LinkResult<void> OpenStore(CRecordFile& store, const MessageStoreFile& file, boo
 LinkResult<std::vector<CSmsPdu>> ReadMessageStore(const MessageStoreFile& file)
 {
     std::vector<CSmsPdu> messages;
+    const LinkResult<std::string> path = PathOf(file);
+    if (!path) return Fail(path.error());
     struct stat st {};
-    const bool exists = ::stat(FileSystemPath(PathOf(file)).c_str(), &st) == 0;
+    const bool exists = ::stat(FileSystemPath(*path).c_str(), &st) == 0;
     // Nothing archived yet: the archive is empty.
     if (!file.fullPath && (!exists || st.st_size == 0)) return messages;
     if (!exists) return Fail(LocalFile());

@@ -5,10 +5,7 @@
 #include "phoneinfo/InternetTime.h"
 #include "phoneinfo/PhoneInfoService.h"
 #include "phoneinfo/ZoneTime.h"
-#include "shell/CalyxaDoc.h"
-#include "base/FormText.h"
-#include "shell/MessageBoxes.h"
-#include "base/AtoL.h"
+#include "shell/StatusText.h"
 
 namespace {
 // The internet time as it is now: it has run on since it arrived.
@@ -28,10 +25,7 @@ LinkResult<void> SyncPhoneClock(CPhoneLink& link, int mode, InfoClocks& clocks)
         clocks.phoneTick = TheHost().TickCount();
     }
     SetStatusText(nullptr);
-    if (!set) {
-        ShowWarning(set.error().UserText("同步手机时间失败。"));
-        return Fail(set.error());
-    }
+    if (!set) return Fail(set.error());
     return {};
 }
 
@@ -39,18 +33,9 @@ LinkResult<void> SyncPcClock(const InfoClocks& clocks)
 {
     const SystemTime universal = LocalToUniversalTime(RunningInternetTime(clocks));
     if (TheHost().SetSystemTime(universal)) return {};
-    ShowWarning("设置系统时间失败。");
     return Fail(LinkError(LinkFault::kNotAllowed));
 }
 } // namespace
-
-int ParseSyncMode(const FormData& form)
-{
-    std::string value;
-    if (!FirstFormFieldValue(form, value)) return 0;
-    const long mode = AtoL(value);
-    return mode >= kSyncPhoneFromInternet && mode <= kSyncPhoneFromPc ? static_cast<int>(mode) : 0;
-}
 
 ClockSyncResult SyncClock(CPhoneSession& session, int mode, const DaytimeServer& server, InfoClocks& clocks)
 {
@@ -58,15 +43,20 @@ ClockSyncResult SyncClock(CPhoneSession& session, int mode, const DaytimeServer&
     const bool phone = mode != kSyncPcFromInternet;
     const bool internet = mode != kSyncPhoneFromPc;
     if (phone && !session.EnsureConnected()) return Fail(ClockSyncStop::kNoPhone);
-    if (internet && !FetchInternetTime(server, clocks)) return Fail(ClockSyncStop::kNoInternetTime);
+    if (internet) {
+        if (const auto fetched = FetchInternetTime(server, clocks); !fetched)
+            return Fail(fetched.error() == InternetTimeFailure::kOffline ? ClockSyncStop::kOffline
+                                                                         : ClockSyncStop::kNoInternetTime);
+    }
     const LinkResult<void> written = phone ? SyncPhoneClock(session.Link(), mode, clocks) : SyncPcClock(clocks);
-    if (!written) return Fail(std::variant<ClockSyncStop, LinkError>(written.error()));
+    if (!written) return Fail(ClockSyncError(written.error()));
     return {};
 }
 
-int SyncClock(CPhoneSession& session, const FormData& form, const DaytimeServer& server, InfoClocks& clocks)
+std::string ClockSyncFailureText(int mode, const ClockSyncError& error)
 {
-    const ClockSyncResult result = SyncClock(session, ParseSyncMode(form), server, clocks);
-    // A refused final write is reported and still ran to its end.
-    return result || std::holds_alternative<LinkError>(result.error()) ? 1 : 0;
+    if (const auto* stop = std::get_if<ClockSyncStop>(&error))
+        return *stop == ClockSyncStop::kNoInternetTime ? kInternetTimeFailed : "";
+    if (mode == kSyncPcFromInternet) return "设置系统时间失败。";
+    return std::get<LinkError>(error).UserText("同步手机时间失败。");
 }

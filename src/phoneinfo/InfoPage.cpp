@@ -5,7 +5,7 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 #include "link/PhoneSession.h"
-#include "phoneinfo/ClockSync.h"
+#include "phoneinfo/InfoPageTasks.h"
 #include "phoneinfo/ConnectionDevices.h"
 #include "phoneinfo/DeviceSetting.h"
 #include "phoneinfo/InfoReader.h"

@@ -1,12 +1,8 @@
 #include "phoneinfo/InfoReader.h"
 
 #include "host/Host.h"
-#include "link/PhoneSession.h"
 #include "phoneinfo/DeviceInfoReader.h"
 #include "phoneinfo/InfoValueText.h"
-#include "phoneinfo/PhoneInfoService.h"
-#include "shell/CalyxaDoc.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 // Selects the storage and, when that works, reads its counts; the phone keeps it selected.
@@ -57,21 +53,4 @@ void ReadPhoneClock(CPhoneLink& link, InfoClocks& clocks, CLineWatch& watch)
     if (!watch([&] { return link.GetClock(time, zone); })) return;
     clocks.phoneTime = time;
     clocks.phoneTick = TheHost().TickCount();
-}
-
-int ReadInfoSubPage(CPhoneSession& session, unsigned subPage, InfoPageData& data)
-{
-    if (!session.EnsureConnected()) {
-        data.Reset(subPage);
-        return 0;
-    }
-    SetStatusText("读取手机信息...");
-    const auto read = CPhoneInfoService(session.Link()).ReadSubPage(subPage, data);
-    SetStatusText(nullptr);
-    // The phone fell silent or the line closed midway: say so rather than show the gaps as values.
-    if (!read) {
-        session.Disconnect();
-        ShowWarning(read.error().UserText(kInfoReadFailed));
-    }
-    return 1;
 }

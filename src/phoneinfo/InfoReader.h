@@ -1,18 +1,11 @@
 #pragma once
-// Reads one sub-page's data from the phone (page task thread): 0 identity, battery, signal,
-// stores, message centre and subscriber identity; 1 the battery report; 2 the phone's clock.
+// The steps that read one sub-page's data from the phone: 0 identity, battery, signal, stores,
+// message centre and subscriber identity; 1 the battery report; 2 the phone's clock.
 #include "link/LineWatch.h"
 #include "link/PhoneLink.h"
 #include "phoneinfo/InfoPageData.h"
 
-class CPhoneSession;
-
-// Connects first (the connect step tells the user when it fails); on failure the sub-page's data
-// are reset and the result is 0. A command the phone refuses leaves its value as the reset left it.
-// When the line fails midway (silence, a closed line) the rest is skipped, the link is dropped and
-// kInfoReadFailed is shown as a warning with its cause.
-int ReadInfoSubPage(CPhoneSession& session, unsigned subPage, InfoPageData& data);
-
+// The failure of a read, as the user reads it (with the phone's cause after it).
 constexpr const char* kInfoReadFailed = "读取手机信息失败。";
 
 // The steps of CPhoneInfoService, each leaving what the phone refused as it was. withDeviceInfo

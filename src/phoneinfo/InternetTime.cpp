@@ -3,25 +3,21 @@
 #include "host/Host.h"
 #include "phoneinfo/DaytimeReply.h"
 #include "phoneinfo/ZoneTime.h"
-#include "shell/CalyxaDoc.h"
-#include "shell/MessageBoxes.h"
+#include "shell/StatusText.h"
 
-bool FetchInternetTime(const DaytimeServer& server, InfoClocks& clocks)
+Expected<void, InternetTimeFailure> FetchInternetTime(const DaytimeServer& server, InfoClocks& clocks)
 {
     clocks.internetTick = 0;
     // The connection state only matters for a server out there; one on this machine is always reachable.
-    if (!IsLoopbackServer(server) && !TheHost().IsInternetConnected()) return false;
+    if (!IsLoopbackServer(server) && !TheHost().IsInternetConnected()) return Fail(InternetTimeFailure::kOffline);
     SetStatusText("连接Internet时间服务器...");
     const DaytimeAnswer answer = FetchDaytimeText(server);
+    SetStatusText(nullptr);
     DaytimeReply reply;
     // A text that is no time must not set a clock: it fails as a silent server does.
-    if (answer.text.empty() || !ParseDaytimeReply(answer.text.data(), answer.text.size(), reply)) {
-        ShowWarning("连接Internet时间服务器失败。");
-        SetStatusText(nullptr);
-        return false;
-    }
-    SetStatusText(nullptr);
+    if (answer.text.empty() || !ParseDaytimeReply(answer.text.data(), answer.text.size(), reply))
+        return Fail(InternetTimeFailure::kNoTime);
     clocks.internetTime = UniversalToLocalTime(reply.universal);
     clocks.internetTick = answer.arrivalTick != 0 ? answer.arrivalTick : 1;
-    return true;
+    return {};
 }

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "host/Host.h"
-#include "shell/MessageBoxes.h"
 
 namespace {
 // The data folder holds the user's phonebook, messages and pictures: the user's alone (0700). An
@@ -24,13 +23,11 @@ void MakeFolder(const std::string& folder)
 }
 } // namespace
 
-std::string GetDataFolder(const std::string& name, bool create)
+std::optional<std::string> GetDataFolder(const std::string& name, bool create)
 {
     const std::optional<std::string> documents = TheHost().DocumentsFolder();
-    if (!documents || documents->empty()) {
-        ShowWarning("程序碰到异常错误！");
-        TheHost().EndProcess(3);
-    }
+    // Only an absolute folder: a relative one would put the user's data wherever the program runs.
+    if (!documents || documents->empty() || documents->front() != '/') return std::nullopt;
     std::string path = *documents;
     if (path.back() != '/') path += '/';
     path += "Calyxa for T610/";

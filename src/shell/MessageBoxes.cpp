@@ -6,5 +6,5 @@ void ShowWarning(const std::string& text) { TheHost().MessageBox(text, BoxIcon::
 
 void ShowNotSupported()
 {
-    TheHost().MessageBox("您的手机不支持该功能。", BoxIcon::Information, BoxButtons::Ok);
+    TheHost().MessageBox(kNotSupportedText, BoxIcon::Information, BoxButtons::Ok);
 }

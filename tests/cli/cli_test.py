@@ -25,7 +25,7 @@ import gammu
 import vobject
 
 CLI, SIM, DATA = sys.argv[1], sys.argv[2], sys.argv[3]
-del sys.argv[1:]
+del sys.argv[1:4]
 
 
 class Phone:
@@ -494,6 +494,7 @@ class Faults(CliCase):
             (("clock", "set", "--from-pc"), "+CCLK=CME:100", "同步手机时间失败。", None),
             (("sms", "send", "10086", "--text", "x", "--no-archive"), "+CMGS=CMS:331", "发送短消息到失败",
              "网络错误或没有网络服务"),
+            (("backup", "bk"), "+CMGL=CMS:314", "读取短信失败。", "SIM卡忙"),
         ]
         for args, refusal, failure, cause in cases:
             with self.subTest(args=args, refusal=refusal):
@@ -554,6 +555,17 @@ class Faults(CliCase):
         self.assertEqual(proc.returncode, 1, err.decode())
         self.assertIn("interrupted", err.decode())
         self.check_no_output("big.bin")
+
+    def test_no_documents_folder(self):
+        # nowhere to keep the data: said once at the start, the usual failure, nothing made here
+        before = sorted(os.listdir(self.work))
+        blocked = self.path("not-a-folder")
+        with open(blocked, "w") as f:
+            f.write("x")
+        _, err = self.cli("sms", "list", "--storage", "archive", docs=os.path.join(blocked, "docs"), expect=1)
+        self.assertIn("程序碰到异常错误！", err)
+        self.assertIn("--documents", err)
+        self.assertEqual(sorted(os.listdir(self.work)), sorted(before + ["not-a-folder"]))
 
     def test_dropped_line_during_backup(self):
         self.start("--drop-line-after", "40")

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "FileManagerFixture.h"
-#include "filemanager/PhoneFolderReader.h"
+#include "filemanager/PhoneFolderPane.h"
 #include "filemanager/Transfers.h"
 
 using namespace fmtest;

@@ -4,6 +4,7 @@
 
 #include "FileManagerFixture.h"
 #include "filemanager/FolderItems.h"
+#include "filemanager/PhoneFolderPane.h"
 #include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 
@@ -61,7 +62,12 @@ TEST_F(FileManagerTest, BrowseShowsTheSeededFoldersWithoutTelecom)
 TEST_F(FileManagerTest, AFolderThatCannotBeListedShowsNotSupported)
 {
     StartPhone();
-    std::vector<CPhoneFileEntry> listing;
+    // the service answers the fault and shows nothing; the folder tree shows the box
+    const auto listed = ListPhoneFolder(session, "/NoSuchFolder");
+    ASSERT_FALSE(listed);
+    EXPECT_EQ(listed.error().fault, LinkFault::kNotSupported);
+    EXPECT_TRUE(BoxTexts().empty());
+    std::vector<CPhoneFileEntry> listing(1);
     EXPECT_FALSE(ReadPhoneFolder(session, "/NoSuchFolder", listing));
     EXPECT_TRUE(listing.empty());
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"您的手机不支持该功能。"}));

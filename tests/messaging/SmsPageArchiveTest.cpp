@@ -276,7 +276,7 @@ TEST_F(SmsPageTest, MoveKeepsEverythingWhenTheArchiveCannotBeWritten)
     StartPhone();
     ASSERT_EQ(Link("index=0"), 1);
     // a folder where the archive file would be
-    std::filesystem::create_directories(std::filesystem::path(GetDataFolder()) / "sms.dat");
+    std::filesystem::create_directories(std::filesystem::path(*GetDataFolder()) / "sms.dat");
     EXPECT_EQ(Link("menu=4", SelectAll()), 0);
     EXPECT_EQ(BoxTexts().back(), "复制短消息失败。\n原因：无法读写电脑上的文件。");
     EXPECT_EQ(PhoneMessages("ME").size(), 10u);

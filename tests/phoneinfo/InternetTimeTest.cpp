@@ -66,19 +66,19 @@ TEST_F(InternetTimeTest, SilentGarbageEmptyAndRefusedServersFail)
         {"garbage", LoopbackDaytimeServer::Mode::Answer, "Thu May 20 12:00:00 2004\r\n"},
         {"closes without a word", LoopbackDaytimeServer::Mode::Answer, ""},
     };
+    // The fetch tells nobody: the page or the command says "连接Internet时间服务器失败。".
     for (const auto& c : cases) {
-        t.host.boxes.clear();
         LoopbackDaytimeServer server(c.mode, c.text);
         clocks.internetTick = 77;
-        EXPECT_FALSE(FetchInternetTime(Loopback(server.Port()), clocks)) << c.name;
+        const auto fetched = FetchInternetTime(Loopback(server.Port()), clocks);
+        ASSERT_FALSE(fetched) << c.name;
+        EXPECT_EQ(fetched.error(), InternetTimeFailure::kNoTime) << c.name;
         EXPECT_EQ(clocks.internetTick, 0u) << c.name;
-        ASSERT_EQ(t.host.boxes.size(), 1u) << c.name;
-        EXPECT_EQ(t.host.boxes[0].text, "连接Internet时间服务器失败。");
-        EXPECT_EQ(t.host.boxes[0].icon, BoxIcon::Warning);
     }
-    t.host.boxes.clear();
-    EXPECT_FALSE(FetchInternetTime(Loopback(LoopbackDaytimeServer::ClosedPort()), clocks));
-    EXPECT_EQ(t.host.boxes.size(), 1u);
+    const auto refused = FetchInternetTime(Loopback(LoopbackDaytimeServer::ClosedPort()), clocks);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), InternetTimeFailure::kNoTime);
+    EXPECT_TRUE(t.host.boxes.empty());
 }
 
 TEST_F(InternetTimeTest, NoInternetConnectionFailsWithoutAWord)
@@ -87,7 +87,9 @@ TEST_F(InternetTimeTest, NoInternetConnectionFailsWithoutAWord)
     clocks.internetTick = 5;
     DaytimeServer remote = Loopback(13);
     remote.host = "time.calyxa.invalid";
-    EXPECT_FALSE(FetchInternetTime(remote, clocks));
+    const auto fetched = FetchInternetTime(remote, clocks);
+    ASSERT_FALSE(fetched);
+    EXPECT_EQ(fetched.error(), InternetTimeFailure::kOffline);
     EXPECT_EQ(clocks.internetTick, 0u);
     EXPECT_TRUE(t.host.boxes.empty());
     EXPECT_TRUE(t.host.statusTexts.empty()); // not even the attempt

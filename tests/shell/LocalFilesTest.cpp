@@ -36,7 +36,7 @@ TEST_F(LocalFilesTest, ChineseFolderNamesAreMadeAsTheFileSystemNamesThem)
     const std::string documents = host.tempFolder + "/" + "文档";
     ASSERT_TRUE(fs::create_directory(GbkToUtf8(documents)));
     host.documentsFolder = documents;
-    const std::string folder = GetDataFolder("收藏的铃声", true);
+    const std::string folder = GetDataFolder("收藏的铃声", true).value_or("");
     EXPECT_EQ(folder, documents + "/Calyxa for T610/" + "收藏的铃声" + "/");
     EXPECT_TRUE(fs::is_directory(GbkToUtf8(folder)));
     EXPECT_EQ(std::distance(fs::directory_iterator(host.tempFolder), fs::directory_iterator()), 1)
@@ -46,23 +46,28 @@ TEST_F(LocalFilesTest, ChineseFolderNamesAreMadeAsTheFileSystemNamesThem)
 TEST_F(LocalFilesTest, DataFolderWithoutCreateMakesNothing)
 {
     host.documentsFolder = *host.documentsFolder + "/";
-    const std::string path = GetDataFolder("Pictures", false);
+    const std::string path = GetDataFolder("Pictures", false).value_or("");
     EXPECT_EQ(path, *host.documentsFolder + "Calyxa for T610/Pictures/");
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(LocalFilesTest, MissingDocumentsFolderEndsTheProgram)
+// No documents folder (or one the host names relatively): no data folder, and nothing is made
+// where the program happens to run. The program goes on; its caller fails.
+TEST_F(LocalFilesTest, WithoutADocumentsFolderThereIsNoDataFolder)
 {
-    host.documentsFolder.reset();
-    try {
-        GetDataFolder("Sounds", true);
-        FAIL() << "no exit";
-    } catch (const TestHostExit& exit) {
-        EXPECT_EQ(exit.code, 3);
+    const fs::path here = fs::current_path();
+    const fs::path run = fs::path(host.tempFolder) / "run";
+    fs::create_directory(run);
+    fs::current_path(run);
+    for (const std::optional<std::string>& documents : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                         std::optional<std::string>("Documents")}) {
+        host.documentsFolder = documents;
+        EXPECT_EQ(GetDataFolder("Sounds", true), std::nullopt);
+        EXPECT_EQ(GetDataFolder(), std::nullopt);
     }
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "程序碰到异常错误！");
-    EXPECT_EQ(host.boxes[0].icon, BoxIcon::Warning);
+    fs::current_path(here);
+    EXPECT_TRUE(fs::is_empty(run));
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(LocalFilesTest, TempFileNamesAreNewEmptyFiles)

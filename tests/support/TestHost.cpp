@@ -329,7 +329,6 @@ bool TestHost::SetSystemTime(const SystemTime& utc)
     return setSystemTimeResult;
 }
 
-void TestHost::EndProcess(int code) { throw TestHostExit(code); }
 
 TuneResult TestHost::PlayTune(const std::string& path)
 {

@@ -4,15 +4,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 
 #include "host/Host.h"
-
-// Thrown by TestHost::EndProcess so a test can see a fatal exit without losing the process.
-struct TestHostExit : std::runtime_error {
-    int code;
-    explicit TestHostExit(int c) : std::runtime_error("EndProcess"), code(c) {}
-};
 
 struct RecordedBox {
     std::string text;
@@ -149,7 +142,6 @@ public:
     bool SetSystemTime(const SystemTime& utc) override;
     TuneResult PlayTune(const std::string& path) override;
     void StartScreenCapture(std::function<void(const std::vector<uint8_t>* pixels)> done) override;
-    [[noreturn]] void EndProcess(int code) override;
 
     std::recursive_mutex mutex; // task threads call the host too
 

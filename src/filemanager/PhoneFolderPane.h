@@ -1,0 +1,13 @@
+#pragma once
+// The file manager's folder tree reads a phone folder: a folder the phone cannot list is told
+// with a message box.
+#include <string>
+#include <vector>
+
+#include "link/PhoneFileEntry.h"
+
+class CPhoneSession;
+
+// ListPhoneFolder, with "您的手机不支持该功能。" shown for a folder that cannot be entered or listed
+// (a failed connection has shown its own messages). False in both cases, with listing empty.
+bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vector<CPhoneFileEntry>& listing);

@@ -1,0 +1,114 @@
+// The backup and the restore as jobs: a step that fails is told to whoever started the job (the
+// questions object), with the phone's cause, and the job's own result says it failed. Nothing is
+// shown by the job itself, and a job without a documents folder makes nothing where it runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "TestHost.h"
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/Sha256.h"
+#include "contacts/RecordFile.h"
+#include "filemanager/TransferQuestions.h"
+#include "link/PhoneSession.h"
+#include "link/SerialPort.h"
+#include "messaging/SmsRecord.h"
+#include "sim/VirtualPhone.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class BackupJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.host.WriteProfileInt("Settings", "Device", 3);
+        // COM3 leads nowhere: the link is connected in-process.
+        t.host.WriteProfileString("Ports", "COM3", t.host.tempFolder + "/no-such-port");
+    }
+    void TearDown() override
+    {
+        session.Link().Disconnect();
+        phone.reset();
+    }
+    void StartPhone(const sim::PhoneOptions& options)
+    {
+        phone = std::make_unique<sim::VirtualPhone>(t.host.tempFolder + "/phone", options, sim::Seed::Default);
+        ASSERT_TRUE(session.Link().Connect(std::make_unique<CSerialPort>(phone->OpenInProcess())));
+    }
+
+    ScopedTestHost t;
+    CPhoneSession session;
+    std::unique_ptr<sim::VirtualPhone> phone;
+    FixedTransferQuestions questions{FailureAnswer::kAbort, false};
+};
+
+TEST_F(BackupJob, APhoneRefusalIsToldWithItsCauseAndTheBackupFails)
+{
+    sim::PhoneOptions options;
+    options.refusedCommands = {"+CMGL=CMS:314"};
+    StartPhone(options);
+    const std::string dir = t.host.tempFolder + "/backups";
+    const BackupResult result = MakeBackup(session, dir, nullptr, questions);
+    EXPECT_EQ(result.error, BackupError::Phone);
+    EXPECT_EQ(result.failed, "messages");
+    EXPECT_TRUE(result.folder.empty());
+    EXPECT_EQ(questions.Told(), (std::vector<std::string>{"读取短信失败。\n原因：SIM卡忙。"}));
+    EXPECT_TRUE(t.host.boxes.empty()) << t.host.boxes.front().text;
+    EXPECT_TRUE(fs::is_empty(dir)) << "a failed backup leaves nothing";
+}
+
+// A backup folder holding one message, whole against its manifest.
+std::string MessageBackup(const std::string& root)
+{
+    const std::string folder = root + "/calyxa-backup-20261213-102000";
+    fs::create_directories(folder);
+    CRecordFile store;
+    EXPECT_TRUE(store.Open(folder + "/messages.sml", false, kSmsRecordSize, true));
+    SmsRecord record{};
+    record[4] = 3; // a PDU of three octets
+    int32_t slot = -1;
+    EXPECT_TRUE(store.Append(record, slot));
+    store.Close();
+    std::ofstream(folder + "/MANIFEST.sha256") << Sha256OfFile(folder + "/messages.sml") << "  messages.sml\n";
+    return folder;
+}
+
+TEST_F(BackupJob, WithoutADocumentsFolderTheRestoreFailsItsOwnWayAndMakesNothingHere)
+{
+    const std::string backup = MessageBackup(t.host.tempFolder);
+    const fs::path here = fs::current_path();
+    const fs::path run = fs::path(t.host.tempFolder) / "run";
+    fs::create_directory(run);
+    fs::current_path(run);
+    t.host.documentsFolder.reset();
+
+    RestoreParts parts;
+    parts.messages = true;
+    CRestore restore(session, backup, parts, questions);
+    RestorePlan plan;
+    const RestoreError error = restore.Plan(plan);
+    fs::current_path(here);
+    EXPECT_EQ(error, RestoreError::Local);
+    EXPECT_EQ(questions.Told(), (std::vector<std::string>{"读取短信失败。"}));
+    EXPECT_TRUE(t.host.boxes.empty());
+    EXPECT_TRUE(fs::is_empty(run)) << "nothing relative to the current folder";
+}
+
+TEST_F(BackupJob, TheSameRestoreWithADocumentsFolderPlansTheMessage)
+{
+    const std::string backup = MessageBackup(t.host.tempFolder);
+    RestoreParts parts;
+    parts.messages = true;
+    CRestore restore(session, backup, parts, questions);
+    RestorePlan plan;
+    ASSERT_EQ(restore.Plan(plan), RestoreError::None);
+    EXPECT_EQ(plan.messagesAdd, 1u);
+    ASSERT_EQ(restore.Apply(), RestoreError::None);
+    EXPECT_TRUE(fs::exists(fs::path(*t.host.documentsFolder) / "Calyxa for T610" / "sms.dat"));
+    EXPECT_TRUE(questions.Told().empty());
+}
+} // namespace
