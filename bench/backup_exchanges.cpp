@@ -54,6 +54,55 @@ std::string KindOf(const std::string& request)
     }
 }
 
+// For the trace: the Name (or else the Type) an OBEX request carries, and a SETPATH's flags: "GET
+// sunset.jpg", "SETPATH up", "SETPATH Pictures". Whatever does not fit the captured head is left out.
+std::string DetailOf(const std::string& request)
+{
+    if (request.size() < 3 || (request[0] == 'A' || request[0] == 'a')) return "";
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(request[i]); };
+    size_t at = 3;
+    std::string flags;
+    switch (byte(0)) {
+    case 0x03:
+    case 0x83: break;
+    case 0x85:
+        if (request.size() < 5) return "";
+        flags = (byte(3) & 1) ? "up" : "";
+        at = 5;
+        break;
+    default: return "";
+    }
+    std::string name, type;
+    while (at + 1 < request.size()) {
+        const uint8_t id = byte(at);
+        size_t length = 0;
+        if ((id >> 6) == 2) length = 2;
+        else if ((id >> 6) == 3) length = 5;
+        else if (at + 3 <= request.size()) length = static_cast<size_t>(byte(at + 1)) << 8 | byte(at + 2);
+        if (length < 2 || at + length > request.size()) break;
+        if (id == 0x01) { // Name: UTF-16BE with its NUL, shown as UTF-8
+            for (size_t i = at + 3; i + 1 < at + length; i += 2) {
+                const unsigned c = static_cast<unsigned>(byte(i)) << 8 | byte(i + 1);
+                if (c == 0) break;
+                if (c < 0x80) name += static_cast<char>(c);
+                else if (c < 0x800) name += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+                else
+                    name += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (c & 0x3F))};
+            }
+        } else if (id == 0x42) {
+            type.assign(request, at + 3, length - 3);
+            while (!type.empty() && type.back() == '\0') type.pop_back();
+        }
+        at += length;
+    }
+    std::string detail = flags;
+    const std::string what = !name.empty() ? name : type;
+    if (!what.empty()) detail += (detail.empty() ? "" : " ") + what;
+    if (detail.empty() && byte(0) == 0x85) detail = "root";
+    return detail;
+}
+
 // Follows the line's turns: a request begins when the PC speaks after the phone did; the phone's
 // answer to it makes the exchange.
 class ExchangeCounter {
@@ -65,13 +114,14 @@ public:
         if (towardsPhone) {
             if (!m_asking) m_request.clear();
             m_asking = true;
-            if (m_request.size() < 32) m_request.append(bytes, std::min<size_t>(n, 32));
+            if (m_request.size() < kHead) m_request.append(bytes, std::min(n, kHead - m_request.size()));
         } else if (m_asking) {
             m_asking = false;
             ++m_kinds[KindOf(m_request)];
             ++m_total;
             if (trace)
-                std::printf("%8.3f s  %s\n", Seconds(m_start), KindOf(m_request).c_str());
+                std::printf("%8.3f s  %s %s\n", Seconds(m_start), KindOf(m_request).c_str(),
+                            DetailOf(m_request).c_str());
         }
     }
     bool trace = false;
@@ -88,6 +138,7 @@ public:
     }
 
 private:
+    static constexpr size_t kHead = 160; // of each request, enough for its opcode and first names
     std::mutex m_mutex;
     Clock::time_point m_start = Clock::now();
     bool m_asking = false;
