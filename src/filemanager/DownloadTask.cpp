@@ -37,7 +37,7 @@ struct DownloadContext {
 
 class CDownload {
 public:
-    // counting: the total is known beforehand; else it grows by each listing's files as the walk
+    // counted: the total is known beforehand; else it grows by each listing's files as the walk
     // reads it.
     CDownload(CProgressDlg& dlg, CPhoneLink& link, TransferQuestions& questions, uint32_t total, bool counted = true)
         : m_dlg(dlg), m_link(link), m_questions(questions), m_total(total), m_counted(counted)
