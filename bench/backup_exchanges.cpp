@@ -7,7 +7,8 @@
 // bytes each way, the backup's time, and that time against two bounds: the bytes at the line rate
 // plus one turnaround for each exchange made and the phone's pause after each switch to OBEX, and
 // the same with only the exchanges and pauses a backup cannot avoid (one session for the IrMC
-// stores, one for the folders).
+// stores, one for the folders). Then where the rest went: the PC's time between an answer and its
+// next request, and the phone's beyond its turnaround.
 //
 //   bench_backup_exchanges [-v: each exchange as it happens] [baud=115200] [turnaround ms=10]
 #include <stdlib.h>
@@ -54,29 +55,97 @@ std::string KindOf(const std::string& request)
     }
 }
 
+// For the trace: the Name (or else the Type) an OBEX request carries, and a SETPATH's flags: "GET
+// sunset.jpg", "SETPATH up", "SETPATH Pictures". Whatever does not fit the captured head is left out.
+std::string DetailOf(const std::string& request)
+{
+    if (request.size() < 3 || (request[0] == 'A' || request[0] == 'a')) return "";
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(request[i]); };
+    size_t at = 3;
+    std::string flags;
+    switch (byte(0)) {
+    case 0x03:
+    case 0x83: break;
+    case 0x85:
+        if (request.size() < 5) return "";
+        flags = (byte(3) & 1) ? "up" : "";
+        at = 5;
+        break;
+    default: return "";
+    }
+    std::string name, type;
+    while (at + 1 < request.size()) {
+        const uint8_t id = byte(at);
+        size_t length = 0;
+        if ((id >> 6) == 2) length = 2;
+        else if ((id >> 6) == 3) length = 5;
+        else if (at + 3 <= request.size()) length = static_cast<size_t>(byte(at + 1)) << 8 | byte(at + 2);
+        if (length < 2 || at + length > request.size()) break;
+        if (id == 0x01) { // Name: UTF-16BE with its NUL, shown as UTF-8
+            for (size_t i = at + 3; i + 1 < at + length; i += 2) {
+                const unsigned c = static_cast<unsigned>(byte(i)) << 8 | byte(i + 1);
+                if (c == 0) break;
+                if (c < 0x80) name += static_cast<char>(c);
+                else if (c < 0x800) name += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+                else
+                    name += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (c & 0x3F))};
+            }
+        } else if (id == 0x42) {
+            type.assign(request, at + 3, length - 3);
+            while (!type.empty() && type.back() == '\0') type.pop_back();
+        }
+        at += length;
+    }
+    std::string detail = flags;
+    const std::string what = !name.empty() ? name : type;
+    if (!what.empty()) detail += (detail.empty() ? "" : " ") + what;
+    if (detail.empty() && byte(0) == 0x85) detail = "root";
+    return detail;
+}
+
 // Follows the line's turns: a request begins when the PC speaks after the phone did; the phone's
 // answer to it makes the exchange.
 class ExchangeCounter {
 public:
+    explicit ExchangeCounter(double lineRate, double turnaround) : m_rate(lineRate), m_turnaround(turnaround) {}
+
     void Tap(bool towardsPhone, const char* bytes, size_t n)
     {
         std::lock_guard lock(m_mutex);
         (towardsPhone ? m_up : m_down) += n;
+        // When the last byte of each direction is through the line (as the relay delivers it).
+        const double now = Seconds(m_start);
+        double& free = towardsPhone ? m_upFree : m_downFree;
+        free = std::max(now, free) + static_cast<double>(n) / m_rate;
         if (towardsPhone) {
+            // The PC's own time: from the last answer through the line to the next request.
+            if (!m_asking && m_answered) {
+                m_lastPc = std::max(0.0, now - m_downFree);
+                m_pcTime += m_lastPc;
+            }
             if (!m_asking) m_request.clear();
             m_asking = true;
-            if (m_request.size() < 32) m_request.append(bytes, std::min<size_t>(n, 32));
+            if (m_request.size() < kHead) m_request.append(bytes, std::min(n, kHead - m_request.size()));
         } else if (m_asking) {
+            // The phone's own time beyond its turnaround: from the request through the line to
+            // the first byte of its answer.
+            const double phone = std::max(0.0, now - m_upFree - m_turnaround);
+            m_phoneTime += phone;
+            m_answered = true;
             m_asking = false;
             ++m_kinds[KindOf(m_request)];
             ++m_total;
             if (trace)
-                std::printf("%8.3f s  %s\n", Seconds(m_start), KindOf(m_request).c_str());
+                std::printf("%8.3f s  %-32s PC %5.1f ms, phone %5.1f ms\n", Seconds(m_start),
+                            (KindOf(m_request) + " " + DetailOf(m_request)).c_str(), 1000 * m_lastPc, 1000 * phone);
+            m_lastPc = 0;
         }
     }
     bool trace = false;
     double Elapsed() const { return Seconds(m_start); }
     size_t total, up, down;
+    double pcTime, phoneTime;
     std::map<std::string, size_t> kinds;
     void Take()
     {
@@ -85,15 +154,23 @@ public:
         up = m_up;
         down = m_down;
         kinds = m_kinds;
+        pcTime = m_pcTime;
+        phoneTime = m_phoneTime;
     }
 
 private:
+    static constexpr size_t kHead = 160; // of each request, enough for its opcode and first names
     std::mutex m_mutex;
     Clock::time_point m_start = Clock::now();
     bool m_asking = false;
     std::string m_request;
     size_t m_up = 0, m_down = 0, m_total = 0;
     std::map<std::string, size_t> m_kinds;
+    double m_rate, m_turnaround;
+    double m_upFree = 0, m_downFree = 0;
+    bool m_answered = false;
+    double m_pcTime = 0, m_phoneTime = 0;
+    double m_lastPc = 0;
 };
 
 } // namespace
@@ -114,7 +191,7 @@ int main(int argc, char** argv)
     options.latencyMs = turnaround;
     sim::VirtualPhone phone(work + "/state", options, sim::Seed::Default);
 
-    ExchangeCounter counter;
+    ExchangeCounter counter(lineRate, turnaround / 1000.0);
     double seconds = 0;
     BackupResult result;
     CPhoneSession session;
@@ -127,6 +204,7 @@ int main(int argc, char** argv)
         }
         counter.Take();
         const size_t connectExchanges = counter.total;
+        const double connectPc = counter.pcTime, connectPhone = counter.phoneTime;
         const auto connectKinds = counter.kinds;
         counter.trace = trace;
         const auto start = Clock::now();
@@ -138,6 +216,8 @@ int main(int argc, char** argv)
         counter.Take();
         std::printf("connecting the link took %zu exchanges (not counted below)\n", connectExchanges);
         counter.total -= connectExchanges;
+        counter.pcTime -= connectPc;
+        counter.phoneTime -= connectPhone;
         for (const auto& [kind, n] : connectKinds) counter.kinds[kind] -= n;
     }
     if (result.error != BackupError::None) {
@@ -166,6 +246,11 @@ int main(int argc, char** argv)
     std::printf("backup %.2f s; bytes at the line rate %.2f s; with a turnaround per exchange made and a pause per "
                 "session %.2f s (%.3fx); with only the unavoidable ones %.2f s (%.3fx)\n",
                 seconds, wire, made, seconds / made, needed, seconds / needed);
+    // Where the time over the bound went: the PC between an answer through the line and its next
+    // request (the link, the job, its local files, and the relay's own lag), and the phone beyond
+    // its turnaround (a CONNECT repeated through the pause after a switch counts from its last copy).
+    std::printf("beyond the line and the turnarounds: the PC %.3f s, the phone %.3f s\n", counter.pcTime,
+                counter.phoneTime);
     std::filesystem::remove_all(work);
     SetHost(nullptr);
     return 0;

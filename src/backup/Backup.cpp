@@ -21,7 +21,6 @@
 #include "backup/Sha256.h"
 #include "backup/VCalendar.h"
 #include "contacts/RecordFile.h"
-#include "filemanager/PhoneFolderReader.h"
 #include "filemanager/Transfers.h"
 #include "host/Host.h"
 #include "link/PhoneSession.h"
@@ -186,20 +185,14 @@ struct Filler {
         result.counts.messages = messages.size();
 
         if (!Step("files")) return false;
-        // The phone's files with the file manager's download, the whole tree from the root. The
-        // reading of the root and the download share one session: each switch to OBEX costs the
-        // phone's pause.
+        // The phone's files with the file manager's download, the whole tree from the root in one
+        // walk through the folders. The session is opened first: the download joins it, and the
+        // job, which has just spoken with the phone, is spared a second probe of the line.
         CObexSession browsing(session.Link(), kObexFolderBrowsing);
-        auto listed = ListPhoneFolder(session, "/");
-        if (!listed) {
-            if (listed.error().fault == LinkFault::kNotSupported) questions.NotSupported();
-            return Fail(BackupError::Phone, "files");
-        }
-        const std::vector<CPhoneFileEntry> root = std::move(*listed);
         const std::string files = folder + "/files";
         if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
-        if (!(dialog ? DownloadEntriesIn(session, *dialog, "/", CorePath(files), root, questions)
-                     : FetchPhoneEntries(session, "/", root, files, "", false, questions))) {
+        if (!(dialog ? DownloadTreeIn(session, *dialog, "/", CorePath(files), questions)
+                     : DownloadTree(session, "/", CorePath(files), questions))) {
             if (step && !step("files")) result.error = BackupError::Cancelled;
             return result.error == BackupError::Cancelled ? false : Fail(BackupError::Phone, "files");
         }

@@ -1,5 +1,7 @@
 // Downloading phone entries: files first, then whole folders, each level the same way, so the
-// phone's current folder is the files' folder while they are copied.
+// phone's current folder is the files' folder while they are copied. The file manager's copy counts
+// the files before it copies (one walk through the folders to count, one to copy); a whole tree's
+// copy (a backup) walks once and counts as it goes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,14 +37,21 @@ struct DownloadContext {
 
 class CDownload {
 public:
-    CDownload(CProgressDlg& dlg, CPhoneLink& link, TransferQuestions& questions, uint32_t total)
-        : m_dlg(dlg), m_link(link), m_questions(questions), m_total(total)
+    // counted: the total is known beforehand; else it grows by each listing's files as the walk
+    // reads it.
+    CDownload(CProgressDlg& dlg, CPhoneLink& link, TransferQuestions& questions, uint32_t total, bool counted = true)
+        : m_dlg(dlg), m_link(link), m_questions(questions), m_total(total), m_counted(counted)
     {
     }
 
     bool File(const std::string& phoneFolder, const std::string& localFolder, const CPhoneFileEntry& entry);
     bool Folder(const std::string& phoneParent, const std::string& localParent, const CPhoneFileEntry& entry,
                 int depth);
+    // The entries of the folder the session stands in (phoneFolder): its files, then its folders.
+    bool Entries(const std::string& phoneFolder, const std::string& localFolder,
+                 const std::vector<CPhoneFileEntry>& entries, int depth);
+    // A listing the walk has just read, when the total grows with the walk.
+    void Listed(const std::vector<CPhoneFileEntry>& entries);
 
 private:
     void Advance();
@@ -56,6 +65,7 @@ private:
     CUniqueNames m_names;
     uint32_t m_total;
     uint32_t m_done = 0;
+    bool m_counted;
 };
 
 uint32_t CountPhoneFiles(CPhoneLink& link, const std::string& path, const CProgressDlg& dlg, int depth)
@@ -101,6 +111,15 @@ std::string CDownload::PartFile(const std::string& localFolder)
         if (errno != EEXIST) break;
     }
     return std::string();
+}
+
+void CDownload::Listed(const std::vector<CPhoneFileEntry>& entries)
+{
+    if (m_counted) return;
+    for (const CPhoneFileEntry& e : entries)
+        if (!e.folder && IsSinglePhoneName(e.name)) ++m_total;
+    m_dlg.SetLine(4, CountLine(m_total, m_done));
+    m_dlg.SetBar(1, m_total, m_done);
 }
 
 void CDownload::Advance()
@@ -157,9 +176,20 @@ bool CDownload::Folder(const std::string& phoneParent, const std::string& localP
         if (answer == FailureAnswer::kAbort) return false;
         if (answer != FailureAnswer::kRetry) return true;
     }
+    // From the parent, or from the last folder of the sibling before, the link goes the shortest
+    // way: down by name, or up as far as needed and down.
     const std::string phoneFolder = phoneParent + entry.name + "/";
     std::vector<CPhoneFileEntry> entries;
-    if (!m_link.SetFolder(phoneFolder, false) || !m_link.ListFolder(entries)) return true;
+    // A folder the phone will not open or list is skipped; a line that is gone ends the copy, which
+    // must not pass for complete.
+    if (!m_link.SetFolder(phoneFolder, false) || !m_link.ListFolder(entries)) return !LineLost(GetLastError());
+    Listed(entries);
+    return Entries(phoneFolder, localFolder, entries, depth);
+}
+
+bool CDownload::Entries(const std::string& phoneFolder, const std::string& localFolder,
+                        const std::vector<CPhoneFileEntry>& entries, int depth)
+{
     for (const CPhoneFileEntry& e : entries)
         if (!e.folder && !File(phoneFolder, localFolder, e)) return false;
     for (const CPhoneFileEntry& e : entries)
@@ -201,16 +231,38 @@ bool DownloadEntriesIn(CPhoneSession& session, CProgressDlg& dlg, const std::str
         CPhoneLink::ProgressScope sink(link, &dlg);
         if (link.SetFolder(phoneFolder, false)) {
             CDownload download(dlg, link, questions, total);
-            bool ok = true;
-            for (const CPhoneFileEntry& e : *ctx.entries)
-                if (ok && !e.folder) ok = download.File(phoneFolder, localFolder, e);
-            for (const CPhoneFileEntry& e : *ctx.entries)
-                if (ok && e.folder) ok = download.Folder(phoneFolder, localFolder, e, 1);
-            ctx.result = ok && !dlg.Stopped();
+            ctx.result = download.Entries(phoneFolder, localFolder, *ctx.entries, 0) && !dlg.Stopped();
         }
         link.CloseObex();
     }
     return ctx.result;
+}
+
+bool DownloadTreeIn(CPhoneSession& session, CProgressDlg& dlg, const std::string& phoneFolderGiven,
+                    const std::string& localFolderGiven, TransferQuestions& questions)
+{
+    dlg.SetCaption("拷贝文件");
+    dlg.SetLine(0, "拷贝文件...");
+    dlg.SetLine(2, "准备 拷贝文件...");
+    dlg.ShowBar(1, false);
+    CPhoneLink& link = session.Link();
+    if (!session.EnsureConnected() || !link.OpenObex(kObexFolderBrowsing)) return false;
+    const std::string phoneFolder = WithSlash(phoneFolderGiven);
+    bool ok = false;
+    std::vector<CPhoneFileEntry> entries;
+    const bool listed = link.SetFolder(phoneFolder, false) && link.ListFolder(entries);
+    // a folder the phone will not enter or list at the top is one it does not offer
+    if (!listed && !LineLost(GetLastError())) questions.NotSupported();
+    if (listed) {
+        CPhoneLink::ProgressScope sink(link, &dlg);
+        CDownload download(dlg, link, questions, 0, false);
+        dlg.SetLine(2, "");
+        download.Listed(entries);
+        dlg.ShowBar(1, true);
+        ok = download.Entries(phoneFolder, WithSlash(localFolderGiven), entries, 0) && !dlg.Stopped();
+    }
+    link.CloseObex();
+    return ok;
 }
 
 bool DownloadEntries(CPhoneSession& session, const std::string& phoneFolder, const std::string& localFolder,
@@ -222,4 +274,17 @@ bool DownloadEntries(CPhoneSession& session, const std::string& phoneFolder, con
     dlg.m_task = DownloadTask;
     dlg.DoModal();
     return ctx.result;
+}
+
+bool DownloadTree(CPhoneSession& session, const std::string& phoneFolder, const std::string& localFolder,
+                  TransferQuestions& questions)
+{
+    bool result = false;
+    CProgressDlg dlg(session.Worker());
+    dlg.m_task = [&](CProgressDlg& d) {
+        result = DownloadTreeIn(session, d, phoneFolder, localFolder, questions);
+        d.Finish();
+    };
+    dlg.DoModal();
+    return result;
 }

@@ -30,6 +30,15 @@ class CProgressDlg;
 bool DownloadEntriesIn(CPhoneSession& session, CProgressDlg& dlg, const std::string& phoneFolder,
                        const std::string& localFolder, const std::vector<CPhoneFileEntry>& entries,
                        TransferQuestions& questions);
+// Everything under a phone folder into a local folder that exists, in one walk through the phone's
+// folders: each is entered once (down by name, and up again on the way to the next), listed, its
+// files copied, then its folders in turn. The total shown grows as the folders are read. False when
+// the phone folder cannot be read, or as DownloadEntries. The second form inside a dialog that is
+// up already, on its job thread.
+bool DownloadTree(CPhoneSession& session, const std::string& phoneFolder, const std::string& localFolder,
+                  TransferQuestions& questions);
+bool DownloadTreeIn(CPhoneSession& session, CProgressDlg& dlg, const std::string& phoneFolder,
+                    const std::string& localFolder, TransferQuestions& questions);
 // Asks, then deletes the phone files; false when the user declined.
 bool DeletePhoneFiles(CPhoneSession& session, const std::string& phoneFolder, const std::vector<CPhoneFileEntry>& files,
                       TransferQuestions& questions);

@@ -24,6 +24,7 @@ size_t SearchFrom(size_t before, size_t n) { return n > 0 && before >= n ? befor
 // the whole answer. Each read searches only the new text, so a long answer costs its length once.
 bool CPhoneChannel::SendAt(const char* command, const char* expected, int timeoutMs, size_t limit)
 {
+    if (m_atUnsettled) ResyncAt(); // unanswered, it is no reason not to try the command itself
     const std::string_view token = expected ? expected : "OK";
     limit = std::max(limit, kResponseBufferSize);
     // A buffer grown for an earlier long answer is given back.
@@ -161,18 +162,24 @@ bool CPhoneChannel::AwaitUnsolicitedLine(const char* prefix, int timeoutMs, std:
 }
 
 // "AT+CSQ\r" -> "\r\n+CSQ: 19,99\r\n\r\nOK\r\n", perhaps after a stray "\r\nOK\r\n".
-bool CPhoneChannel::ResyncAt()
+bool CPhoneChannel::ResyncAt(int timeoutMs)
 {
-    if (!SendAt("AT+CSQ\r", "+CSQ:", kAtTimeout)) return false;
+    m_atUnsettled = false;
+    if (!SendAt("AT+CSQ\r", "+CSQ:", timeoutMs)) return false;
     for (;;) {
         const std::string_view text(m_response.data(), m_fill);
         const size_t ok = text.find("OK", text.find("+CSQ:"));
         if (ok != std::string_view::npos && text.find('\n', ok) != std::string_view::npos) return true;
         const size_t room = m_response.size() - 1 - m_fill;
         size_t got = 0;
-        if (room == 0 || !ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), kAtTimeout, false, got))
+        if (room == 0 || !ReadStream(m_at, m_response.data() + m_fill, std::min(kAtReadSize, room), timeoutMs, false, got))
             return false;
         m_fill += got;
         m_response[m_fill] = '\0';
     }
+}
+
+bool CPhoneChannel::ProbeAt(int timeoutMs)
+{
+    return m_atUnsettled ? ResyncAt(timeoutMs) : SendAt("AT\r", "OK", timeoutMs);
 }

@@ -93,7 +93,10 @@ public:
     // Brings an AT line to a known state when an "OK" nobody asked for may be on its way (the
     // phone's own, on its way back from OBEX): "AT+CSQ" is asked and its answer read up to the OK
     // after its "+CSQ:" line, so that an earlier OK is not taken for any later command's answer.
-    bool ResyncAt();
+    bool ResyncAt(int timeoutMs = kAtTimeout);
+    // Whether the phone answers AT: "AT" and its OK. While the line is unsettled (see below) the
+    // resync's question instead, which tells the same and settles the line in the same exchange.
+    bool ProbeAt(int timeoutMs);
     // The text of the last AT response (valid until the next request).
     std::string ResponseText() const { return std::string(m_response.data(), m_fill); }
     // The phone's error report of the last AT request (kind kNone when it was not refused).
@@ -147,6 +150,11 @@ protected:
     int m_at = -1;
     // Writes on a serial line are bounded (2 ms a byte plus 100 ms), as the port's write time-outs are.
     bool m_boundedWrites = false;
+    // The phone has just come back from OBEX on this line and may still say an OK nobody asked
+    // for. The line is settled when it is next used, not at once: a job that ends with its OBEX
+    // session sends nothing more, and the next job's first question (its probe, or its first
+    // command after the resync) does the settling.
+    bool m_atUnsettled = false;
 
 private:
     std::vector<char> m_response; // kResponseBufferSize bytes; more while a long AT answer needs it

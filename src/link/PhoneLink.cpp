@@ -93,7 +93,7 @@ bool CPhoneLink::IsAlive()
     // In an open OBEX session the phone takes no AT command; the session's own exchanges tell.
     if (m_obexDepth > 0) return true;
     for (int i = 0; i < kAliveTries; ++i)
-        if (m_channel->SendAt("AT\r", "OK", kProbeTimeout)) return true;
+        if (m_channel->ProbeAt(kProbeTimeout)) return true;
     Disconnect();
     return false;
 }

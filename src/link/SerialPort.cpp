@@ -149,12 +149,12 @@ bool CSerialPort::EnterObex(int target)
 }
 
 // DISCONNECT: the phone goes back to AT mode by itself and may say "OK" unasked, while a bare CR
-// would get no answer at all. The line is brought to a known AT state at once; the result is the
-// DISCONNECT's.
+// would get no answer at all. The line is brought to a known AT state before it is next used (see
+// m_atUnsettled); the result is the DISCONNECT's.
 bool CSerialPort::LeaveObex()
 {
     const bool ok = ObexDisconnect();
-    ResyncAt();
+    m_atUnsettled = true;
     return ok;
 }
 

@@ -35,10 +35,27 @@ TEST_F(ObexScriptTest, ConnectCarriesTheTarget)
 {
     Open(kObexIrmcSync);
     EXPECT_EQ(Hex(phone->ObexPackets()[0]), "80 00 13 10 00 A0 00 46 00 0C 49 52 4D 43 2D 53 59 4E 43");
+    const size_t atBefore = phone->AtLines().size();
     link.CloseObex();
     EXPECT_EQ(Hex(phone->ObexPackets().back()), "81 00 03");
-    // The phone is back in AT mode by itself; one question with an answer of its own resumes AT.
-    EXPECT_EQ(phone->AtLines().back(), "AT+CSQ\r");
+    // The phone is back in AT mode by itself. Nothing is asked until the line is used again; then
+    // one question with an answer of its own comes first, and a probe is that question alone.
+    EXPECT_EQ(phone->AtLines().size(), atBefore);
+    std::string imsi;
+    link.GetImsi(imsi);
+    auto at = phone->AtLines();
+    ASSERT_EQ(at.size(), atBefore + 2);
+    EXPECT_EQ(at[atBefore], "AT+CSQ\r");
+    EXPECT_EQ(at[atBefore + 1], "AT+CIMI\r");
+    ASSERT_TRUE(link.OpenObex(kObexIrmcSync));
+    ASSERT_TRUE(link.CloseObex());
+    const size_t settledBefore = phone->AtLines().size();
+    EXPECT_TRUE(link.IsAlive());
+    at = phone->AtLines();
+    EXPECT_EQ(std::vector<std::string>(at.begin() + static_cast<long>(settledBefore), at.end()),
+              std::vector<std::string>{"AT+CSQ\r"});
+    EXPECT_TRUE(link.IsAlive());
+    EXPECT_EQ(phone->AtLines().back(), "AT\r");
 }
 
 TEST_F(ObexScriptTest, ConnectionIdGoesOnEveryLaterRequest)

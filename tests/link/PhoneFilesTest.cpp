@@ -255,10 +255,11 @@ TEST_F(ObexScriptTest, AJobConnectsOnce)
     std::vector<uint8_t> opcodes;
     for (size_t i = before; i < packets.size(); ++i) opcodes.push_back(static_cast<uint8_t>(packets[i][0]));
     EXPECT_EQ(opcodes, (std::vector<uint8_t>{kObexConnect, kObexSetPath, kObexDisconnect}));
-    // AT*EOBEX and the question after the DISCONNECT, no probe.
+    // The question that settles the line after the earlier session, AT*EOBEX, and no probe; the
+    // line is settled after this DISCONNECT when it is next used.
     const auto at = phone->AtLines();
     EXPECT_EQ(std::vector<std::string>(at.begin() + static_cast<long>(atBefore), at.end()),
-              (std::vector<std::string>{"AT*EOBEX\r", "AT+CSQ\r"}));
+              (std::vector<std::string>{"AT+CSQ\r", "AT*EOBEX\r"}));
 }
 
 } // namespace

@@ -124,6 +124,28 @@ TEST_F(RealLine, LeavingObexTakesNoStrayOkForAnAnswer)
     }
 }
 
+// The check of the line that starts a job, right after another job's OBEX session: one question
+// that also settles the line, and the commands after it read their own answers.
+TEST_F(RealLine, TheProbeAfterObexIsOneQuestionThatSettlesTheLine)
+{
+    for (bool stray : {true, false}) {
+        options.strayOkAfterObex = stray;
+        phone.reset();
+        link.Disconnect();
+        ASSERT_TRUE(Connect()) << stray;
+        ASSERT_TRUE(link.OpenObex(kObexFolderBrowsing));
+        ASSERT_TRUE(link.CloseObex());
+        const size_t before = phone->Received().size();
+        EXPECT_TRUE(link.IsAlive()) << stray;
+        const auto received = phone->Received();
+        ASSERT_EQ(received.size(), before + 1) << stray;
+        EXPECT_EQ(received.back().summary, "AT+CSQ") << stray;
+        std::string centre;
+        ASSERT_TRUE(link.GetServiceCentre(centre));
+        EXPECT_EQ(centre, "+8613800100500") << stray;
+    }
+}
+
 TEST_F(RealLine, ConnectionIdGoesWithEveryRequestToAStrictPhone)
 {
     options.strictConnectionId = true;
