@@ -128,15 +128,17 @@ var H = [];        // column headings
 var W = [];        // column widths
 var ids = [];      // item identifier of every listed row, in display order
 
+var T = null;     // the title and the sub-page names, asked once for both
+
 function gT() {
   K = qS(external(-3, 0)).replace(/[^A-Za-z0-9_]/g, '');
-  var t = qS(external(-10, 0)).split('\n');
+  var t = T = qS(external(-10, 0)).split('\n');
   document.write(esc(t[0]));
   document.title = t[0];
 }
 
 function cP() {
-  var t = qS(external(-10, 0)).split('\n');
+  var t = T || qS(external(-10, 0)).split('\n');
   var cur = external(-2, 0) | 0;
   var h = '';
   for (var k = 1; k < t.length; k++)
