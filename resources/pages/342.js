@@ -128,16 +128,25 @@ var H = [];        // column headings
 var W = [];        // column widths
 var ids = [];      // item identifier of every listed row, in display order
 
+var HD = null;     // the page's head: key, title and sub-page names, sub-page, commands, body script
+
+// The head's values, asked in one request for the page's first use (they are the module's state,
+// read in the order the head shows them).
+function qHead(k) {
+  if (!HD) HD = qB([[-3, 0], [-10, 0], [-2, 0], [-11, 0], [-15, 0]]);
+  return HD[k];
+}
+
 function gT() {
-  K = qS(external(-3, 0)).replace(/[^A-Za-z0-9_]/g, '');
-  var t = qS(external(-10, 0)).split('\n');
+  K = qS(qHead(0)).replace(/[^A-Za-z0-9_]/g, '');
+  var t = qS(qHead(1)).split('\n');
   document.write(esc(t[0]));
   document.title = t[0];
 }
 
 function cP() {
-  var t = qS(external(-10, 0)).split('\n');
-  var cur = external(-2, 0) | 0;
+  var t = qS(qHead(1)).split('\n');
+  var cur = qHead(2) | 0;
   var h = '';
   for (var k = 1; k < t.length; k++)
     h += '<a class="tab' + (k - 1 === cur ? ' sel' : '') + '" href="app://' + K + '/index=' + (k - 1) + '">' + esc(t[k]) + '</a>';
@@ -145,7 +154,7 @@ function cP() {
 }
 
 function cM() {
-  var v = external(-11, 0), m = qS(v);
+  var v = qHead(3), m = qS(v);
   if (!m) return;
   var items = m.split('\n');
   var h = '', n = 0;
@@ -165,7 +174,7 @@ function cM() {
 }
 
 function cT() {
-  var body = external(-15, 0);
+  var body = qHead(4);
   if (body) {
     document.write('<script src="' + (body | 0) + '"><\/script>');
     return;

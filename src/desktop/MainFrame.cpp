@@ -247,8 +247,9 @@ void CMainFrame::CreateClient()
         m_address->setEditText(url.scheme() == QLatin1String("res") ? QString() : url.toDisplayString());
     });
     connect(m_navbar, &CHtmlView::linkFollowed, this, &CMainFrame::ShowHtmlView);
-    m_navbar->InitialUpdate();
+    // The main view first: both views share one renderer, and the first page waits on the main view.
     m_mainView->InitialUpdate();
+    m_navbar->InitialUpdate();
 }
 
 void CMainFrame::CreateAccelerators()

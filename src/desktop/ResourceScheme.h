@@ -2,6 +2,7 @@
 // The res: scheme: the page resources compiled into the executable, plus the two requests of the
 // page bridge (the value query and the link post), which only our own res: pages may make.
 #include <QWebEngineUrlSchemeHandler>
+#include <functional>
 
 // Registers the scheme with the engine; must run before the QApplication exists.
 void RegisterResourceScheme();
@@ -12,6 +13,12 @@ public:
     explicit CResourceSchemeHandler(QObject* parent = nullptr);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
-    // The bytes and content type of page resource n ("300", "311" ...); false when there is none.
+    // The bytes and content type of page resource n ("300", "311" ...) as served (an HTML page
+    // with its own style sheets and scripts inside); false when there is none.
     static bool LoadResource(const QString& name, QByteArray& data, QByteArray& contentType);
+
+    // An HTML page with each `<link rel="stylesheet" href="n">` and `<script src="n"></script>`
+    // of a resource that read() finds written into it, unless its text could end the element early.
+    using Reader = std::function<bool(const QString& name, QByteArray& data, QByteArray& contentType)>;
+    static QByteArray InlineOwnResources(const QByteArray& html, const Reader& read);
 };

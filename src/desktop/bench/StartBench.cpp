@@ -6,7 +6,10 @@
 //   bench_start [rounds=5]            (under xvfb-run when headless)
 //   bench_start --calyxa | --bare     one child: prints "shown <ms>" and its phases, then ends
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFont>
 #include <QProcess>
 #include <QThread>
@@ -22,13 +25,61 @@
 #include "desktop/CalyxaView.h"
 #include "desktop/ChineseTranslations.h"
 #include "desktop/MainFrame.h"
+#include "desktop/NavbarView.h"
 #include "desktop/ResourceScheme.h"
 
 namespace {
 
 QElapsedTimer g_clock;
+qint64 g_epochAtStart = 0; // wall clock at g_clock's start, to place the engine's own times
 
 void Phase(const char* what) { std::printf("phase %6lld ms  %s\n", static_cast<long long>(g_clock.elapsed()), what); }
+
+// The engine's own timeline of a page and its frames (Navigation and Resource Timing): when each
+// document and each request (the value queries too) started and ended, on the child's clock.
+const char* const kTimeline = R"(
+(function(){
+  var out = [];
+  function one(w, label) {
+    try {
+      var p = w.performance, o = p.timeOrigin;
+      var n = p.getEntriesByType('navigation')[0];
+      if (n) out.push([label, 'document', o + n.startTime, o + n.responseEnd, o + n.domContentLoadedEventEnd,
+                       o + n.loadEventEnd]);
+      p.getEntriesByType('resource').forEach(function (r) {
+        out.push([label, decodeURIComponent(r.name.split('/').pop()).slice(0, 40), o + r.startTime, o + r.responseEnd]);
+      });
+    } catch (e) {}
+  }
+  one(window, 'top');
+  for (var k = 0; k < window.frames.length; k++) one(window.frames[k], window.frames[k].name || ('frame' + k));
+  return JSON.stringify(out);
+})())";
+
+// Prints the timeline of one page, sorted by start; times in ms from the child's start.
+void PrintTimeline(QWebEnginePage* page, const char* view)
+{
+    bool done = false;
+    QString json;
+    page->runJavaScript(QString::fromLatin1(kTimeline), [&](const QVariant& v) {
+        json = v.toString();
+        done = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QJsonArray rows = QJsonDocument::fromJson(json.toUtf8()).array();
+    std::vector<QJsonArray> sorted;
+    for (const auto& r : rows) sorted.push_back(r.toArray());
+    std::sort(sorted.begin(), sorted.end(), [](const QJsonArray& a, const QJsonArray& b) { return a[2].toDouble() < b[2].toDouble(); });
+    auto at = [](const QJsonValue& v) { return static_cast<long long>(v.toDouble() - static_cast<double>(g_epochAtStart)); };
+    for (const QJsonArray& r : sorted) {
+        std::printf("page  %6lld-%6lld ms  %s %s %s", at(r[2]), at(r[3]), view, qPrintable(r[0].toString()),
+                    qPrintable(r[1].toString()));
+        if (r.size() > 5) std::printf(" (parsed %lld, loaded %lld)", at(r[4]), at(r[5]));
+        std::printf("\n");
+    }
+}
 
 // Polls a page's script until it answers true; the same polling for both programs.
 bool WaitForScript(QWebEnginePage* page, const QString& script, int timeoutMs)
@@ -51,7 +102,7 @@ bool WaitForScript(QWebEnginePage* page, const QString& script, int timeoutMs)
     return true;
 }
 
-int RunCalyxa(int argc, char** argv)
+int RunCalyxa(int argc, char** argv, bool trace)
 {
     // As CalyxaMain sets the application up.
     RegisterResourceScheme();
@@ -74,11 +125,15 @@ int RunCalyxa(int argc, char** argv)
     Phase("content frame loaded");
     std::printf("shown %lld\n", static_cast<long long>(g_clock.elapsed()));
     std::fflush(stdout);
+    if (trace) {
+        PrintTimeline(calyxa.Frame().NavbarView()->page(), "navbar");
+        PrintTimeline(page, "main");
+    }
     calyxa.EndNow(0);
     return 0;
 }
 
-int RunBare(int argc, char** argv)
+int RunBare(int argc, char** argv, bool trace)
 {
     QApplication app(argc, argv);
     Phase("application");
@@ -94,6 +149,8 @@ int RunBare(int argc, char** argv)
     Phase("page loaded");
     std::printf("shown %lld\n", static_cast<long long>(g_clock.elapsed()));
     std::fflush(stdout);
+    if (trace) PrintTimeline(view.page(), "bare");
+    std::fflush(stdout);
     std::_Exit(0);
 }
 
@@ -102,9 +159,14 @@ double RunChild(const QString& program, const QString& mode, bool trace)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The engine's report of its set-up on every start says nothing here.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_LOGGING_RULES")))
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=false"));
+    child.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
-    child.start(program, {mode});
+    child.start(program, trace ? QStringList{mode, QStringLiteral("--trace")} : QStringList{mode});
     QByteArray out;
     double at = -1;
     while (child.state() != QProcess::NotRunning || child.bytesAvailable()) {
@@ -131,8 +193,11 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     g_clock.start();
-    if (argc > 1 && std::strcmp(argv[1], "--calyxa") == 0) return RunCalyxa(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return RunBare(argc, argv);
+    g_epochAtStart = QDateTime::currentMSecsSinceEpoch();
+    const bool childTrace = argc > 2 && std::strcmp(argv[2], "--trace") == 0;
+    if (childTrace) std::printf("epoch0 %lld\n", static_cast<long long>(g_epochAtStart));
+    if (argc > 1 && std::strcmp(argv[1], "--calyxa") == 0) return RunCalyxa(argc, argv, childTrace);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return RunBare(argc, argv, childTrace);
     bool trace = false;
     int rounds = 5;
     for (int i = 1; i < argc; ++i) {
