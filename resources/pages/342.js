@@ -129,9 +129,10 @@ var W = [];        // column widths
 var ids = [];      // item identifier of every listed row, in display order
 
 var HD = null;     // the page's head: key, title and sub-page names, sub-page, commands, body script
+var HB = null;     // the body script that came with the page: {n: number, t: text}
 
-// The head's values, asked in one request for the page's first use (they are the module's state,
-// read in the order the head shows them).
+// The head's values: usually served with the page (HD set in its head), else asked in one request
+// for the page's first use (they are the module's state, read in the order the head shows them).
 function qHead(k) {
   if (!HD) HD = qB([[-3, 0], [-10, 0], [-2, 0], [-11, 0], [-15, 0]]);
   return HD[k];
@@ -176,7 +177,9 @@ function cM() {
 function cT() {
   var body = qHead(4);
   if (body) {
-    document.write('<script src="' + (body | 0) + '"><\/script>');
+    // Run where a script element of its own would run: at this point of the page, as a global script.
+    if (HB && HB.n === (body | 0)) (0, eval)(HB.t);
+    else document.write('<script src="' + (body | 0) + '"><\/script>');
     return;
   }
   var heads = qS(external(-12, 0));

@@ -7,6 +7,7 @@
 #include "desktop/GbkText.h"
 #include "desktop/HtmlView.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/PageModule.h"
 
 CPageBridge& CPageBridge::Instance()
 {
@@ -115,6 +116,39 @@ QByteArray CPageBridge::AnswerQuery(const QUrlQuery& query)
         m_answering = false;
     }
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QByteArray CPageBridge::ContentHeadScript(const std::function<bool(int, QByteArray&)>& readScript)
+{
+    if (!m_doc || m_answering) return {};
+    m_answering = true;
+    m_asking = PageView::Main;
+    m_calls = QJsonArray();
+    QJsonArray head;
+    // In the order the page's qHead asks for them.
+    for (int group : {kGroupModuleKey, kGroupTitle, kGroupViewIndex, kGroupCommands, kGroupBodyScript}) {
+        Variant v;
+        m_doc->GetValue(group, 0, v);
+        head.append(VariantToJson(v));
+    }
+    const bool called = !m_calls.isEmpty();
+    m_calls = QJsonArray();
+    m_answering = false;
+    if (called) return {};
+
+    QByteArray script = "HD=" + QJsonDocument(head).toJson(QJsonDocument::Compact) + ";";
+    const int body = head.last().toInt();
+    QByteArray text;
+    if (body > 0 && readScript && readScript(body, text)) {
+        QJsonObject b;
+        b.insert(QStringLiteral("n"), body);
+        b.insert(QStringLiteral("t"), QString::fromUtf8(text));
+        script += "HB=" + QJsonDocument(b).toJson(QJsonDocument::Compact) + ";";
+    }
+    // "<" only occurs inside the JSON's strings, where \u003c reads the same and can neither end
+    // the script element nor open a comment in it.
+    script.replace("<", "\\u003c");
+    return "<script>" + script + "</script>\n";
 }
 
 bool CPageBridge::CollectScriptCall(PageView view, const std::string& function, const std::vector<ScriptArg>& args)

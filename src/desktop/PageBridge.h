@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrlQuery>
+#include <functional>
 #include <vector>
 
 #include "host/Host.h"
@@ -29,6 +30,13 @@ public:
     // Answer: {"v": value, list or rows, "c": [[function, arg...], ...]}; "c" holds the page script
     // calls that the module made while answering; the page runs them before the query returns.
     QByteArray AnswerQuery(const QUrlQuery& query);
+
+    // The content page's head (module key, title and sub-page names, sub-page, commands, body
+    // script: the values its first script asks for in one batch) as a script for the page to be
+    // served with, with the body script's own text when `readScript` finds it. The page then runs
+    // without asking for them. Empty when there is no document, a query is being answered, or a
+    // module called into the page while answering (the page asks as before).
+    QByteArray ContentHeadScript(const std::function<bool(int number, QByteArray& text)>& readScript);
 
     // link?v=nav&u=app://info/&f=<form fields, UTF-8 percent-encoded>: handed to the view's
     // before-navigate handling once the request has been answered, so the page never waits for it.

@@ -158,5 +158,21 @@ void CResourceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
+    if (name == QLatin1String("340")) data = WithContentHead(data);
     replyWith(type, data);
+}
+
+// The content page goes out with the values its head would ask for and its body script: the first
+// page shows without three more trips through the browser and this thread.
+QByteArray CResourceSchemeHandler::WithContentHead(const QByteArray& page)
+{
+    const qsizetype at = page.indexOf("</head>");
+    if (at < 0) return page;
+    const QByteArray head = CPageBridge::Instance().ContentHeadScript([](int number, QByteArray& text) {
+        QByteArray type;
+        return LoadResource(QString::number(number), text, type) && type.startsWith("application/javascript");
+    });
+    if (head.isEmpty()) return page;
+    QByteArray out = page;
+    return out.insert(at, head);
 }

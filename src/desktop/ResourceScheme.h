@@ -21,4 +21,7 @@ public:
     // of a resource that read() finds written into it, unless its text could end the element early.
     using Reader = std::function<bool(const QString& name, QByteArray& data, QByteArray& contentType)>;
     static QByteArray InlineOwnResources(const QByteArray& html, const Reader& read);
+
+    // The content page 340 as served now: with the bridge's head script before its </head>.
+    static QByteArray WithContentHead(const QByteArray& page);
 };

@@ -10,7 +10,9 @@
 #include "desktop/GbkText.h"
 #include "desktop/MainFrame.h"
 #include "desktop/PageBridge.h"
+#include "desktop/ResourceScheme.h"
 #include "shell/CalyxaDoc.h"
+#include "shell/PageModule.h"
 
 namespace {
 QJsonObject Ask(const QString& query)
@@ -92,6 +94,88 @@ TEST_F(DesktopTest, ScriptCallsMadeWhileAnsweringComeBackWithTheAnswer)
     EXPECT_EQ(calls[0].toArray()[0].toString(), QStringLiteral("aP"));
     EXPECT_EQ(calls[0].toArray()[1].toInt(), 5);
     EXPECT_EQ(calls[0].toArray()[2].toString(), QStringLiteral("图"));
+}
+
+namespace {
+// A module whose head holds text that could end a script element, and that may call the page
+// while it answers.
+struct HeadPage : CPageModule {
+    using CPageModule::CPageModule;
+    const char* GetKey() const override { return "info"; }
+    void GetValue(int group, int item, Variant& result) override
+    {
+        if (callsPage) CPageBridge::Instance().CollectScriptCall(PageView::Main, "mark", {});
+        switch (group) {
+        case kGroupTitle: result.SetText(ToGbk(QStringLiteral("标题</script><!--\n甲\n乙"))); return;
+        case kGroupViewIndex: result.SetInt(1); return;
+        case kGroupCommands: result.SetText("a\nb"); return;
+        case kGroupBodyScript: result.SetInt(body); return;
+        default: CPageModule::GetValue(group, item, result);
+        }
+    }
+    bool callsPage = false;
+    int body = 343;
+};
+
+QByteArray HeadScriptOf(const QByteArray& page)
+{
+    const qsizetype from = page.lastIndexOf("<script>HD=");
+    return from < 0 ? QByteArray() : page.mid(from, page.indexOf("</head>") - from);
+}
+} // namespace
+
+TEST_F(DesktopTest, ContentPageIsServedWithItsHeadAndBodyScript)
+{
+    App();
+    QByteArray page, type, body, bodyType;
+    ASSERT_TRUE(CResourceSchemeHandler::LoadResource(QStringLiteral("340"), page, type));
+    ASSERT_TRUE(CResourceSchemeHandler::LoadResource(QStringLiteral("343"), body, bodyType));
+    HeadPage* head = nullptr;
+    CCalyxaDoc doc(Session(), [&](int index) -> std::unique_ptr<CPageModule> {
+        if (index == 0) {
+            auto module = std::make_unique<HeadPage>(Session());
+            head = module.get();
+            return module;
+        }
+        return std::make_unique<CRecordingPage>(Session(), "x" + std::to_string(index), "x");
+    });
+    CPageBridge& bridge = CPageBridge::Instance();
+    CCalyxaDoc* live = bridge.Document();
+    bridge.SetDocument(&doc);
+    const QByteArray served = CResourceSchemeHandler::WithContentHead(page);
+    head->body = 0;
+    const QByteArray withoutBody = CResourceSchemeHandler::WithContentHead(page);
+    head->callsPage = true;
+    const QByteArray whileCalling = CResourceSchemeHandler::WithContentHead(page);
+    bridge.SetDocument(nullptr);
+    const QByteArray withoutDocument = CResourceSchemeHandler::WithContentHead(page);
+    bridge.SetDocument(live);
+
+    // The head's values in the order the page reads them, and the body script's own text; a "<"
+    // inside them can neither end the element nor open a comment.
+    const QByteArray script = HeadScriptOf(served);
+    ASSERT_FALSE(script.isEmpty());
+    EXPECT_TRUE(served.endsWith(page.mid(page.indexOf("</head>"))));
+    EXPECT_EQ(script.count("<"), 2) << script.constData(); // <script> and </script> only
+    const QByteArray hd = script.mid(11, script.indexOf(";HB=") - 11);
+    const QJsonArray values = QJsonDocument::fromJson(hd).array();
+    ASSERT_EQ(values.size(), 5) << hd.constData();
+    EXPECT_EQ(values[0].toString(), QStringLiteral("info"));
+    EXPECT_EQ(values[1].toString(), QStringLiteral("标题</script><!--\n甲\n乙"));
+    EXPECT_EQ(values[2].toInt(), 1);
+    EXPECT_EQ(values[3].toString(), QStringLiteral("a\nb"));
+    EXPECT_EQ(values[4].toInt(), 343);
+    const qsizetype hb = script.indexOf(";HB=") + 4;
+    const QJsonObject bodyScript = QJsonDocument::fromJson(script.mid(hb, script.lastIndexOf(";</script>") - hb)).object();
+    EXPECT_EQ(bodyScript.value(QStringLiteral("n")).toInt(), 343);
+    EXPECT_EQ(bodyScript.value(QStringLiteral("t")).toString(), QString::fromUtf8(body));
+
+    // A list page has no body script; a module that calls the page while answering, or no
+    // document, leaves the page to ask for itself.
+    EXPECT_TRUE(HeadScriptOf(withoutBody).startsWith("<script>HD=["));
+    EXPECT_FALSE(withoutBody.contains("HB="));
+    EXPECT_EQ(whileCalling, page);
+    EXPECT_EQ(withoutDocument, page);
 }
 
 TEST_F(DesktopTest, FormFieldsArePostedAsGbkBytes)
