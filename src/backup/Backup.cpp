@@ -58,16 +58,17 @@ std::vector<std::string> FilesUnder(const std::string& folder)
 }
 
 // sha256sum's format: digest, two spaces, the path relative to the backup folder.
-bool WriteManifest(const std::string& folder)
+// 0, or the errno of the failure (EIO when a file could not be read back for its sum).
+int WriteManifest(const std::string& folder)
 {
     MakePrivate(folder);
     std::string manifest;
     for (const std::string& f : FilesUnder(folder)) {
         const std::string sum = Sha256OfFile(folder + "/" + f);
-        if (sum.empty()) return false;
+        if (sum.empty()) return EIO;
         manifest += sum + "  " + f + "\n";
     }
-    return WriteOutputFile(folder + "/MANIFEST.sha256", manifest, kPrivateFile);
+    return ReplaceFileWhole(folder + "/MANIFEST.sha256", manifest, kPrivateFile, false);
 }
 
 std::string UtcStamp()
@@ -108,9 +109,17 @@ struct Filler {
         questions.Warn(text);
         return Fail(BackupError::Phone, what);
     }
+    // The system's reason goes with the result: this runs for the desktop as well as the
+    // command line, and each tells it in its own way.
+    bool WriteFailed(const char* what, int error)
+    {
+        result.reason = std::strerror(error);
+        return Fail(BackupError::Write, what);
+    }
     bool Write(const char* name, const std::string& bytes)
     {
-        return WriteOutputFile(folder + "/" + name, bytes, kPrivateFile) || Fail(BackupError::Write, name);
+        const int error = ReplaceFileWhole(folder + "/" + name, bytes, kPrivateFile, false);
+        return error == 0 || WriteFailed(name, error);
     }
 
     // Every part of every message as the message page's files keep them (restore reads these).
@@ -190,7 +199,7 @@ struct Filler {
         // job, which has just spoken with the phone, is spared a second probe of the line.
         CObexSession browsing(session.Link(), kObexFolderBrowsing);
         const std::string files = folder + "/files";
-        if (::mkdir(files.c_str(), kPrivateFolder) != 0) return Fail(BackupError::Write, "files");
+        if (::mkdir(files.c_str(), kPrivateFolder) != 0) return WriteFailed("files", errno);
         if (!(dialog ? DownloadTreeIn(session, *dialog, "/", CorePath(files), questions)
                      : DownloadTree(session, "/", CorePath(files), questions))) {
             if (step && !step("files")) result.error = BackupError::Cancelled;
@@ -200,7 +209,8 @@ struct Filler {
 
         if (!Step("manifest")) return false;
         std::string bad;
-        if (!WriteManifest(folder) || !CheckBackupManifest(folder, bad)) return Fail(BackupError::Write, "manifest");
+        if (const int error = WriteManifest(folder)) return WriteFailed("manifest", error);
+        if (!CheckBackupManifest(folder, bad)) return Fail(BackupError::Write, "manifest");
         return true;
     }
 };

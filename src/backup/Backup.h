@@ -25,6 +25,7 @@ struct BackupResult {
     BackupError error = BackupError::None;
     std::string folder; // the finished backup (the final name); empty unless error is None
     std::string failed; // the part that failed: "contacts", "files", "manifest" ...
+    std::string reason; // what the system said when a part could not be written, when it said
     BackupCounts counts;
 };
 

@@ -51,7 +51,9 @@ int RunBackup(CliContext& context)
         std::fprintf(stderr, "calyxa-cli: cannot read the phone's %s\n", result.failed.c_str());
         [[fallthrough]];
     default:
-        if (result.error == BackupError::Write) std::fprintf(stderr, "calyxa-cli: cannot write %s\n", result.failed.c_str());
+        if (result.error == BackupError::Write)
+            std::fprintf(stderr, "calyxa-cli: cannot write %s%s%s\n", result.failed.c_str(), result.reason.empty() ? "" : ": ",
+                         result.reason.c_str());
         std::fprintf(stderr, "calyxa-cli: the backup failed; nothing was kept\n");
         return kExitFailure;
     }

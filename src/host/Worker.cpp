@@ -1,9 +1,11 @@
 #include "host/Worker.h"
 
 #include <atomic>
+#include <exception>
 #include <thread>
 
 #include "host/Host.h"
+#include "host/Log.h"
 
 struct CWorker::Job {
     std::atomic<bool> finished{false};
@@ -35,10 +37,15 @@ CWorker::Ticket CWorker::Start(std::function<int()> task)
     auto job = std::make_shared<Job>();
     job->thread = std::thread([job, task = std::move(task)] {
         int result = 0;
+        // Jobs report their own failures; an escaping exception must not end the process, but a
+        // developer needs to know it escaped.
         try {
             result = task();
+        } catch (const std::exception& e) {
+            LogLine("a job ended with an exception: %s", e.what());
+            result = 0;
         } catch (...) {
-            // Jobs report their own failures; an escaping exception must not end the process.
+            LogLine("a job ended with an exception of an unknown kind");
             result = 0;
         }
         job->result = result;

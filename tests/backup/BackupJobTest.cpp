@@ -3,6 +3,8 @@
 // shown by the job itself, and a job without a documents folder makes nothing where it runs.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,6 +61,24 @@ TEST_F(BackupJob, APhoneRefusalIsToldWithItsCauseAndTheBackupFails)
     EXPECT_EQ(questions.Told(), (std::vector<std::string>{"读取短信失败。\n原因：SIM卡忙。"}));
     EXPECT_TRUE(t.host.boxes.empty()) << t.host.boxes.front().text;
     EXPECT_TRUE(fs::is_empty(dir)) << "a failed backup leaves nothing";
+}
+
+TEST_F(BackupJob, APartThatCannotBeWrittenFailsTheBackupWithTheSystemsReason)
+{
+    StartPhone({});
+    const std::string dir = t.host.tempFolder + "/backups";
+    // Something already stands where the phone's files are to go.
+    const BackupStep step = [&](const std::string& what) {
+        if (what == "files")
+            for (const auto& e : fs::directory_iterator(dir)) fs::create_directories(e.path() / "files");
+        return true;
+    };
+    const BackupResult result = MakeBackup(session, dir, step, questions);
+    EXPECT_EQ(result.error, BackupError::Write);
+    EXPECT_EQ(result.failed, "files");
+    EXPECT_EQ(result.reason, std::strerror(EEXIST));
+    EXPECT_TRUE(result.folder.empty());
+    EXPECT_TRUE(t.host.boxes.empty());
 }
 
 // A backup folder holding one message, whole against its manifest.

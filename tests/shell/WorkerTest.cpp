@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <stdexcept>
 #include <thread>
 
 #include "TestHost.h"
 #include "WaitFor.h"
 #include "host/BusyState.h"
+#include "host/Log.h"
 #include "shell/ProgressDlg.h"
 #include "shell/SimpleProgressDlg.h"
 #include "host/WorkSession.h"
@@ -41,10 +45,21 @@ TEST_F(WorkerTest, RunsTheJobOnItsOwnThreadAndAnswersItsResult)
     EXPECT_FALSE(worker.IsRunning());
 }
 
-TEST_F(WorkerTest, AJobThatThrowsAnswersZero)
+TEST_F(WorkerTest, AJobThatThrowsAnswersZeroAndLogsWhatEscaped)
 {
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    auto previous = SetLogSink([&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        log.push_back(line);
+    });
     EXPECT_EQ(worker.Run([]() -> int { throw std::runtime_error("lost"); }), 0);
+    EXPECT_EQ(worker.Run([]() -> int { throw 7; }), 0);
+    SetLogSink(previous);
     EXPECT_FALSE(worker.IsRunning());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("lost"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("unknown"), std::string::npos) << log[1];
 }
 
 TEST_F(WorkerTest, AnAbandonedWaitAnswers255AndFreesTheWorker)
