@@ -12,6 +12,7 @@
 #include "contacts/RecordFile.h"
 #include "contacts/SyncPair.h"
 #include "filemanager/PhoneFolderReader.h"
+#include "filemanager/TransferTask.h"
 #include "filemanager/Transfers.h"
 #include "link/PhoneSession.h"
 #include "link/IrmcAccess.h"
@@ -87,7 +88,10 @@ std::optional<std::vector<CPhoneFileEntry>> CRestore::ListFolder(const std::stri
 {
     auto listed = ListPhoneFolder(m_session, phoneFolder);
     if (listed) return std::move(*listed);
-    if (listed.error().fault == LinkFault::kNotSupported) m_questions.NotSupported();
+    // Every failure is told (a connection that could not be made was told by the session).
+    const LinkError& error = listed.error();
+    if (error.fault == LinkFault::kNotSupported) m_questions.NotSupported();
+    else if (error.fault != LinkFault::kNotConnected) m_questions.Warn(error.UserText(transfer::CopyFailedText(phoneFolder)));
     return std::nullopt;
 }
 
@@ -295,10 +299,15 @@ RestoreError CRestore::ApplyFiles()
         // the phone folder is made when it is missing
         if (!m_session.EnsureConnected()) return RestoreError::Phone;
         CPhoneLink& link = m_session.Link();
-        if (!link.OpenObex(kObexFolderBrowsing)) return RestoreError::Phone;
+        // A phone that refuses the session or the folder is told like a copy that fails: the
+        // files cannot go there.
+        if (!link.OpenObex(kObexFolderBrowsing))
+            return Told(RestoreError::Phone, link.LastError().UserText(transfer::CopyFailedText(u.phoneFolder)));
         const bool there = link.SetFolder(u.phoneFolder, false) || link.SetFolder(u.phoneFolder, true);
+        const LinkError refused = there ? LinkError{} : link.LastError();
         if (link.IsConnected()) link.CloseObex();
-        if (!there || !UploadFiles(m_session, u.phoneFolder, u.locals, m_questions)) return RestoreError::Phone;
+        if (!there) return Told(RestoreError::Phone, refused.UserText(transfer::CopyFailedText(u.phoneFolder)));
+        if (!UploadFiles(m_session, u.phoneFolder, u.locals, m_questions)) return RestoreError::Phone;
     }
     m_uploads.clear();
     return RestoreError::None;

@@ -131,4 +131,53 @@ TEST_F(BackupJob, TheSameRestoreWithADocumentsFolderPlansTheMessage)
     EXPECT_TRUE(fs::exists(fs::path(*t.host.documentsFolder) / "Calyxa for T610" / "sms.dat"));
     EXPECT_TRUE(questions.Told().empty());
 }
+// A backup whose files are a.txt in the phone folder "Blocked", whole against its manifest.
+std::string FileBackup(const std::string& root)
+{
+    const std::string folder = root + "/calyxa-backup-20261213-103000";
+    fs::create_directories(folder + "/files/Blocked");
+    std::ofstream(folder + "/files/Blocked/a.txt") << "a";
+    std::ofstream(folder + "/MANIFEST.sha256") << Sha256OfFile(folder + "/files/Blocked/a.txt") << "  files/Blocked/a.txt\n";
+    return folder;
+}
+
+TEST_F(BackupJob, APhoneFolderTheFilesCannotGoIntoIsToldAndFailsTheRestore)
+{
+    StartPhone({});
+    // A file of that name stands where the folder is to be made.
+    phone->WithState([](sim::PhoneState& s) { s.Files().WriteFile("Blocked", "x"); });
+    RestoreParts parts;
+    parts.files = true;
+    CRestore restore(session, FileBackup(t.host.tempFolder), parts, questions);
+    RestorePlan plan;
+    ASSERT_EQ(restore.Plan(plan), RestoreError::None);
+    EXPECT_EQ(plan.filesAdd, 1u);
+    EXPECT_EQ(restore.Apply(), RestoreError::Phone);
+    ASSERT_EQ(questions.Told().size(), 1u);
+    EXPECT_TRUE(questions.Told()[0].starts_with("拷贝文件失败\r\n/Blocked")) << questions.Told()[0];
+    EXPECT_TRUE(t.host.boxes.empty());
+}
+
+TEST_F(BackupJob, ALineThatDropsWhileTheRestoreReadsThePhonesFoldersIsToldAsSuch)
+{
+    StartPhone({});
+    const std::string backup = FileBackup(t.host.tempFolder);
+    RestoreParts parts;
+    parts.files = true;
+    RestorePlan plan;
+    ASSERT_EQ(CRestore(session, backup, parts, questions).Plan(plan), RestoreError::None);
+    // The same connection and plan on a phone that hangs up at the root's listing.
+    const auto requests = phone->Received();
+    long listing = -1;
+    for (size_t i = 0; i < requests.size() && listing < 0; ++i)
+        if (requests[i].summary.starts_with("OBEX GET")) listing = static_cast<long>(i);
+    ASSERT_GE(listing, 0);
+    session.Link().Disconnect();
+    sim::PhoneOptions options;
+    options.dropLineAfterRequests = listing;
+    StartPhone(options);
+    EXPECT_EQ(CRestore(session, backup, parts, questions).Plan(plan), RestoreError::Phone);
+    ASSERT_EQ(questions.Told().size(), 1u);
+    EXPECT_TRUE(questions.Told()[0].starts_with("拷贝文件失败\r\n/\n原因：")) << questions.Told()[0];
+}
 } // namespace
