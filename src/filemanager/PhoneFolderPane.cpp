@@ -8,7 +8,11 @@ bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vecto
     auto listed = ListPhoneFolder(session, path);
     listing.clear();
     if (!listed) {
-        if (listed.error().fault == LinkFault::kNotSupported) ShowNotSupported();
+        // A connection that could not be made has been shown by the connection step; a line that
+        // broke on the way is said with its cause.
+        const LinkError& error = listed.error();
+        if (error.fault == LinkFault::kNotSupported) ShowNotSupported();
+        else if (error.fault != LinkFault::kNotConnected && !error.Cause().empty()) ShowWarning(error.Cause());
         return false;
     }
     listing = std::move(*listed);

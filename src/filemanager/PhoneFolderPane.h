@@ -9,5 +9,6 @@
 class CPhoneSession;
 
 // ListPhoneFolder, with "您的手机不支持该功能。" shown for a folder that cannot be entered or listed
-// (a failed connection has shown its own messages). False in both cases, with listing empty.
+// and the cause for a line that broke meanwhile (a failed connection has shown its own messages).
+// False in each case, with listing empty.
 bool ReadPhoneFolder(CPhoneSession& session, const std::string& path, std::vector<CPhoneFileEntry>& listing);

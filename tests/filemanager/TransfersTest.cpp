@@ -73,6 +73,31 @@ TEST_F(FileManagerTest, AFolderThatCannotBeListedShowsNotSupported)
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"您的手机不支持该功能。"}));
 }
 
+TEST_F(FileManagerTest, ALineThatBreaksWhileAFolderIsListedIsSaidAsSuch)
+{
+    StartPhone();
+    std::vector<CPhoneFileEntry> listing;
+    ASSERT_TRUE(ReadPhoneFolder(session, "/Pictures", listing));
+    // The same connection and listing on a phone that hangs up at the listing's GET.
+    const auto requests = phone->Received();
+    long get = -1;
+    for (size_t i = 0; i < requests.size() && get < 0; ++i)
+        if (requests[i].summary.starts_with("OBEX GET")) get = static_cast<long>(i);
+    ASSERT_GE(get, 0);
+    sim::PhoneOptions options;
+    options.dropLineAfterRequests = get;
+    StartPhone(options);
+    const auto listed = ListPhoneFolder(session, "/Pictures");
+    ASSERT_FALSE(listed);
+    EXPECT_NE(listed.error().fault, LinkFault::kNotSupported);
+    StartPhone(options);
+    EXPECT_FALSE(ReadPhoneFolder(session, "/Pictures", listing));
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0], "您的手机不支持该功能。");
+    EXPECT_FALSE(boxes[0].empty());
+}
+
 TEST_F(FileManagerTest, DownloadsTheWholeTreeByteForByte)
 {
     StartPhone();
