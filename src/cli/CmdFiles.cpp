@@ -53,7 +53,9 @@ bool ListFolder(CliContext& context, const std::string& folder, std::vector<CPho
 {
     auto listed = ListPhoneFolder(context.Phone(), folder);
     if (!listed) {
-        if (listed.error().fault == LinkFault::kNotSupported) PrintError(kNotSupportedText);
+        const LinkError& error = listed.error();
+        if (error.fault == LinkFault::kNotSupported) PrintError(kNotSupportedText);
+        else if (error.fault != LinkFault::kNotConnected && !error.Cause().empty()) PrintError(error.Cause());
         return false;
     }
     entries = std::move(*listed);
