@@ -65,7 +65,8 @@ private:
     bool PlanFolder(const std::string& local, const std::string& phoneFolder, bool listed, RestorePlan& plan);
     // The failure told to the questions, and returned.
     RestoreError Told(RestoreError error, const std::string& text);
-    // A phone folder's listing; a folder the phone cannot list is told as not supported.
+    // A phone folder's listing; a folder the phone cannot list is told as not supported, a line
+    // that broke meanwhile with its cause (a failed connection has been told by the session).
     std::optional<std::vector<CPhoneFileEntry>> ListFolder(const std::string& phoneFolder);
 
     CPhoneSession& m_session;

@@ -6,7 +6,7 @@
 bool ComposesViewsInSoftware(const QByteArray& engineFlags, bool userChoseBackend)
 {
     if (userChoseBackend) return false;
-    for (const QByteArray& flag : engineFlags.split(' '))
+    for (const QByteArray& flag : engineFlags.simplified().split(' '))
         if (flag == "--disable-gpu") return true;
     return false;
 }

@@ -48,6 +48,21 @@ TEST_F(DesktopTest, ValueQueryAnswersSingleListAndGrid)
 }
 
 namespace {
+// A document's module factory: the first module a Module of the test's own (made known through
+// `made`), the others recording pages.
+template <class Module>
+std::function<std::unique_ptr<CPageModule>(int)> FirstModule(CPhoneSession& session, Module*& made)
+{
+    return [&session, &made](int index) -> std::unique_ptr<CPageModule> {
+        if (index == 0) {
+            auto module = std::make_unique<Module>(session);
+            made = module.get();
+            return module;
+        }
+        return std::make_unique<CRecordingPage>(session, "x" + std::to_string(index), "x");
+    };
+}
+
 // A module that, like the picture grid, adds rows by calling the page while it answers.
 struct CallingPage : CPageModule {
     using CPageModule::CPageModule;
@@ -74,14 +89,7 @@ TEST_F(DesktopTest, ScriptCallsMadeWhileAnsweringComeBackWithTheAnswer)
     EXPECT_FALSE(bridge.CollectScriptCall(PageView::Main, "aP", {}));
 
     CallingPage* calling = nullptr;
-    CCalyxaDoc doc(Session(), [&](int index) -> std::unique_ptr<CPageModule> {
-        if (index == 0) {
-            auto page = std::make_unique<CallingPage>(Session());
-            calling = page.get();
-            return page;
-        }
-        return std::make_unique<CRecordingPage>(Session(), "x" + std::to_string(index), "x");
-    });
+    CCalyxaDoc doc(Session(), FirstModule(Session(), calling));
     CCalyxaDoc* live = bridge.Document();
     bridge.SetDocument(&doc);
     const QJsonObject answer = Ask(QStringLiteral("v=main&g=0&i=0"));
@@ -131,14 +139,7 @@ TEST_F(DesktopTest, ContentPageIsServedWithItsHeadAndBodyScript)
     ASSERT_TRUE(CResourceSchemeHandler::LoadResource(QStringLiteral("340"), page, type));
     ASSERT_TRUE(CResourceSchemeHandler::LoadResource(QStringLiteral("343"), body, bodyType));
     HeadPage* head = nullptr;
-    CCalyxaDoc doc(Session(), [&](int index) -> std::unique_ptr<CPageModule> {
-        if (index == 0) {
-            auto module = std::make_unique<HeadPage>(Session());
-            head = module.get();
-            return module;
-        }
-        return std::make_unique<CRecordingPage>(Session(), "x" + std::to_string(index), "x");
-    });
+    CCalyxaDoc doc(Session(), FirstModule(Session(), head));
     CPageBridge& bridge = CPageBridge::Instance();
     CCalyxaDoc* live = bridge.Document();
     bridge.SetDocument(&doc);

@@ -80,6 +80,7 @@ TEST(ViewRendering, ViewsAreComposedInSoftwareOnlyWhenTheEngineLeavesTheGpuAndTh
     } cases[] = {
         {"--disable-gpu", false, true},
         {"--process-per-site --disable-gpu", false, true},
+        {"--process-per-site\t--disable-gpu\n", false, true},
         {"--disable-gpu", true, false},
         {"", false, false},
         {"--disable-gpu-compositing", false, false},
