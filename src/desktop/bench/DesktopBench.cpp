@@ -17,7 +17,6 @@
 #include "desktop/MainFrame.h"
 #include "desktop/PageBridge.h"
 #include "desktop/ResourceScheme.h"
-#include "desktop/ViewRendering.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/KeyOnlyPage.h"
 
@@ -90,7 +89,6 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     RegisterResourceScheme();
-    ChooseViewRendering();
     QApplication app(argc, argv);
     QTemporaryDir root;
     CCalyxaApp::Options options;
