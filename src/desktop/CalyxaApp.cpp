@@ -24,6 +24,7 @@
 #include "desktop/PageBridge.h"
 #include "desktop/QtHost.h"
 #include "desktop/ResourceScheme.h"
+#include "desktop/ViewRendering.h"
 #include "desktop/WindowPlacement.h"
 #include "shell/PageModule.h"
 #include "shell/CalyxaDoc.h"
@@ -147,6 +148,8 @@ int CalyxaMain(int argc, char** argv)
     }
 
     RegisterResourceScheme();
+
+    ChooseViewRendering();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvelle"));
     QApplication::setApplicationName(QStringLiteral("Calyxa"));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <QLineEdit>
 #include <QTimer>
@@ -92,21 +93,26 @@ TEST_F(DesktopTest, PageTaskKeepsThePageAliveAndTheBusyFlagSet)
 {
     ASSERT_TRUE(OpenPage(QStringLiteral("book"), QStringLiteral("电子书")));
     CRecordingPage& book = Page(kModuleBook);
-    bool busyDuring = false, done = false, answeredWhileRunning = false;
-    std::atomic<bool> taskEnded{false};
-    int pageAnswered = 0;
+    bool busyDuring = false, done = false;
+    // The page's answer may come after this test has ended: it lands in state the callback shares.
+    struct Answer {
+        std::atomic<bool> taskEnded{false};
+        int value = 0;
+        bool whileRunning = false;
+    };
+    auto answer = std::make_shared<Answer>();
     book.onLink = [&](const std::string&) {
         // Looked at from inside the loop that keeps the user interface alive while the task runs.
         QTimer::singleShot(150, [&] {
             busyDuring = Session().IsBusy();
-            Frame().MainView()->page()->runJavaScript(QStringLiteral("1+1"), [&](const QVariant& v) {
-                pageAnswered = v.toInt();
-                answeredWhileRunning = !taskEnded;
+            Frame().MainView()->page()->runJavaScript(QStringLiteral("1+1"), [answer](const QVariant& v) {
+                answer->value = v.toInt();
+                answer->whileRunning = !answer->taskEnded;
             });
         });
         const int result = book.RunPageTask([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            taskEnded = true;
+            answer->taskEnded = true;
             return 0;
         });
         done = true;
@@ -118,8 +124,8 @@ TEST_F(DesktopTest, PageTaskKeepsThePageAliveAndTheBusyFlagSet)
     ASSERT_TRUE(clicked);
     ASSERT_TRUE(finished);
     EXPECT_TRUE(busyDuring);
-    EXPECT_EQ(pageAnswered, 2);
-    EXPECT_TRUE(answeredWhileRunning); // the page was not frozen
+    EXPECT_EQ(answer->value, 2);
+    EXPECT_TRUE(answer->whileRunning); // the page was not frozen
     EXPECT_FALSE(Session().IsBusy());
 }
 

@@ -105,12 +105,16 @@ TEST_F(DesktopTest, ATuneMenuOpensOnlyOnTheUsersClick)
     ASSERT_TRUE(ShowWebPage(scripted, QStringLiteral("scripted")));
     Pause(1000);
     EXPECT_EQ(tunes, std::vector<std::string>{});
+    // Its navigations stopped first: one that starts while the next page loads cancels that load.
+    RunJs(Frame().MainView(), QStringLiteral("for(var i=1;i<100000;i++){clearTimeout(i);clearInterval(i);}true"));
+    Pause(100);
 
     const OnePageServer catalogue(QByteArray(
         "<html><head><title>tunes</title></head><body style='margin:20px'>"
         "<a id=t href='/ring%20one.mid' style='font-size:30px'>ring one</a></body></html>"));
     ASSERT_TRUE(ShowWebPage(catalogue, QStringLiteral("tunes")));
     CHtmlView* view = Frame().MainView();
+    ASSERT_TRUE(WaitPainted(view));
     const QPoint at = ElementPoint(QStringLiteral("t"));
     ASSERT_FALSE(at.isNull());
     ASSERT_NE(view->focusProxy(), nullptr);

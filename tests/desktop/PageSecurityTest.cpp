@@ -202,6 +202,7 @@ TEST_F(DesktopTest, NoProgramIsStartedByAWebPageOnlyByOurOwnLinks)
     ASSERT_TRUE(ShowWebPage(web, QStringLiteral("fired")));
     // A real click of the user on a link of the web page as well.
     CHtmlView* view = Frame().MainView();
+    ASSERT_TRUE(WaitPainted(view));
     const QVariantList at = RunJs(view, QStringLiteral("(function(){var r=document.getElementById('odd').getBoundingClientRect();"
                                                        "return [r.left+2,r.top+2];})()")).toList();
     ASSERT_EQ(at.size(), 2);

@@ -1,9 +1,11 @@
-// The res: pages as served: an HTML page carries its own style sheets and scripts.
+// The res: pages as served (an HTML page carries its own style sheets and scripts), and how the
+// views are composed.
 #include <gtest/gtest.h>
 
 #include <QMap>
 
 #include "desktop/ResourceScheme.h"
+#include "desktop/ViewRendering.h"
 
 namespace {
 struct Item {
@@ -68,4 +70,22 @@ TEST(ResourceScheme, ContentPageIsServedWithItsScriptAndStyleSheetInside)
     // A name that is no resource number is none.
     EXPECT_FALSE(CResourceSchemeHandler::LoadResource(QStringLiteral("340.html"), page, type));
     EXPECT_FALSE(CResourceSchemeHandler::LoadResource(QStringLiteral("999"), page, type));
+}
+
+TEST(ViewRendering, ViewsAreComposedInSoftwareOnlyWhenTheEngineLeavesTheGpuAndTheUserChoseNothing)
+{
+    const struct {
+        const char* flags;
+        bool userChose, software;
+    } cases[] = {
+        {"--disable-gpu", false, true},
+        {"--process-per-site --disable-gpu", false, true},
+        {"--process-per-site\t--disable-gpu\n", false, true},
+        {"--disable-gpu", true, false},
+        {"", false, false},
+        {"--disable-gpu-compositing", false, false},
+        {"--process-per-site", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComposesViewsInSoftware(QByteArray(c.flags), c.userChose), c.software) << c.flags << c.userChose;
 }

@@ -17,6 +17,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/PageBridge.h"
 #include "desktop/ResourceScheme.h"
+#include "desktop/ViewRendering.h"
 #include "shell/CalyxaDoc.h"
 #include "shell/KeyOnlyPage.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     RegisterResourceScheme();
+    ChooseViewRendering();
     QApplication app(argc, argv);
     QTemporaryDir root;
     CCalyxaApp::Options options;

@@ -19,6 +19,7 @@
 #include "desktop/CalyxaView.h"
 #include "desktop/MainFrame.h"
 #include "desktop/ResourceScheme.h"
+#include "desktop/ViewRendering.h"
 #include "media/LogoPage.h"
 #include "media/MediaGrid.h"
 #include "shell/CalyxaDoc.h"
@@ -51,6 +52,7 @@ QVariant RunJs(QWebEnginePage* page, const QString& script)
 int main(int argc, char** argv)
 {
     RegisterResourceScheme();
+    ChooseViewRendering();
     QApplication app(argc, argv);
     QTemporaryDir root;
     CCalyxaApp::Options options;

@@ -1,10 +1,13 @@
 // Start to the first page shown: `calyxa --demo` against a bare Qt WebEngine window that shows one
 // page, side by side in the same run (ABAB), each a fresh process timed from its start until its
 // page has loaded and the window is on the screen. Prints every round, the median ratio and its
-// range, and for the last rounds where the time went (with --trace, the child's own phases).
+// range, and for the last rounds where the time went (with --trace, the child's own phases). Each
+// round also times a bare window whose view is composed as Calyxa composes its own (software when
+// the engine runs without the GPU), so that what the pages themselves cost shows apart.
 //
 //   bench_start [rounds=5]            (under xvfb-run when headless)
-//   bench_start --calyxa | --bare     one child: prints "shown <ms>" and its phases, then ends
+//   bench_start --calyxa | --bare | --bare-same
+//                                     one child: prints "shown <ms>" and its phases, then ends
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -27,6 +30,7 @@
 #include "desktop/MainFrame.h"
 #include "desktop/NavbarView.h"
 #include "desktop/ResourceScheme.h"
+#include "desktop/ViewRendering.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ const char* const kTimeline = R"(
       var n = p.getEntriesByType('navigation')[0];
       if (n) out.push([label, 'document', o + n.startTime, o + n.responseEnd, o + n.domContentLoadedEventEnd,
                        o + n.loadEventEnd]);
+      p.getEntriesByType('mark').forEach(function (r) { out.push([label, 'mark ' + r.name, o + r.startTime, o + r.startTime]); });
       p.getEntriesByType('resource').forEach(function (r) {
         out.push([label, decodeURIComponent(r.name.split('/').pop()).slice(0, 40), o + r.startTime, o + r.responseEnd]);
       });
@@ -106,6 +111,7 @@ int RunCalyxa(int argc, char** argv, bool trace)
 {
     // As CalyxaMain sets the application up.
     RegisterResourceScheme();
+    ChooseViewRendering();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvelle"));
     QApplication::setApplicationName(QStringLiteral("Calyxa"));
@@ -133,8 +139,11 @@ int RunCalyxa(int argc, char** argv, bool trace)
     return 0;
 }
 
-int RunBare(int argc, char** argv, bool trace)
+// The bare window as the engine comes, or (sameRendering) with its view composed as Calyxa
+// composes its own.
+int RunBare(int argc, char** argv, bool trace, bool sameRendering)
 {
+    if (sameRendering) ChooseViewRendering();
     QApplication app(argc, argv);
     Phase("application");
     QWebEngineView view;
@@ -197,7 +206,8 @@ int main(int argc, char** argv)
     const bool childTrace = argc > 2 && std::strcmp(argv[2], "--trace") == 0;
     if (childTrace) std::printf("epoch0 %lld\n", static_cast<long long>(g_epochAtStart));
     if (argc > 1 && std::strcmp(argv[1], "--calyxa") == 0) return RunCalyxa(argc, argv, childTrace);
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return RunBare(argc, argv, childTrace);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return RunBare(argc, argv, childTrace, false);
+    if (argc > 1 && std::strcmp(argv[1], "--bare-same") == 0) return RunBare(argc, argv, childTrace, true);
     bool trace = false;
     int rounds = 5;
     for (int i = 1; i < argc; ++i) {
@@ -209,23 +219,34 @@ int main(int argc, char** argv)
     // One run of each first: the disk cache and the font cache warm for both.
     RunChild(self, QStringLiteral("--bare"), false);
     RunChild(self, QStringLiteral("--calyxa"), false);
-    std::vector<double> ratios, ours, bare;
+    RunChild(self, QStringLiteral("--bare-same"), false);
+    std::vector<double> ratios, sameRatios, ours, bare, bareSame;
     for (int round = 0; round < rounds; ++round) {
         const double c = RunChild(self, QStringLiteral("--calyxa"), trace);
         const double b = RunChild(self, QStringLiteral("--bare"), trace);
-        if (c < 0 || b < 0) {
+        const double s = RunChild(self, QStringLiteral("--bare-same"), false);
+        if (c < 0 || b < 0 || s < 0) {
             std::printf("round %d: a run did not show its page\n", round + 1);
             return 1;
         }
-        std::printf("round %d: calyxa --demo %.0f ms, bare web view %.0f ms, ratio %.2f\n", round + 1, c, b, c / b);
+        std::printf("round %d: calyxa --demo %.0f ms, bare web view %.0f ms, ratio %.2f; bare view composed as "
+                    "calyxa composes %.0f ms, ratio %.2f\n",
+                    round + 1, c, b, c / b, s, c / s);
         std::fflush(stdout);
         ours.push_back(c);
         bare.push_back(b);
+        bareSame.push_back(s);
         ratios.push_back(c / b);
+        sameRatios.push_back(c / s);
     }
     std::printf("start to first page: calyxa --demo %.0f ms, bare web view %.0f ms (medians); median ratio %.2f "
                 "(range %.2f-%.2f over %d pairs; goal at most 1.2)\n",
                 Median(ours), Median(bare), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), rounds);
+    // The same comparison with the bare view composed the way Calyxa composes its views (which
+    // differs from the engine's default only without the GPU): what the pages themselves cost.
+    std::printf("against a bare view composed the same way (%.0f ms): median ratio %.2f (range %.2f-%.2f)\n",
+                Median(bareSame), Median(sameRatios), *std::min_element(sameRatios.begin(), sameRatios.end()),
+                *std::max_element(sameRatios.begin(), sameRatios.end()));
     return 0;
 }

@@ -6,11 +6,13 @@
 
 #include "desktop/ChineseTranslations.h"
 #include "desktop/ResourceScheme.h"
+#include "desktop/ViewRendering.h"
 
 int RunDesktopTests(int argc, char** argv, const std::function<void()>& beforeQuit)
 {
     testing::InitGoogleTest(&argc, argv);
     RegisterResourceScheme();
+    ChooseViewRendering();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
     InstallChineseTranslations();

@@ -1,5 +1,7 @@
 #include "PageScript.h"
 
+#include "DesktopWait.h"
+
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -42,4 +44,11 @@ QVariant InContentFrame(QWebEngineView* view, const QString& expression, int tim
 QString ContentFrameText(QWebEngineView* view)
 {
     return InContentFrame(view, QStringLiteral("d.body ? d.body.innerText : ''")).toString();
+}
+
+bool WaitPainted(QWebEngineView* view, int timeoutMs)
+{
+    return WaitUntil([view] {
+        return RunJs(view, QStringLiteral("performance.getEntriesByName('first-contentful-paint').length>0")).toBool();
+    }, timeoutMs);
 }

@@ -12,3 +12,6 @@ QVariant RunJs(QWebEngineView* view, const QString& script, int timeoutMs = 1000
 QVariant InContentFrame(QWebEngineView* view, const QString& expression, int timeoutMs = 10000);
 // The content frame's text; empty while it loads.
 QString ContentFrameText(QWebEngineView* view);
+// Waits until the view's page has been shown with content: the engine drops the input that comes
+// before, as a user could not have aimed at what was not on the screen yet.
+bool WaitPainted(QWebEngineView* view, int timeoutMs = 10000);
