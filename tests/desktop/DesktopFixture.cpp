@@ -145,12 +145,15 @@ void DesktopTest::ClickNavEntry(const QString& key)
 bool DesktopTest::ClickViewLink(const QString& text)
 {
     // Looked for until it is there: a load still under way (the page a previous link re-renders)
-    // can replace the page just shown.
+    // can replace the page just shown. The click comes in the page's next turn, after the answer: a
+    // link whose handling runs a loop of its own (a page task, a dialog) then runs it as it would
+    // for the user, not inside this wait, where the page's answers were held back until it ended.
     return WaitUntil(
         [&] {
             return RunJs(Frame().MainView(),
                          QStringLiteral("(function(){var d=window.frames['view'].document;var a=d.getElementsByTagName('a');"
-                                        "for(var k=0;k<a.length;k++)if(a[k].textContent=='%1'){a[k].click();return true;}"
+                                        "for(var k=0;k<a.length;k++)if(a[k].textContent=='%1'){var l=a[k];"
+                                        "setTimeout(function(){l.click();},0);return true;}"
                                         "return false;})()")
                              .arg(text))
                 .toBool();
