@@ -146,7 +146,7 @@ bool DesktopTest::ClickViewLink(const QString& text)
 {
     // Looked for until it is there: a load still under way (the page a previous link re-renders)
     // can replace the page just shown. The click comes in the page's next turn, after the answer: a
-    // link whose handling runs a loop of its own (a page task, a dialog) then runs it as it would
+    // link whose handling runs a loop of its own (a page task) then runs it as it would
     // for the user, not inside this wait, where the page's answers were held back until it ended.
     return WaitUntil(
         [&] {
